@@ -1,9 +1,11 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // One track of the mixer: "Show and play", the track's number and name, mute and solo. Nothing here
 // changes its own state: the row shows its record, which the controller replaces after each click;
-// every click reports the record's `index`, not the row's position.
+// every click reports the record's `index`, not the row's position. The three switches are Tab stops:
+// Space or Enter switches the focused one.
 Item {
     id: root
     property QtObject state
@@ -26,9 +28,12 @@ Item {
         Accessible.checked: root.show_and_play
         Accessible.onPressAction: parent_click()
         Accessible.onToggleAction: parent_click()
+        activeFocusOnTab: true
+        Keys.onPressed: event => { if (Activation.activates(event)) parent_click() }
         function parent_click() { root.state.track_option_changed(root.index, !root.show_and_play) }
 
         CheckMarkBox {
+            id: show_box
             y: 5
             checked: root.show_and_play
             hovered: box_area.containsMouse
@@ -38,6 +43,12 @@ Item {
             anchors.fill: parent
             hoverEnabled: true
             onClicked: parent.parent_click()
+        }
+        Loader {
+            active: parent.activeFocus
+            visible: active
+            y: 5
+            sourceComponent: FocusRing { target: show_box; margin: 2; radius: 4 }
         }
     }
 

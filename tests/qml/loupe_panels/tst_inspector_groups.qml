@@ -178,6 +178,23 @@ TestCase {
         compare(findChild(second, "show_and_play").Accessible.checked, true)
     }
 
+    // Tab walks each track's three switches in turn; Space or Enter on one reports as its click does.
+    function test_tracks_are_worked_by_keys() {
+        Fixture.set_tracks([{ index: 4, name: "Boom", show_and_play: true }, { index: 7, name: "Lav" }])
+        const group = make(tracks_component)
+        const first = track_rows(group)[0]
+        findChild(first, "show_and_play").forceActiveFocus(Qt.TabFocusReason)
+        const reached = []
+        for (const key of [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter]) {
+            reached.push(test.Window.activeFocusItem.objectName)
+            keyClick(key)
+            keyClick(Qt.Key_Tab)
+        }
+        compare(reached, ["show_and_play", "mute", "solo"])
+        verify(findChild(track_rows(group)[1], "show_and_play").activeFocus, "then the next track's first switch")
+        compare(Fixture.calls, ["track_option_changed 4 false", "track_mute_toggled 4", "track_solo_toggled 4"])
+    }
+
     function test_track_colours_follow_the_theme_data() {
         return [ { tag: "light", scheme: 2, number: "#5F5F64", mute: "#C62828", solo: "#1A7F37" },
                  { tag: "dark", scheme: 1, number: "#B5B5BA", mute: "#FF6B5E", solo: "#3FB950" } ]
