@@ -479,9 +479,10 @@ class AccessibleApplication:
         return box.x + box.width // 2, box.y + box.height // 2
 
 
-def tab_until(program, environment, wanted, limit=150):
-    """Presses Tab until the focused (role, name) satisfies `wanted(role, name)`: whether it came, and the
-    (role, name)s passed on the way; it gives up when the focus stays put or after `limit` presses."""
+def tab_until(program, environment, wanted, limit=150, key="Tab"):
+    """Presses Tab (or `key`, "shift+Tab") until the focused (role, name) satisfies `wanted(role, name)`:
+    whether it came, and the (role, name)s passed on the way; it gives up when the focus stays put or after
+    `limit` presses."""
     passed = []
     for _ in range(limit):
         now = program.focused()
@@ -489,7 +490,7 @@ def tab_until(program, environment, wanted, limit=150):
             return True, passed
         passed.append(now)
         before = program.focus_mark()
-        press_keys(environment, "Tab")
+        press_keys(environment, key)
         if not came(lambda: program.focus_mark() not in (None, before), "the focus to move on", seconds=5):
             return False, passed
     return False, passed
