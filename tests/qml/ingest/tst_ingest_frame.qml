@@ -159,6 +159,7 @@ IngestWindowCase {
         tryVerify(() => scroll.interactive && scroll.width === 638)
         compare(part("key_scope").width, 1000)
         compare(part("key_scope").height, 660)
+        verify(findChild(scroll, "DownMark").visible && findChild(scroll, "AcrossMark").visible)
         const start = part("start_button")
         verify(start.enabled)
         start.forceActiveFocus()
