@@ -230,9 +230,20 @@ def run_in_fake_home(prefix, displays, write_home, drive):
         home.cleanup()
 
 
+def in_own_mount_namespace(command):
+    """`command` run in a mount namespace of its own, which mounts elsewhere do not reach."""
+    return ["unshare", "--mount", "--propagation", "private", *command]
+
+
 def start_program(processes, program_environment, command, **options):
     """The program run as `command` (its path and arguments, or a command that runs it) on the private
-    desktop of run_in_fake_home, with `program_environment`; its output is dropped."""
+    desktop of run_in_fake_home, with `program_environment`; its output is dropped.
+
+    Where this run may make one (as root), the program gets a mount namespace of its own: a card that
+    another test on the machine mounts meanwhile would otherwise bring up its Ingest window, which takes
+    the keyboard from the window the run is driving."""
+    if command[0] != "unshare" and os.geteuid() == 0 and shutil.which("unshare"):
+        command = in_own_mount_namespace(command)
     return processes.start(command, env=program_environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            **options)
 
@@ -367,30 +378,35 @@ class AccessibleApplication:
 
     def focus_mark(self):
         """The object that has the keyboard focus, as (window title, role, name, x, y); None while
-        nothing shown has it (or the tree changes under the walk)."""
+        nothing shown has it."""
         pyatspi = self.pyatspi
 
         def walk(node, window):
-            state = node.getState()
-            if not state.contains(pyatspi.STATE_SHOWING):
+            # A node that goes away under the walk (a cell made again) is left out, as nodes() leaves it:
+            # it must not hide the focus held elsewhere.
+            try:
+                state = node.getState()
+                if not state.contains(pyatspi.STATE_SHOWING):
+                    return None
+                if node.getRoleName() == "frame":
+                    window = node.name
+                children = [node.getChildAtIndex(index) for index in range(node.childCount)]
+            except Exception:
                 return None
-            if node.getRoleName() == "frame":
-                window = node.name
-            for index in range(node.childCount):
-                child = node.getChildAtIndex(index)
+            for child in children:
                 found = walk(child, window) if child is not None else None
                 if found:
                     return found
             # A focus scope around the focused control says it is focused too: the deepest one counts.
-            if state.contains(pyatspi.STATE_FOCUSED):
-                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                return window, node.getRoleName(), node.name, box.x, box.y
+            try:
+                if state.contains(pyatspi.STATE_FOCUSED):
+                    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    return window, node.getRoleName(), node.name, box.x, box.y
+            except Exception:
+                pass
             return None
 
-        try:
-            return walk(self.root, None)
-        except Exception:
-            return None
+        return walk(self.root, None)
 
     def focused(self):
         """The object that has the keyboard focus, as (role, name); None while nothing shown has it."""

@@ -8,7 +8,7 @@ import os
 import shutil
 import subprocess
 
-from desktop_session import skip
+from desktop_session import in_own_mount_namespace, skip  # noqa: F401  (the runs that mount take it from here)
 
 
 def require_volume_facilities():
@@ -18,11 +18,6 @@ def require_volume_facilities():
     for program in ("unshare", "nsenter", "mkfs.ext4", "truncate", "mount", "umount"):
         if not shutil.which(program):
             skip(f"{program} is not installed")
-
-
-def in_own_mount_namespace(command):
-    """`command` run in a mount namespace of its own, which mounts elsewhere do not reach."""
-    return ["unshare", "--mount", "--propagation", "private", *command]
 
 
 def make_image(path, label, contents, megabytes=16):

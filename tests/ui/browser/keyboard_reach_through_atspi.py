@@ -14,7 +14,7 @@ manager; nothing is clicked.
   "Show All" not. F10 puts the keyboard on File's first entry "Ingest…", Right on Edit's "Select All",
   Left back on File and on round to View, where Return chooses "Show All"; Escape closes the menu and
   the keys go back to the contact sheet; Alt on its own opens File and closes it again; F10, Right,
-  Down, Return runs Edit's "Deselect All".
+  Down, Return runs Edit's "Deselect All" and gives the keys back to the contact sheet.
 - The sort drop-down: Tab reaches it; Space opens its list on the current choice, Down and Return take
   the next one; Alt+Down opens it and Escape closes it without a change; Down on the closed field takes
   the next choice; Press on it opens the list and Press on the entry "Capture time" chooses that.
@@ -32,8 +32,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "browser"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import PHOTOS, make_photos, require_program_facilities  # noqa: E402
-from desktop_session import (AccessibleApplication, Checks, came, photograph, press_keys,  # noqa: E402
-                             program_options, run_in_fake_home, start_program, wait_for, write_config)
+from desktop_session import (AccessibleApplication, Checks, came, focus_events, photograph,  # noqa: E402
+                             press_keys, program_options, run_in_fake_home, start_program, wait_for, write_config)
 
 DISPLAYS = range(440, 450)
 GRID = ("list", "Contact sheet")
@@ -72,6 +72,10 @@ class Run:
         """Whether the contact sheet has the keyboard: the list, or the cell of its cursor."""
         now = self.program.focused()
         return now == GRID or (now is not None and now[0] == "list item" and now[1] in PHOTOS)
+
+    def where(self):
+        """Where the keyboard is and the last focus changes the screen reader heard, for a check's message."""
+        return f"the keyboard on {self.program.focused()}, heard last {focus_events()[-3:]}"
 
     def grid_comes(self, seconds=10):
         return came(self.on_grid, "the keyboard on the contact sheet", seconds)
@@ -182,17 +186,17 @@ def the_menu_bar(run):
                   "and Alt again closes it")
     run.keys("F10", "Right", "Down", "Return")
     checks.expect(run.selected(0), 'F10, Right, Down and Return run Edit\'s "Deselect All"')
+    checks.expect(run.grid_comes(), f"and the menu gives the keyboard back to the contact sheet ({run.where()})")
 
 
 def the_sort_dropdown(run):
     checks, program = run.checks, run.program
-    run.grid_comes()
     sort = ("combo box", "Sort by")
 
     def shows(choice):
         return came(lambda: program.focused_choice() == ("Sort by", choice), f"the keyboard on {choice!r}", seconds=10)
 
-    checks.expect(run.tab_to(*sort), "Tab reaches the sort drop-down, named by its purpose")
+    checks.expect(run.tab_to(*sort), f"Tab reaches the sort drop-down, named by its purpose ({run.where()})")
     checks.expect(shows("Capture time"), f"it shows its choice as its value ({program.focused_choice()})")
     run.keys("space")
     checks.expect(run.focus_comes("list item", "Capture time"), "Space opens its list on the current choice")
@@ -219,7 +223,7 @@ def the_sort_dropdown(run):
 
 def the_rating_filter(run):
     checks, program = run.checks, run.program
-    checks.expect(run.tab_to("combo box", "Filter by rating"), "Tab reaches the rating filter")
+    checks.expect(run.tab_to("combo box", "Filter by rating"), f"Tab reaches the rating filter ({run.where()})")
     run.keys("space")
     checks.expect(run.focus_comes("check box", "Any"), 'Space opens the rating filter on "Any"')
     run.keys("Down", "Down", "space")

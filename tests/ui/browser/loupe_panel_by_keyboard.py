@@ -15,7 +15,6 @@ loupe is photographed on its Metadata tab and with the menu open. Every process 
 again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import os
-import subprocess
 import sys
 import time
 
@@ -23,8 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import FIRST_CELL, PHOTOS, make_photos, require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, came, click, photograph, press_keys,  # noqa: E402
-                             program_options, require_programs, run_in_fake_home, tab_until, type_text, wait_for,
-                             write_config)
+                             program_options, require_programs, run_in_fake_home, start_program, tab_until,
+                             type_text, wait_for, write_config)
 from tab_sweep import focus_address  # noqa: E402
 
 DISPLAYS = range(450, 460)
@@ -88,8 +87,7 @@ def sidecar_says(path, text):
 def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     shoot = os.path.join(home, "shoot")
-    processes.start([options.program, "--open", shoot], env=program_environment, stdout=subprocess.DEVNULL,
-                    stderr=subprocess.DEVNULL)
+    start_program(processes, program_environment, [options.program, "--open", shoot])
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.labels_with("Selected: 0 of 3"), "the folder's three photos")
     time.sleep(1.0)

@@ -22,8 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import FIRST_CELL, PHOTOS, make_photos, require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, came, click, photograph, press_keys,  # noqa: E402
-                             program_options, quit_program, run_in_fake_home, skip, visible_windows, wait_for,
-                             write_config)
+                             program_options, quit_program, run_in_fake_home, skip, start_program, visible_windows,
+                             wait_for, write_config)
 
 DISPLAYS = range(340, 350)
 
@@ -51,8 +51,7 @@ class Loupe:
 
     def __init__(self, pyatspi, processes, environment, program_environment, options, folder):
         self.pyatspi, self.environment = pyatspi, environment
-        self.running = processes.start([options.program, "--open", folder], env=program_environment,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.running = start_program(processes, program_environment, [options.program, "--open", folder])
         self.program = AccessibleApplication(pyatspi, "Reelwarden")
         wait_for(lambda: self.program.labels_with("Selected: 0 of 3"), "the folder's three photos")
         time.sleep(1.0)  # the cells draw their pictures
