@@ -13,14 +13,13 @@ facility is missing.
 import json
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, click, photograph, press_keys,  # noqa: E402
-                             program_options, require_desktop_facilities, run_in_fake_home, skip, type_text,
-                             wait_for, write_config)
+                             program_options, require_desktop_facilities, run_in_fake_home, skip, start_program,
+                             type_text, wait_for, write_config)
 
 DISPLAYS = range(370, 380)
 
@@ -62,8 +61,7 @@ def export_as(program, environment, typed, shot=None):
 
 def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
-    processes.start([options.program], env=program_environment, cwd=home,
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    start_program(processes, program_environment, [options.program], cwd=home)
     program = AccessibleApplication(pyatspi, "Reelwarden")
     browser_window = wait_for(lambda: program.showing("frame"), "the main window")[0]
     click(environment, program.centre_on_screen(browser_window))

@@ -21,8 +21,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, click, press_keys,  # noqa: E402
-                             program_options, require_desktop_facilities, run_in_fake_home, skip, wait_for,
-                             write_config)
+                             program_options, require_desktop_facilities, run_in_fake_home, skip, start_program,
+                             wait_for, write_config)
 
 DISPLAYS = range(430, 440)
 FAKE = os.path.join(HERE, "..", "..", "support", "fake_file_chooser.py")
@@ -69,8 +69,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                               text=True)
     if chooser.stdout.readline().strip() != "ready":
         raise RuntimeError("the test's file chooser did not start")
-    processes.start([options.program], env=program_environment, cwd=home,
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    start_program(processes, program_environment, [options.program], cwd=home)
     program = AccessibleApplication(pyatspi, "Reelwarden")
     browser_window = wait_for(lambda: program.showing("frame"), "the main window")[0]
     click(environment, program.centre_on_screen(browser_window))
