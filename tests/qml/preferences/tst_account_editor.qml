@@ -22,6 +22,15 @@ TestCase {
     }
     function cleanupTestCase() { window.destroy() }
 
+    function cleanup() {
+        state.account_editor_open = false
+        window.width = 1040
+        window.height = 780
+        window.minimumWidth = 1040
+        window.minimumHeight = 780
+        tryVerify(() => window.width === 1040 && window.height === 780)
+    }
+
     function init() {
         state.account_editor_open = false
         state.selected_page = 3
@@ -137,6 +146,28 @@ TestCase {
         compare(state.selected_page, 3, "the window stays on its page")
         verify(window.visible)
         compare(Fixture.calls, [], "neither cancels the window")
+    }
+
+    // In a window smaller than the card (scale 2 on a 1280 × 800 screen) the card scrolls, and the
+    // keyboard's way to Save brings it into view.
+    function test_a_card_larger_than_the_window_scrolls_to_save() {
+        window.minimumWidth = 0
+        window.minimumHeight = 0
+        window.width = 638
+        window.height = 373
+        open(0, false)
+        const scroll = part("EditorScroll")
+        tryVerify(() => scroll.width === 638 && scroll.interactive)
+        const save = part("EditorSave")
+        state.account_bucket = "footage"
+        state.account_key_id = "AKIA"
+        state.account_secret = "secret"
+        tryVerify(() => save.enabled)
+        save.forceActiveFocus()
+        tryVerify(() => {
+            const at = save.mapToItem(window.contentItem, 0, 0)
+            return at.x >= 0 && at.y >= 0 && at.x + save.width <= 638 && at.y + save.height <= 373
+        }, 2000, "Save scrolled into the window")
     }
 
     function test_the_backdrop_and_the_card_swallow_clicks() {
