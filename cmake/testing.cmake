@@ -9,8 +9,10 @@ else()
     set(fake_exiftool_program "$<TARGET_FILE:fake_exiftool>")
 endif()
 
-# Every test program on Linux runs in an empty home of its own (tests/support/private_home.cpp).
-set(reelwarden_private_home ${CMAKE_SOURCE_DIR}/tests/support/private_home.cpp)
+# Every test program on Linux runs in an empty home of its own and mounts in a namespace of its own
+# (tests/support/private_home.cpp, private_mounts.cpp).
+set(reelwarden_private_home ${CMAKE_SOURCE_DIR}/tests/support/private_home.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/private_mounts.cpp)
 
 # What the sanitizer builds build: core_tests (the suites of the core alone), threaded_tests.
 if(NOT WIN32)
