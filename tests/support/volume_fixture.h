@@ -70,6 +70,16 @@ public:
         return run_quietly({"mount", device_, root().string()});
     }
     bool unmount() { return unmount_when_free(root()); }
+    // The image on a new loop device, as after the power comes back: nothing the old device held in memory
+    // is read again. Only while unmounted.
+    bool attach_anew() {
+        if (!run_quietly({"losetup", "-d", device_})) return false;
+        device_.clear();
+        const auto attached = platform::run_program({"losetup", "-f", "--show", (dir_ / "card.img").string()});
+        if (!attached || attached->exit_code != 0) return false;
+        device_ = attached->standard_output.substr(0, attached->standard_output.find('\n'));
+        return true;
+    }
     bool mounted() const { return run_quietly({"mountpoint", "-q", root().string()}); }
 
 private:

@@ -238,7 +238,9 @@ TEST(PowerCut, LeavesOnlyWholeCopiesUnderTheirNames) {
         }
         worker.join();
         ASSERT_TRUE(cut) << "this kernel cannot shut ext4 down";
+        // A cut leaves nothing of the kernel's memory: the drive comes back on a new device.
         ASSERT_TRUE(ext4->unmount());
+        ASSERT_TRUE(ext4->attach_anew());
         ASSERT_TRUE(ext4->mount());
 
         // The folders may not have reached the medium either.
