@@ -64,6 +64,8 @@ Item {
         width: root.width - 200
         height: root.height - 24
         acceptedButtons: Qt.AllButtons
+        // A window scrolled within its least size does not take the drag over.
+        preventStealing: true
         onPressed: mouse => {
             LoupeWindowState.seek_to_fraction(root.fraction_at(mouse.x))
             root.Window.window.focus_key_scope()

@@ -41,90 +41,108 @@ Window {
     }
     // Each opening starts on the picture, whatever had the keyboard when the loupe was put away.
     onVisibleChanged: if (visible) picture_area.forceActiveFocus()
+    // The picture's own focus is lost as the scroll takes its content in.
+    Component.onCompleted: picture_area.forceActiveFocus()
 
     title: state.file_name
     color: Theme.window_background
     visible: false
-    minimumWidth: 900
-    minimumHeight: 560
+    // The least size its layout keeps; a smaller window scrolls it.
+    readonly property size least_size: Qt.size(900, 560)
+    minimumWidth: least_size.width
+    minimumHeight: least_size.height
     width: 1440
     height: 900
 
-    // Holds the whole content, so that every key a focused control leaves unused comes here: Escape
-    // and the loupe's keys work whatever has the focus. A field being edited keeps the keys it
-    // edits with; of those it leaves unused only Escape comes through.
-    Item {
-        id: key_scope
-        objectName: "key_scope"
-        anchors.fill: parent
-        Keys.onPressed: event => {
-            if (LoupeText.edits_text(window.activeFocusItem) && event.key !== Qt.Key_Escape) return
-            const control = (event.modifiers & Qt.ControlModifier) !== 0
-            event.accepted = LoupeWindowState.key_pressed(LoupeText.key_name(event.key, event.text, control),
-                                                         control, (event.modifiers & Qt.ShiftModifier) !== 0)
-        }
+    // Laid out at its least size at the least: in a smaller window (a large scale factor on a small
+    // screen) it scrolls, so the picture keeps its room and the side panel and transport bar stay whole.
+    LeastSizeScroll {
+        id: scroll
+        objectName: "loupe_scroll"
+        width: window.width
+        height: window.height
+        // The transport bar's controls need more than the window's least width beside the side panel.
+        least_width: Math.max(window.least_size.width, player_controls.Layout.minimumWidth + 1 + 400)
+        least_height: window.least_size.height
 
-        // A control that goes away with the keyboard (Next file on the last item, Save once saved)
-        // hands it to the picture.
-        KeyScopeKeeper { scope: picture_area }
-
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 0
-
-            LoupeHeader {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 44
-                info_text: window.info_text
+        // Holds the whole content, so that every key a focused control leaves unused comes here: Escape
+        // and the loupe's keys work whatever has the focus. A field being edited keeps the keys it
+        // edits with; of those it leaves unused only Escape comes through.
+        Item {
+            id: key_scope
+            objectName: "key_scope"
+            width: scroll.contentWidth
+            height: scroll.contentHeight
+            Keys.onPressed: event => {
+                if (LoupeText.edits_text(window.activeFocusItem) && event.key !== Qt.Key_Escape) return
+                const control = (event.modifiers & Qt.ControlModifier) !== 0
+                event.accepted = LoupeWindowState.key_pressed(LoupeText.key_name(event.key, event.text, control),
+                                                             control, (event.modifiers & Qt.ShiftModifier) !== 0)
             }
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+            // A control that goes away with the keyboard (Next file on the last item, Save once saved)
+            // hands it to the picture.
+            KeyScopeKeeper { scope: picture_area }
+
+            ColumnLayout {
+                anchors.fill: parent
                 spacing: 0
 
-                ColumnLayout {
+                LoupeHeader {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 44
+                    info_text: window.info_text
+                }
+
+                RowLayout {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     spacing: 0
 
-                    PictureArea {
-                        id: picture_area
-                        objectName: "picture_area"
+                    ColumnLayout {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        zoom_percent: window.zoom_percent
-                        focus: true
-                    }
-                    Loader {
-                        objectName: "player_controls"
-                        active: window.media_kind !== MediaType.Photo
-                        visible: active
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 84
-                        Layout.minimumWidth: item ? item.minimum_width : 0
-                        sourceComponent: PlayerControls {}
+                        spacing: 0
+
+                        PictureArea {
+                            id: picture_area
+                            objectName: "picture_area"
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            zoom_percent: window.zoom_percent
+                        }
+                        Loader {
+                            id: player_controls
+                            objectName: "player_controls"
+                            active: window.media_kind !== MediaType.Photo
+                            visible: active
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 84
+                            Layout.minimumWidth: item ? item.minimum_width : 0
+                            sourceComponent: PlayerControls {}
+                        }
+                        Rectangle {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 1
+                            color: Theme.border
+                        }
+                        LoupeStrip {
+                            id: strip
+                            objectName: "strip"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: LoupeWindowState.list_mode ? 108 : 206
+                        }
                     }
                     Rectangle {
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 1
+                        Layout.preferredWidth: 1
+                        Layout.fillHeight: true
                         color: Theme.border
                     }
-                    LoupeStrip {
-                        id: strip
-                        objectName: "strip"
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: LoupeWindowState.list_mode ? 108 : 206
+                    LoupeSidePanel {
+                        objectName: "side_panel"
+                        Layout.preferredWidth: 400
+                        Layout.fillHeight: true
                     }
-                }
-                Rectangle {
-                    Layout.preferredWidth: 1
-                    Layout.fillHeight: true
-                    color: Theme.border
-                }
-                LoupeSidePanel {
-                    Layout.preferredWidth: 400
-                    Layout.fillHeight: true
                 }
             }
         }

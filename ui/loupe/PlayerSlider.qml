@@ -83,6 +83,8 @@ Item {
 
     MouseArea {
         anchors.fill: parent
+        // A window scrolled within its least size does not take the drag over.
+        preventStealing: true
         onPressed: mouse => root.changed(root.value_at(mouse.x))
         onPositionChanged: mouse => { if (pressed) root.changed(root.value_at(mouse.x)) }
     }

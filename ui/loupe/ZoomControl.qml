@@ -89,6 +89,8 @@ Item {
         }
         MouseArea {
             anchors.fill: parent
+            // A window scrolled within its least size does not take the drag over.
+            preventStealing: true
             onPressed: mouse => root.pick(mouse.x)
             onPositionChanged: mouse => { if (pressed) root.pick(mouse.x) }
         }

@@ -27,7 +27,7 @@ TestCase {
         s.sidecar_read_only = false; s.can_paste = false
         Fixture.set_strip([]); Fixture.set_tracks([]); Fixture.set_ticks([]); Fixture.set_info([]); Fixture.set_fields([])
     }
-    // A fresh window over the reset state, laid out and recording from here on.
+    // A fresh window over the reset state, laid out, holding the keyboard and recording from here on.
     function make_loupe() {
         reset_state()
         Fixture.record()
@@ -35,6 +35,10 @@ TestCase {
         loupe = createTemporaryObject(window_component, test)
         verify(loupe)
         tryVerify(() => loupe.width === 1460 && part("picture_area").width === 1059)
+        // The scroll around the content takes a second layout pass, and the keyboard comes with the
+        // window's focus, which may follow it.
+        waitForRendering(loupe.contentItem)
+        tryVerify(() => loupe.key_target.activeFocus)
         Fixture.clear()
         return loupe
     }
