@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -37,12 +36,8 @@ public:
         }
         std::vector<std::string> env_strings;
         for (const auto& [name, value] : merged) env_strings.push_back(name + "=" + value);
-        // As root, the program gets a mount namespace of its own: a card another test mounts meanwhile would
-        // otherwise bring up its Ingest window beside the windows the test looks at.
-        std::vector<std::string> all_args;
-        if (geteuid() == 0 && std::filesystem::exists("/usr/bin/unshare"))
-            all_args = {"/usr/bin/unshare", "--mount", "--propagation", "private"};
-        all_args.push_back(REELWARDEN_PROGRAM);
+        // The program shares the test program's own mount namespace: no other test's card reaches it.
+        std::vector<std::string> all_args{REELWARDEN_PROGRAM};
         all_args.insert(all_args.end(), args.begin(), args.end());
         pid_ = start_tied({.argv = all_args,
                            .env = std::move(env_strings),
