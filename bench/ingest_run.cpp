@@ -1,13 +1,16 @@
 // ingest_run: one ingest as the program runs it, from the command line, for benchmarks and end-to-end
 // tests. Prepares and runs the program's own ingest (card layouts, skip rules, clock check, time shifts,
-// names and the room check) with the default settings or a settings.json, with the capture dates read
-// through ExifTool as the program reads them (unless --exiftool off, or when it cannot be started: the
-// summary's "capture_times" then says "not read"), without colour profiles; prints progress to standard error
+// names and the room check) with the default settings or a settings.json, set up from them by the Ingest
+// window's own rule (the colour profile embedded in JPEG copies, the metadata template written into their
+// sidecars), with the capture dates read and the sidecars written through ExifTool as the program does
+// (unless --exiftool off, or when it cannot be started: the summary's "capture_times" then says "not
+// read"); runs without a config folder, so without local transfer logs. Prints progress to standard error
 // and, as its last line, a JSON summary (with the time spent preparing beside the time of the transfer, the
 // bytes of the plan's path texts, and what stays on the source: its files no copy takes, its folders that
-// could not be read). Each destination's state is the one the transfer window shows; exit 0 when every
-// destination ends Verified or Done and the source gave every file and folder, 1 otherwise (also when the
-// ingest cannot start), 2 on bad arguments.
+// could not be read); every name it prints is in its escaped form, as where the program shows names. Each
+// destination's state is the one the transfer window shows; exit 0 when every destination ends Verified or
+// Done and the source gave every file and folder, 1 otherwise (also when the ingest cannot start), 2 on bad
+// arguments.
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -25,11 +28,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/left_on_card.h"
-#include "base/text.h"
 #include "base/utf8_path.h"
 #include "exiftool/exiftool.h"
+#include "ingest/ingest_setup.h"
 #include "ingest/prepare_ingest.h"
 #include "ingest/run_ingest.h"
 #include "ingest_run_cloud_options.h"
@@ -65,9 +69,9 @@ std::expected<settings::Settings, std::string> read_settings(const std::filesyst
     const auto bytes = platform::read_whole_file(file);
     if (!bytes)
         return std::unexpected(
-            fmt::format("cannot read {}: {}", base::display_path(file), platform::read_failure_text(bytes.error())));
+            fmt::format("cannot read {}: {}", base::escaped_path(file), platform::read_failure_text(bytes.error())));
     auto read = settings::Settings::from_json(*bytes);
-    if (!read) return std::unexpected(fmt::format("{}: {}", base::display_path(file), read.error()));
+    if (!read) return std::unexpected(fmt::format("{}: {}", base::escaped_path(file), read.error()));
     read->ingest.fold_legacy();
     return read;
 }
@@ -129,21 +133,21 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
 // their folders are chosen.
 ingest::IngestChoice ingest_choice(const Arguments& arguments) {
     ingest::IngestChoice choice{.source_root = arguments.source,
-                                .source_name = base::utf8_path(arguments.source.filename()),
+                                .source_name = base::escaped_path(arguments.source.filename()),
                                 .source_kind = transfer::SourceKind::Folder,
                                 .options = arguments.settings.ingest};
     if (arguments.verification) choice.options.verification = *arguments.verification;
     std::vector<ingest::DiskDestination> destinations;
     for (const auto& folder : arguments.destinations)
-        destinations.push_back({folder, base::utf8_path(folder), plan::destination_device(folder)});
+        destinations.push_back({folder, base::escaped_path(folder), plan::destination_device(folder)});
     choice.primary = destinations[0];
     if (destinations.size() > 1) choice.backup = destinations[1];
     return choice;
 }
 
-ingest::IngestSetup ingest_setup(const Arguments& arguments) {
-    const settings::Settings& settings = arguments.settings;
-    ingest::IngestSetup setup{.transfers = settings.transfers, .extension_case = settings.preferences.extension_case};
+// The Ingest window's set-up from the settings, with the logs on the destinations that the arguments ask for.
+ingest::IngestSetup ingest_setup(const Arguments& arguments, std::shared_ptr<exiftool::ExifToolPool> pool) {
+    ingest::IngestSetup setup = ingest::setup_from_settings(arguments.settings, std::nullopt, std::move(pool));
     setup.transfers.include_logs = arguments.log_format.has_value();
     if (arguments.log_format) setup.transfers.log_format = *arguments.log_format;
     return setup;
@@ -200,18 +204,16 @@ int run(int argc, char** argv) {
         return 2;
     }
     const auto preparing = std::chrono::steady_clock::now();
-    ingest::IngestSetup setup = ingest_setup(*arguments);
+    std::shared_ptr<exiftool::ExifToolPool> pool;
     if (arguments->exiftool) {
         auto started = exiftool::ExifToolPool::start();
         if (started)
-            setup.pool = std::move(*started);
+            pool = std::move(*started);
         else
             fmt::print(stderr, "ingest_run: capture times not read: {}\n", exiftool::describe(started.error()));
     }
-    const bool capture_times_read = setup.pool != nullptr;
-    auto prepared = ingest::prepare_ingest(ingest_choice(*arguments), setup);
-    if (setup.pool) setup.pool->shutdown();
-    setup.pool.reset();
+    const bool capture_times_read = pool != nullptr;
+    auto prepared = ingest::prepare_ingest(ingest_choice(*arguments), ingest_setup(*arguments, pool));
     const std::chrono::duration<double> plan_seconds = std::chrono::steady_clock::now() - preparing;
     if (!prepared) {
         fmt::print(stderr, "ingest_run: {}\n", prepared.error());
@@ -221,13 +223,14 @@ int run(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     auto [sender, events] = base::make_channel<transfer::TransferEvent>();
     std::jthread printer([&events](std::stop_token run_returned) { print_progress(events, run_returned); });
-    const auto run = ingest::run_ingest(std::move(prepared->request), std::move(prepared->metadata_template), nullptr,
+    const auto run = ingest::run_ingest(std::move(prepared->request), std::move(prepared->metadata_template), pool,
                                         std::make_shared<const std::atomic<bool>>(false), std::move(sender));
     const transfer::TransferSummary& summary = *run.summary;
     const plan::TransferPlan& plan = run.request.plan;
     printer.request_stop();
     printer.join();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+    pool.reset();  // its workers stop with it, the copies' sidecars written
 
     // What the run had to copy: the files that some destination still lacked.
     std::uint64_t needed = 0;
@@ -251,16 +254,15 @@ int run(int argc, char** argv) {
         const auto& destination = summary.destinations[d];
         const transfer::EndState state = transfer::destination_end_state(summary, d);
         all_clean = all_clean && transfer::ended_clean(state);
-        destinations.push_back({{"root", base::utf8_path(plan.destinations[d])},
+        destinations.push_back({{"root", base::escaped_path(plan.destinations[d])},
                                 {"state", transfer::end_state_word(state)},
                                 {"copied", destination.copied},
                                 {"failed", destination.failures.size()}});
     }
-    // What stays on the source, below its root (as text: JSON holds no other bytes): no copy takes it,
-    // although no option left it out.
+    // What stays on the source, below its root: no copy takes it, although no option left it out.
     const base::LeftOnCard& left = run.request.left_on_card;
     const auto below = [&](const std::filesystem::path& path) {
-        return base::text::to_display(base::path_below(path, run.request.source_root));
+        return base::escaped_name(base::path_below(path, run.request.source_root));
     };
     auto& left_on_card = result["left_on_card"] = nlohmann::ordered_json::array();
     for (const auto* files : {&left.outside_layout, &left.without_kind})
@@ -269,7 +271,9 @@ int run(int argc, char** argv) {
     for (const auto& folder : left.unread) unread.push_back(below(folder.path));
     if (!summary.destinations.empty() && transfer::ended_clean(transfer::destination_end_state(summary, 0)))
         all_clean = back_up_if_asked(arguments->cloud, summary, plan.destinations[0], result) && all_clean;
-    fmt::print("{}\n", result.dump());
+    // JSON holds UTF-8 alone. Every name above is escaped; a text from elsewhere that is not UTF-8 (a bucket's
+    // message) still prints, its odd bytes replaced, rather than ending the driver after the copies were made.
+    fmt::print("{}\n", result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return all_clean ? 0 : 1;
 }
 

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/file_time.h"
 #include "cloud/object_key.h"
 #include "cloud/upload_thread.h"
@@ -62,7 +63,7 @@ CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesys
             for (const cloud::JobRow& row : rows)
                 if (!row.error)
                     result.failures.push_back(fmt::format("{}: the bucket stayed out of reach for {} s ({})",
-                                                          row.path.lexically_relative(root).generic_string(),
+                                                          base::escaped_path(row.path.lexically_relative(root)),
                                                           target.unreachable_limit.count(), snapshot.waiting->message));
             queue->cancel_jobs(std::nullopt);  // the upload thread stops trying
             break;

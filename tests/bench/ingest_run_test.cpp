@@ -10,6 +10,7 @@
 #include "reports/mhl_history.h"
 #include "settings/settings.h"
 #include "support/ascmhl_check.h"
+#include "support/command_output.h"
 #include "support/deep_folder.h"
 #include "support/engine_fixture.h"
 #include "support/media_fixtures.h"
@@ -46,6 +47,17 @@ std::vector<std::filesystem::path> files_named(const std::filesystem::path& root
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
         if (entry.path().filename() == name) found.push_back(entry.path());
     return found;
+}
+
+// The one file named `name` below `root`, or an empty path.
+std::filesystem::path file_named(const std::filesystem::path& root, const std::string& name) {
+    const auto found = files_named(root, name);
+    return found.size() == 1 ? found[0] : std::filesystem::path();
+}
+
+// What ExifTool reads of `file`: the values of the tags, one a line.
+std::string exiftool_tags(const std::filesystem::path& file, const std::string& tags) {
+    return testing::capture_output("exiftool -s3 " + tags + " " + testing::quoted(file));
 }
 
 TEST(IngestRun, RefusesBadArgumentsWithExitCodeTwo) {
@@ -393,6 +405,72 @@ TEST(IngestRun, LeavesTransferLogsOrAscMhlOnEveryDestination) {
             EXPECT_EQ(manifests, 1u);
         }
     }
+}
+
+// ingest_run sets its ingest up from the settings as the Ingest window does: with the profile embedded, a
+// JPEG copy carries the default profile, and an applied metadata template is written into the copy's
+// sidecar; with both off the copy is the card's file and no sidecar is made.
+TEST(IngestRun, CopiesTakeTheProfileAndTheMetadataTemplateOfTheSettings) {
+    for (const char* tool : {"ffmpeg", "exiftool"})
+        if (!testing::have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+    TempDir dir;
+    const auto photo = dir / "card/DCIM/100CANON/IMG_0001.JPG";
+    std::filesystem::create_directories(photo.parent_path());
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=blue:s=64x48 -frames:v 1", photo));
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        settings::Settings settings;
+        settings.color.default_profile = "Display P3";
+        settings.color.embed_in_jpegs = on;
+        settings.ingest.apply_template = on;
+        settings.metadata_template.fields = {{"creator", "Jo Doe"}, {"copyright", "\u00a9 2026 Studio"}};
+        const auto file = dir / (on ? "on.json" : "off.json");
+        ASSERT_TRUE(settings.save(file));
+        const auto dest = dir / (on ? "on" : "off");
+        const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + dest.string() +
+                                                 " --log none --settings " + file.string());
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        EXPECT_EQ(last_line(outcome.out)["capture_times"], "read");
+        const auto copy = file_named(dest, "IMG_0001.JPG");
+        ASSERT_FALSE(copy.empty());
+        const auto sidecar = std::filesystem::path(copy).replace_extension(".xmp");
+        if (on) {
+            EXPECT_EQ(exiftool_tags(copy, "-ICC_Profile:ProfileDescription"), "Display P3\n");
+            EXPECT_EQ(exiftool_tags(sidecar, "-XMP-dc:Creator -XMP-dc:Rights"), "Jo Doe\n\u00a9 2026 Studio\n");
+        } else {
+            EXPECT_EQ(testing::read_file(copy), testing::read_file(photo));
+            EXPECT_FALSE(std::filesystem::exists(sidecar));
+        }
+    }
+}
+
+// A destination whose name is not UTF-8 is a folder like any other (a name is bytes): the copies go there,
+// and the summary names it, and what stays on a card of such a name, in the escaped form.
+TEST(IngestRun, CopiesToADestinationWhoseNameIsNotUtf8) {
+    TempDir dir;
+    const auto card = dir / "card\xE9";
+    testing::write_file(card / "DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(30'000, 4));
+    testing::write_file(card / "MISC/n\xE8.txt", "not a media folder");
+    const auto a = dir / "a\xFF", b = dir / "b\xFE";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    for (const char* log : {"none", "csv"}) {
+        SCOPED_TRACE(log);
+        const auto outcome = ingest_run(dir, "--source " + testing::quoted(card) + " --dest " + testing::quoted(a) +
+                                                 " --dest " + testing::quoted(b) + " --log " + log);
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        const auto summary = last_line(outcome.out);
+        ASSERT_EQ(summary["destinations"].size(), 2u);
+        EXPECT_EQ(summary["destinations"][0]["root"], (dir / "a").string() + "\\xFF");
+        EXPECT_EQ(summary["destinations"][1]["root"], (dir / "b").string() + "\\xFE");
+        EXPECT_EQ(summary["left_on_card"], nlohmann::json::array({"MISC/n\\xE8.txt"}));
+        for (const auto& root : {a, b}) {
+            const auto copy = file_named(root, "IMG_0001.JPG");
+            ASSERT_FALSE(copy.empty()) << root;
+            EXPECT_EQ(testing::read_file(copy), testing::read_file(card / "DCIM/100CANON/IMG_0001.JPG"));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(a / "Transfer logs"));
 }
 
 TEST(IngestRun, AFullBackupEndsWithExitCodeOne) {

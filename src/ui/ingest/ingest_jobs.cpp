@@ -13,6 +13,7 @@
 #include "cloud/object_key.h"
 #include "cloud/staging_cleaner.h"
 #include "desktop/qt_text.h"
+#include "ingest/ingest_setup.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
@@ -203,8 +204,7 @@ std::optional<std::filesystem::path> IngestJobs::pending_logs_file() const {
 }
 
 std::optional<std::filesystem::path> IngestJobs::staging_root() const {
-    if (!ui_.settings_path() || !ui_.settings_path()->has_parent_path()) return std::nullopt;
-    return ui_.settings_path()->parent_path() / "cloud-staging";
+    return reelwarden::ingest::cloud_staging_root(ui_.settings_path());
 }
 
 }  // namespace reelwarden::ui::ingest

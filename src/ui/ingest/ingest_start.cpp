@@ -5,8 +5,8 @@
 #include "base/logging.h"
 #include "base/media_type.h"
 #include "base/path_text.h"
-#include "color/profiles.h"
 #include "desktop/qt_text.h"
+#include "ingest/ingest_setup.h"
 #include "ingest_window/recent_destinations.h"
 #include "ui/ingest/ingest_ui.h"
 
@@ -40,18 +40,8 @@ reelwarden::ingest::IngestChoice IngestJobs::choice_now() const {
 }
 
 reelwarden::ingest::IngestSetup IngestJobs::setup_now() const {
-    const settings::Settings& s = *ui_.shared_settings();
-    reelwarden::ingest::IngestSetup setup{.transfers = s.transfers,
-                                          .extension_case = s.preferences.extension_case,
-                                          .accounts = s.cloud.accounts,
-                                          .cloud_sidecars = s.cloud.include_xmp,
-                                          .metadata_template = s.metadata_template.fields,
-                                          .staging_root = staging_root()};
-    if (ui_.settings_path() && ui_.settings_path()->has_parent_path())
-        setup.log_folder = ui_.settings_path()->parent_path() / "logs";
-    if (s.color.embed_in_jpegs) setup.embed_profile = color::resolve_default_color_profile(s.color).profile;
-    setup.pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
-    return setup;
+    return reelwarden::ingest::setup_from_settings(*ui_.shared_settings(), ui_.settings_path(),
+                                                   ui_.exiftool() ? ui_.exiftool()->get() : nullptr);
 }
 
 void IngestJobs::start_ingest() {

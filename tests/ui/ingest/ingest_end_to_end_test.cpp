@@ -117,6 +117,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return ui->source_card().source_scan() && ui->source_card().source_scan()->captures; }, 30000));
     }
+    // The two destinations dropped on their roles and Start pressed; until the transfer window's run ends.
+    void copy_to_both_destinations() {
+        w().drop(1, {}, urls(primary));
+        w().drop(2, {}, urls(backup));
+        w().start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
+        ASSERT_TRUE(ui->transfer().copying()) << w().status_text().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 120000));
+    }
     // Until the card is scanned.
     void choose_card_as_source() {
         ui->open();
@@ -267,13 +276,8 @@ TEST_F(IngestEndToEnd, WhatStaysOnTheCardIsNamedAndAFolderNotReadKeepsTheCard) {
     const std::string preview = w().left_on_card().toStdString();
     EXPECT_TRUE(preview.starts_with(stays + ". EXTRA/")) << preview;
     EXPECT_NE(preview.find(" can't be read: File name too long"), std::string::npos) << preview;
-    w().drop(1, {}, urls(primary));
-    w().drop(2, {}, urls(backup));
-    w().start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
-    ASSERT_TRUE(ui->transfer().copying()) << w().status_text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(copy_to_both_destinations());
     transfer::TransferWindowState& t = ui->transfer_window();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000));
     EXPECT_EQ(t.outcome_title(), "Finished with 1 problem");
     EXPECT_EQ(t.alert_text(),
               "A folder of the source could not be read: its files are on no destination. See the Log.");
@@ -363,14 +367,9 @@ TEST_F(IngestEndToEnd, JpegCopiesTakeTheirColourProfileAndTheLogGivesTheSizeWrit
                          quoted(camera_jpeg)));
     take_card_as_source();
     ASSERT_TRUE(w().accepts_drop(1, {}, urls(primary)));
-    w().drop(1, {}, urls(primary));
     ASSERT_TRUE(w().accepts_drop(2, {}, urls(backup)));
-    w().drop(2, {}, urls(backup));
-    w().start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
-    ASSERT_TRUE(ui->transfer().copying()) << w().status_text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(copy_to_both_destinations());
     transfer::TransferWindowState& t = ui->transfer_window();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000));
     EXPECT_EQ(t.outcome_title(), "Transfer complete") << "the copies with their profile pass the read-back";
 
     struct Copy {
@@ -401,6 +400,36 @@ TEST_F(IngestEndToEnd, JpegCopiesTakeTheirColourProfileAndTheLogGivesTheSizeWrit
             EXPECT_EQ(logged_size(settings_path->parent_path() / "logs", root, copy.relative), written);
         }
     }
+}
+
+// The ingest driver is the window's ingest: the same settings, with the profile embedded and a metadata
+// template applied, give the same copies and sidecars from the window and from ingest_run, byte for byte.
+TEST_F(IngestEndToEnd, TheIngestDriverMakesTheWindowsCopies) {
+    ASSERT_TRUE(settings->color.embed_in_jpegs);
+    settings->ingest.apply_template = true;
+    settings->metadata_template.fields = {{"creator", "Jo Doe"}, {"credit", "Unit B"}};
+    const fs::path driver_settings = dir / "driver settings.json";
+    ASSERT_TRUE(settings->save(driver_settings));  // before the window's run moves the counter on
+    take_card_as_source();
+    ASSERT_NO_FATAL_FAILURE(copy_to_both_destinations());
+    EXPECT_EQ(ui->transfer_window().outcome_title(), "Transfer complete");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !image->mounted(); }, 30000)) << "the card was not ejected";
+    ASSERT_TRUE(image->mount());
+
+    const fs::path driver_a = dir / "Driver A", driver_b = dir / "Driver B";
+    const auto driven = platform::run_program({INGEST_RUN, "--source", card.string(), "--dest", driver_a.string(),
+                                               "--dest", driver_b.string(), "--settings", driver_settings.string(),
+                                               "--log", "none"});
+    ASSERT_TRUE(driven) << driven.error();
+    ASSERT_EQ(driven->exit_code, 0) << driven->standard_error;
+
+    auto copies = files_below(primary);
+    std::erase_if(copies, [](const auto& entry) { return entry.first.starts_with("ascmhl/"); });
+    EXPECT_TRUE(copies.contains("2024/05 May/shot_001.JPG"));
+    EXPECT_EQ(profile_description(primary / "2024/05 May/shot_001.JPG"), "ProPhoto RGB");
+    EXPECT_TRUE(copies.contains("2024/05 May/shot_001.xmp")) << "no sidecar with the template";
+    EXPECT_EQ(files_below(driver_a), copies);
+    EXPECT_EQ(files_below(driver_b), copies);
 }
 
 }  // namespace
