@@ -111,6 +111,21 @@ std::optional<std::string> write_profile(cmsHPROFILE profile) {
     return bytes;
 }
 
+// lcms2 dates a profile it makes with the moment it made it. Given that date, the same card would give
+// other JPEG copies in every run of the program, and a backup finished by a later run would not match the
+// first drive's copies or checksums: the built-ins carry a date of their own instead. The header holds no
+// checksum of itself (lcms2 leaves the profile ID zero), so nothing else changes with it.
+constexpr std::size_t header_date_offset = 24;
+constexpr std::array<std::uint16_t, 6> builtin_date{2024, 1, 1, 0, 0, 0};  // year, month, day, h, min, s
+
+void set_builtin_date(std::string& bytes) {
+    if (bytes.size() < header_date_offset + builtin_date.size() * 2) return;
+    for (std::size_t i = 0; i < builtin_date.size(); ++i) {
+        bytes[header_date_offset + 2 * i] = char(builtin_date[i] >> 8);
+        bytes[header_date_offset + 2 * i + 1] = char(builtin_date[i] & 0xFF);
+    }
+}
+
 }  // namespace
 
 std::string_view builtin_profile_name(BuiltinProfile profile) {
@@ -166,8 +181,10 @@ std::optional<ProfileBytes> builtin_profile_bytes(BuiltinProfile which) {
     static std::array<std::once_flag, 4> once;
     const auto index = static_cast<std::size_t>(which);
     std::call_once(once[index], [&] {
-        if (auto bytes = write_profile(builtin_profile(which).get()))
+        if (auto bytes = write_profile(builtin_profile(which).get())) {
+            set_builtin_date(*bytes);
             made[index] = std::make_shared<const std::string>(std::move(*bytes));
+        }
     });
     return made[index];
 }

@@ -71,7 +71,8 @@ std::optional<std::string> icc_profile_description(const IccProfile& profile);
 
 // The built-in profile with its name as the description (language "en", country "US").
 IccProfile builtin_profile(BuiltinProfile profile);
-// The built-in profile written as ICC bytes; made once per process. None when lcms2 cannot write it.
+// The built-in profile written as ICC bytes; made once per process, dated 2024-01-01 00:00:00 in every
+// run, so that each run gives the same bytes. None when lcms2 cannot write it.
 std::optional<ProfileBytes> builtin_profile_bytes(BuiltinProfile profile);
 // lcms2's standard sRGB profile, the destination when the display's profile is unknown.
 IccProfile standard_srgb_profile();

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -58,6 +60,22 @@ std::filesystem::path file_named(const std::filesystem::path& root, const std::s
 // What ExifTool reads of `file`: the values of the tags, one a line.
 std::string exiftool_tags(const std::filesystem::path& file, const std::string& tags) {
     return testing::capture_output("exiftool -s3 " + tags + " " + testing::quoted(file));
+}
+
+// The XXH64 that the manifests of the history on `root` give each path.
+std::map<std::string, std::string> history_hashes(const std::filesystem::path& root) {
+    using testing::ascmhl_check_detail::child;
+    std::map<std::string, std::string> hashes;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "ascmhl")) {
+        if (entry.path().extension() != ".mhl") continue;
+        const auto manifest = platform::parse_xml(testing::read_file(entry.path()));
+        const platform::XmlElement* listed = manifest ? child(*manifest, "hashes") : nullptr;
+        if (!listed) continue;
+        for (const platform::XmlElement& hash : listed->children)
+            if (const auto* path = child(hash, "path"), *xxh64 = child(hash, "xxh64"); path && xxh64)
+                hashes[path->text] = xxh64->text;
+    }
+    return hashes;
 }
 
 TEST(IngestRun, RefusesBadArgumentsWithExitCodeTwo) {
@@ -405,6 +423,52 @@ TEST(IngestRun, LeavesTransferLogsOrAscMhlOnEveryDestination) {
             EXPECT_EQ(manifests, 1u);
         }
     }
+}
+
+// A JPEG copy's colour profile is the same bytes in every run of the program: a second drive filled by a
+// later run (another process, more than a second on) holds the first drive's copies, and both histories
+// give them the same XXH64. The profile still reads as one, dated by itself.
+TEST(IngestRun, EveryRunGivesAJpegTheSameCopyAndTheSameHistory) {
+    for (const char* tool : {"ffmpeg", "exiftool"})
+        if (!testing::have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+    TempDir dir;
+    const auto folder = dir / "card/DCIM/100CANON";
+    std::filesystem::create_directories(folder);
+    struct Photo {
+        const char* name;
+        const char* colour_space;  // as the camera's EXIF gives it, or none
+        const char* profile;
+    } photos[] = {{"IMG_0001.JPG", nullptr, "ProPhoto RGB"}, {"IMG_0002.JPG", "sRGB", "sRGB IEC61966-2.1"}};
+    for (const Photo& photo : photos) {
+        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=red:s=64x48 -frames:v 1", folder / photo.name));
+        if (photo.colour_space) {
+            ASSERT_TRUE(testing::run_tool(std::string("exiftool -q -overwrite_original -EXIF:ColorSpace=") +
+                                          photo.colour_space + " " + testing::quoted(folder / photo.name)));
+        }
+    }
+    for (const char* drive : {"first", "second"}) {
+        if (drive == std::string("second")) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " +
+                                                 (dir / drive).string() + " --log ascmhl --exiftool off");
+        ASSERT_EQ(outcome.exit_code, 0) << drive << ": " << outcome.err;
+    }
+    for (const Photo& photo : photos) {
+        SCOPED_TRACE(photo.name);
+        const auto first = file_named(dir / "first", photo.name), second = file_named(dir / "second", photo.name);
+        ASSERT_FALSE(first.empty());
+        ASSERT_FALSE(second.empty());
+        EXPECT_NE(testing::read_file(first), testing::read_file(folder / photo.name)) << "no profile embedded";
+        EXPECT_TRUE(testing::read_file(first) == testing::read_file(second)) << "the two runs' copies differ";
+        EXPECT_EQ(exiftool_tags(first,
+                                "-ICC_Profile:ProfileDescription -ICC_Profile:ProfileClass "
+                                "-ICC_Profile:ColorSpaceData -ICC_Profile:ProfileDateTime"),
+                  std::string(photo.profile) + "\nDisplay Device Profile\nRGB\n2024:01:01 00:00:00\n");
+    }
+    for (const char* drive : {"first", "second"})
+        EXPECT_EQ(testing::ascmhl_history_faults(dir / drive), std::vector<std::string>{}) << drive;
+    const auto hashes = history_hashes(dir / "first");
+    EXPECT_EQ(hashes.size(), 2u);
+    EXPECT_EQ(hashes, history_hashes(dir / "second"));
 }
 
 // ingest_run sets its ingest up from the settings as the Ingest window does: with the profile embedded, a

@@ -1,5 +1,8 @@
 #include "color/profiles.h"
 
+#include <array>
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include "support/icc_fixture.h"
@@ -163,7 +166,10 @@ TEST(ColorProfiles, ListingGoesTwoFoldersDeepAndSkipsWhatIsNoProfile) {
     EXPECT_EQ(found.size(), 3u);
 }
 
-TEST(ColorProfiles, BuiltInsCarryTheirNamesAndTheirColourSpaces) {
+// Each built-in carries its name, its colour space and a creation date of its own rather than the moment
+// this run made it (every run's JPEG copies are the same bytes; the runs themselves are compared by the
+// ingest driver's tests). The profile ID stays unset, so the fixed date leaves no stale checksum behind.
+TEST(ColorProfiles, BuiltInsCarryTheirNamesTheirColourSpacesAndAFixedDate) {
     for (const auto which :
          {BuiltinProfile::ProPhotoRgb, BuiltinProfile::AdobeRgb, BuiltinProfile::Srgb, BuiltinProfile::DisplayP3}) {
         SCOPED_TRACE(builtin_profile_name(which));
@@ -173,5 +179,11 @@ TEST(ColorProfiles, BuiltInsCarryTheirNamesAndTheirColourSpaces) {
         ASSERT_TRUE(parsed) << parsed.error();
         EXPECT_EQ(icc_profile_description(*parsed), std::string(builtin_profile_name(which)));
         EXPECT_EQ(cmsGetColorSpace(parsed->get()), cmsSigRgbData);
+        std::tm created{};
+        ASSERT_TRUE(cmsGetHeaderCreationDateTime(parsed->get(), &created));
+        EXPECT_EQ((std::array{created.tm_year + 1900, created.tm_mon + 1, created.tm_mday, created.tm_hour,
+                              created.tm_min, created.tm_sec}),
+                  (std::array{2024, 1, 1, 0, 0, 0}));
+        EXPECT_EQ((*bytes)->substr(84, 16), std::string(16, '\0'));
     }
 }
