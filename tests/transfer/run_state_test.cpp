@@ -156,6 +156,29 @@ TEST(DeadDestination, StopsAfterAFewFilesInARowFailWithTheSameDriveError) {
     }
 }
 
+// A clip streamed to a drive that refuses its flush is not named as a copy: the drive may not hold what it
+// was given, so the clip counts as not copied there and its part file goes.
+TEST(UnflushableDestination, AStreamedClipWhoseFlushIsRefusedIsNotCopied) {
+    std::string why;
+    const RefusingFs fuse(RefusingFs::Refuses::fsync, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    const auto files = card_files(dir / "card", 0);  // the clip alone
+    const auto plan = testing::plan_for(files, dir / "primary", fuse.root() / "Backup");
+    const TransferSummary summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
+
+    EXPECT_EQ(summary.destinations[0].copied, 1u);
+    const DestinationSummary& backup = summary.destinations[1];
+    EXPECT_EQ(backup.copied, 0u);
+    ASSERT_EQ(backup.failures.size(), 1u);
+    EXPECT_EQ(backup.failures[0].text, "Input/output error (os error 5)");
+    EXPECT_EQ(messages(summary), std::vector<std::string>{"Not copied (Input/output error (os error 5)). No partial "
+                                                          "file was left behind."});
+    EXPECT_FALSE(
+        std::filesystem::exists(fuse.folder() / std::filesystem::relative(plan.backup[0].dest_path, fuse.root())));
+    EXPECT_TRUE(testing::part_files(fuse.folder()).empty());
+}
+
 // A plain file where the plan puts a folder fails the files below it, not the drive.
 TEST(DeadDestination, AFileInPlaceOfAFolderInsideTheDestinationLeavesItLive) {
     TempDir dir;

@@ -3,9 +3,12 @@
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <latch>
 
+#include "base/media_type.h"
+#include "settings/choices.h"
 #include "support/event_loop.h"
 #include "support/fake_exiftool.h"
 #include "support/gui_test_main.h"
@@ -203,6 +206,146 @@ TEST_F(PrefsTest, NumberFieldsReadBackAsTheRulesSay) {
         EXPECT_EQ(read.preferences.startup, settings::StartupAction::Nothing);
         EXPECT_EQ(read.ingest.verification, settings::Verification::SourceAndDestination);
     }
+}
+
+// Every field changed from its default in the window, as its pages write them, reaches settings.json with OK:
+// the saved file, read on its own, holds each change.
+TEST_F(PrefsTest, EveryFieldChangedInTheWindowIsSaved) {
+    testing::write_file(installed_profiles / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
+    settings::Settings expected;
+    prefs->show(0);
+
+    // General
+    state().set_startup_action(settings::startup_action_choices.index_of(settings::StartupAction::RestoreSession));
+    state().set_mount_action(settings::mount_action_choices.index_of(settings::MountAction::Nothing));
+    state().set_appearance(settings::appearance_choices.index_of(settings::Appearance::Dark));
+    state().set_notify_finished(false);
+    state().set_notify_auto_hide(false);
+    state().set_auto_source(false);
+    state().set_source_names(" CARD*;X ");
+    state().set_unmount_after(false);
+    state().set_volume_double_click(
+        settings::volume_double_click_choices.index_of(settings::VolumeDoubleClick::Source));
+    state().set_remember_dests(false);
+    state().setting_edited();
+    settings::Preferences& p = expected.preferences;
+    p.startup = settings::StartupAction::RestoreSession;
+    p.on_mount = settings::MountAction::Nothing;
+    p.appearance = settings::Appearance::Dark;
+    p.notify_finished = false;
+    p.notify_auto_hide = false;
+    p.auto_source = false;
+    p.source_names = "CARD*;X";
+    expected.ingest.unmount_after = false;
+    p.volume_double_click = settings::VolumeDoubleClick::Source;
+    p.remember_dests = false;
+
+    // Templates: each kind's row as its editor hands it over.
+    for (const int kind : {0, 1, 2}) {
+        state().choose_template_kind(kind);
+        const std::string tag = std::to_string(kind);
+        state().set_edited_template(templates::TemplateRowValue(template_editor::TemplateRow{
+            .counter_text = "004" + tag,
+            .folder = "Kind " + tag + "/{project}",
+            .name = "Shoot" + tag + "_{counter}",
+            .skip_files = "*.THM" + tag,
+            .skip_folders = "MISC" + tag,
+            .into_folder = false,
+            .structure = settings::FolderStructure::KeepCameraFolders,
+            .rename = true,
+            .restart = false,
+        }));
+        state().keep_edited_template();
+        state().setting_edited();
+        settings::MediaTemplate& tpl = base::of_type(expected.ingest.templates, base::media_type_nearest(kind));
+        tpl = {.structure = settings::FolderStructure::KeepCameraFolders,
+               .into_folder = false,
+               .folder = "Kind " + tag + "/{project}",
+               .rename = true,
+               .name = "Shoot" + tag + "_{counter}",
+               .counter = static_cast<std::uint32_t>(40 + kind),
+               .counter_digits = 4,
+               .restart = false,
+               .skip_files = "*.THM" + tag,
+               .skip_folders = "MISC" + tag};
+    }
+
+    // Transfers and Cloud
+    state().set_move_same_volume(true);
+    state().set_checksums(false);
+    state().set_include_logs(false);
+    state().set_log_format(settings::log_format_choices.index_of(settings::LogFormat::Csv));
+    state().set_verification(settings::verification_choices.index_of(settings::Verification::Source));
+    state().set_override_verification(true);
+    state().set_override_mode(settings::verification_choices.index_of(settings::Verification::Transfer));
+    state().set_override_names("B*");
+    state().set_include_xmp(false);
+    state().setting_edited();
+    expected.transfers = {.move_same_volume = true,
+                          .checksums = false,
+                          .include_logs = false,
+                          .log_format = settings::LogFormat::Csv,
+                          .override_verification = true,
+                          .override_mode = settings::Verification::Transfer,
+                          .override_names = "B*"};
+    expected.ingest.verification = settings::Verification::Source;
+    expected.cloud.include_xmp = false;
+
+    // Contact sheet: the lines of each kind, shown one kind at a time.
+    state().set_cell_lines_choice(0);
+    const std::array<settings::TextRows*, 3> rows{&expected.cell_rows, &expected.video_rows, &expected.audio_rows};
+    for (const int kind : {0, 1, 2}) {
+        state().text_kind_chosen(kind);
+        const std::string tag = std::to_string(kind);
+        *rows[static_cast<std::size_t>(kind)] = {"first " + tag, "second " + tag, "third " + tag};
+        state().set_text_line_1(QString::fromStdString("first " + tag));
+        state().set_text_line_2(QString::fromStdString("second " + tag));
+        state().set_text_line_3(QString::fromStdString("third " + tag));
+        state().setting_edited();
+    }
+    p.cell_lines = 1;
+
+    // Files & cache
+    state().set_delete_to_bin(false);
+    state().set_extension_case(settings::extension_case_choices.index_of(settings::ExtensionCase::Upper));
+    state().set_cache_location("/srv/cache");
+    state().set_cache_size_text("2048");
+    state().set_cache_reserve_text("300");
+    state().set_empty_on_exit(true);
+    state().set_cache_expire(false);
+    state().set_cache_expire_days_text("30");
+    state().set_memory_percent(35);
+    state().set_sort_expire(false);
+    state().set_sort_expire_days_text("7");
+    state().setting_edited();
+    p.delete_to_bin = false;
+    p.extension_case = settings::ExtensionCase::Upper;
+    expected.cache = {.location = settings::StoredPath("/srv/cache"),
+                      .size_mb = 2048,
+                      .reserve_mb = 300,
+                      .empty_on_exit = true,
+                      .expire = false,
+                      .expire_days = 30,
+                      .memory_percent = 35,
+                      .sort_expire = false,
+                      .sort_expire_days = 7};
+
+    // Color Profiles
+    state().set_selected_profile(static_cast<int>(state().profile_names().indexOf("Studio")));
+    state().set_manage_thumbnails(false);
+    state().set_manage_previews(false);
+    state().set_embed_in_jpegs(false);
+    state().setting_edited();
+    expected.color = {.default_profile = "Studio",
+                      .default_profile_path = settings::StoredPath(installed_profiles / "studio.icc"),
+                      .manage_thumbnails = false,
+                      .manage_previews = false,
+                      .embed_in_jpegs = false};
+
+    EXPECT_TRUE(state().settings_changed());
+    state().ok();
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(saved_settings().to_json().value(), expected.to_json().value());
 }
 
 TEST_F(PrefsTest, EditingBackDisablesApplyAndApplyWithoutChangeSavesNothing) {
