@@ -53,6 +53,8 @@ public:
 
     // Writes all bytes to standard input; false when the pipe is closed or broken (never a signal).
     bool write_input(std::string_view bytes);
+    // Closes standard input: the program reads its end.
+    void close_input();
     // The output and error pipes, each taken once.
     PipeReader take_output();
     PipeReader take_errors();

@@ -17,4 +17,8 @@ struct ProgramOutput {
 // shell, with standard input empty, and waits for it. Error: the system's reason it could not start.
 std::expected<ProgramOutput, std::string> run_program(const std::vector<std::string>& arguments);
 
+// What a tool said about its failure: its standard error, or else its standard output, each with invalid
+// UTF-8 replaced and trimmed of white space (empty when it said nothing).
+std::string tool_message(const ProgramOutput& output);
+
 }  // namespace reelwarden::platform

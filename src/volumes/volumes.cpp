@@ -24,6 +24,12 @@ fs::path normalized_root(const fs::path& root) {
     fs::path normal = root.lexically_normal();
     // "/media/card/" normalises to "/media/card/" with an empty last element; the folder is the same.
     if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+    // A drive letter names its drive in either case: "e:\" is "E:\".
+    if (const fs::path::string_type name = normal.root_name().native(); name.size() == 2 && name[1] == ':') {
+        fs::path::string_type text = normal.native();
+        if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<fs::path::value_type>(text[0] - 'a' + 'A');
+        normal = fs::path(std::move(text));
+    }
     return normal;
 }
 
@@ -88,7 +94,7 @@ std::expected<void, std::string> eject_volume(const fs::path& root) {
     if (volume == mounted.end())
         return std::unexpected(fmt::format("{} is not an ejectable volume", base::display_path(root)));
 
-    if (auto unmounted = platform::unmount_volume(*volume); !unmounted) {
+    if (auto unmounted = platform::unmount_volume(*volume, root); !unmounted) {
         if (unmounted.error().kind == platform::EjectError::Kind::not_started)
             return std::unexpected(unmounted.error().message);
         return std::unexpected(fmt::format("eject failed: {}", unmounted.error().message));

@@ -36,10 +36,12 @@ bool volume_label_matches(std::string_view patterns, std::string_view label);
 // that matches `source_names`.
 bool is_source_card(const settings::Preferences& preferences, const Volume& volume);
 
-// Whether two texts name the same volume root ("/media/card/" and "/media//card" do).
+// Whether two texts name the same volume root: "/media/card/" and "/media//card" do, and so do "e:\" and "E:\"
+// on Windows.
 bool same_root(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// Unmounts a listed volume and waits up to 5 seconds for it to be gone. The error is the text to show.
+// Ejects a listed volume (Linux: unmounts it and powers its drive off; Windows: the shell's Eject) and waits
+// up to 5 seconds for it to be gone. The error is the text to show.
 std::expected<void, std::string> eject_volume(const std::filesystem::path& root);
 
 }  // namespace reelwarden::volumes

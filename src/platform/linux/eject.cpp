@@ -11,21 +11,10 @@ namespace {
 constexpr auto busy_retry_limit = std::chrono::seconds(3);
 constexpr auto busy_retry_poll = std::chrono::milliseconds(200);
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string tool_message(const ProgramOutput& output) {
-    std::string message = trimmed(output.standard_error);
-    return message.empty() ? trimmed(output.standard_output) : message;
-}
-
 }  // namespace
 
-std::expected<void, EjectError> unmount_volume(const MountedVolume& volume) {
+// The device and the mount point the system lists name the volume; the caller's spelling of it is not needed.
+std::expected<void, EjectError> unmount_volume(const MountedVolume& volume, const std::filesystem::path&) {
     // udisks unmounts as the desktop does and can then cut the drive's power; without it (no daemon,
     // not installed) the plain unmount still makes the volume safe to remove.
     const auto unmounted = run_program({"udisksctl", "unmount", "--no-user-interaction", "-b", volume.device});

@@ -176,6 +176,8 @@ bool ChildProcess::write_input(std::string_view bytes) {
     return true;
 }
 
+void ChildProcess::close_input() { close_handle(input_); }
+
 PipeReader ChildProcess::take_output() { return PipeReader(std::exchange(output_, -1)); }
 PipeReader ChildProcess::take_errors() { return PipeReader(std::exchange(errors_, -1)); }
 

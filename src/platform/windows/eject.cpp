@@ -1,38 +1,42 @@
 #include "platform/eject.h"
 
-#include <windows.h>
-#include <winioctl.h>
+#include <optional>
+#include <string>
 
-#include "platform/windows/win32.h"
+#include <fmt/format.h>
+
+#include "base/utf8_path.h"
+#include "platform/run_program.h"
 
 namespace reelwarden::platform {
 namespace {
 
-bool control(HANDLE device, DWORD code, void* input = nullptr, DWORD input_size = 0) {
-    DWORD returned = 0;
-    return DeviceIoControl(device, code, input, input_size, nullptr, 0, &returned, nullptr);
+// The drive letter and colon the root begins with ("E:"); none for a root without one (a share, "\\?\E:\").
+std::optional<std::string> drive_of(const std::filesystem::path& root) {
+    const std::wstring& text = root.native();
+    if (text.size() < 2 || text[1] != L':') return std::nullopt;
+    const wchar_t letter = text[0];
+    if (!((letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z'))) return std::nullopt;
+    return std::string{static_cast<char>(letter), ':'};
 }
 
 }  // namespace
 
-// Locks the volume (which fails while a file on it is open), dismounts it, lets the medium go and ejects it.
-std::expected<void, EjectError> unmount_volume(const MountedVolume& volume) {
-    const std::wstring device = win32::utf16(volume.device);
-    HANDLE handle = CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return std::unexpected(EjectError{EjectError::Kind::not_started, win32::error_text(GetLastError())});
-    std::expected<void, EjectError> result;
-    if (!control(handle, FSCTL_LOCK_VOLUME) || !control(handle, FSCTL_DISMOUNT_VOLUME)) {
-        result = std::unexpected(EjectError{EjectError::Kind::refused, win32::error_text(GetLastError())});
-    } else {
-        PREVENT_MEDIA_REMOVAL allow{.PreventMediaRemoval = FALSE};
-        control(handle, IOCTL_STORAGE_MEDIA_REMOVAL, &allow, sizeof allow);
-        // A fixed disk on USB has no medium to eject; dismounted, it is safe to pull.
-        control(handle, IOCTL_STORAGE_EJECT_MEDIA);
-    }
-    CloseHandle(handle);
-    return result;
+// The shell's own "Eject" on the drive's item in the computer's drive folder (17), as the file manager offers
+// it: it stops a USB disk as safe removal does, where a dismount leaves it for the next poll to mount again.
+// Only the drive letter and colon go into the script, so no other text of a path can become a command.
+std::expected<void, EjectError> unmount_volume(const MountedVolume&, const std::filesystem::path& named_root) {
+    const auto drive = drive_of(named_root);
+    if (!drive)
+        return std::unexpected(EjectError{EjectError::Kind::not_started, fmt::format("{} has no drive letter to eject",
+                                                                                     base::display_path(named_root))});
+    const std::string script = fmt::format(
+        "(New-Object -ComObject Shell.Application).Namespace(17).ParseName('{}').InvokeVerb('Eject')", *drive);
+    // Started without a console window, as every child is.
+    const auto ran = run_program({"powershell", "-NoProfile", "-NonInteractive", "-Command", script});
+    if (!ran) return std::unexpected(EjectError{EjectError::Kind::not_started, ran.error()});
+    if (ran->exit_code != 0) return std::unexpected(EjectError{EjectError::Kind::refused, tool_message(*ran)});
+    return {};
 }
 
 }  // namespace reelwarden::platform

@@ -65,9 +65,12 @@ std::optional<VolumeSpace> volume_space(const std::filesystem::path& path) {
     return VolumeSpace{.total = total.QuadPart, .free = free.QuadPart, .available = available.QuadPart};
 }
 
-// A drive letter stays after its medium is gone: the volume's serial number tells.
+// A root whose attributes cannot be read is gone. A drive letter stays after its medium is gone, and may
+// come back with another: the volume's serial number tells.
 bool is_still_mounted(const std::filesystem::path& root, std::uint64_t device_id) {
-    const auto facts = win32::volume_facts(win32::system_path(root.root_path()));
+    const std::wstring at = win32::system_path(root.root_path());
+    if (GetFileAttributesW(at.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    const auto facts = win32::volume_facts(at);
     return facts && facts->serial == device_id;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/run_program.h"
 #include "platform/windows/command_line.h"
 
 namespace reelwarden::platform {
@@ -122,6 +123,23 @@ TEST(WindowsChildProcess, OnlyThePipesAreInherited) {
     child->wait();
     CloseHandle(event);
     EXPECT_EQ(answer, "closed");
+}
+
+// A program run to its end: its output and status come back, and its input is empty, so one that reads it to
+// the end is not left waiting.
+TEST(WindowsRunProgram, CollectsOutputAndStatusWithEmptyInput) {
+    const auto printed = run_program({PRINT_ARGUMENTS, "one", "two words"});
+    ASSERT_TRUE(printed) << printed.error();
+    EXPECT_EQ(printed->exit_code, 0);
+    EXPECT_EQ(split_at_zero(printed->standard_output), (std::vector<std::string>{"one", "two words"}));
+    EXPECT_EQ(printed->standard_error, "");
+    EXPECT_EQ(run_program({PRINT_ARGUMENTS, "--exit", "7"}).value_or(ProgramOutput{}).exit_code, 7);
+    const auto waited = run_program({PRINT_ARGUMENTS, "--wait"});
+    ASSERT_TRUE(waited) << waited.error();
+    EXPECT_EQ(waited->exit_code, 0);
+    const auto missing = run_program({"no-such-program-anywhere"});
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("(os error 2)"), std::string::npos) << missing.error();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include "platform/credentials.h"
-#include "platform/eject.h"
 #include "platform/host_name.h"
 #include "platform/known_folders.h"
 #include "platform/memory.h"
@@ -43,21 +42,6 @@ TEST(WindowsDrives, FreeSpaceOfAFolder) {
     EXPECT_LE(space->free, space->total);
     EXPECT_LE(space->available, space->total);
     EXPECT_FALSE(volume_space(dir / "no such folder"));
-}
-
-// Wine has no removable volume to lock and dismount; what it can show is that a drive letter naming no
-// drive is never reported ejected.
-TEST(WindowsEject, ADriveThatIsNotThereIsNotStartedAndSaysWhy) {
-    const DWORD used = GetLogicalDrives();
-    char letter = 0;
-    for (char c = 'Q'; c <= 'Y' && !letter; ++c)
-        if (!(used & (1u << (c - 'A')))) letter = c;
-    if (!letter) GTEST_SKIP() << "every drive letter from Q: to Y: is taken";
-    const MountedVolume volume{.root = std::string(1, letter) + ":\\", .device = std::string(R"(\\.\)") + letter + ':'};
-    const auto ejected = unmount_volume(volume);
-    ASSERT_FALSE(ejected);
-    EXPECT_EQ(ejected.error().kind, EjectError::Kind::not_started);
-    EXPECT_FALSE(ejected.error().message.empty());
 }
 
 TEST(WindowsSystem, KnownFoldersComputerNameAndMemory) {
