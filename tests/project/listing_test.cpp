@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "support/test_support.h"
+#include "support/unprivileged_files.h"
 
 namespace fs = std::filesystem;
 
@@ -139,10 +140,12 @@ TEST(FolderListing, MissingFolderOrFileGivesTheSystemsMessage) {
 }
 
 TEST(FolderListing, FolderWithoutReadPermissionGivesTheSystemsMessage) {
-    if (testing::running_as_root()) GTEST_SKIP() << "root reads a folder without read permission";
     TempDir dir;
     fs::create_directory(dir / "locked");
     fs::permissions(dir / "locked", fs::perms::none);
+    // Root reads every folder: the refusal is the one an ordinary user meets among their own folders.
+    std::optional<testing::UnprivilegedFiles> user;
+    if (testing::running_as_root()) user.emplace(dir.path());
     EXPECT_EQ(list_folder(dir / "locked"), std::unexpected(std::string("Permission denied (os error 13)")));
 }
 

@@ -16,6 +16,7 @@
 #include "support/test_support.h"
 #ifndef _WIN32
 #include "support/read_only_bind.h"
+#include "support/unprivileged_files.h"
 #endif
 
 using namespace reelwarden;
@@ -283,7 +284,6 @@ TEST(SettingsFile, AFailedSaveIsLoggedAsItsCallerWordsIt) {
 }
 
 TEST(SettingsFile, FileWithoutReadAccessIsNeverSavedOver) {
-    if (running_as_root()) GTEST_SKIP() << "root reads files without read permission";
     TempDir dir;
     const fs::path file = dir / "settings.json";
     write_file(file, "{\"ingest\": {\"project\": \"mine\"}}");
@@ -293,12 +293,16 @@ TEST(SettingsFile, FileWithoutReadAccessIsNeverSavedOver) {
     ASSERT_TRUE(unreadable->held());
 #else
     fs::permissions(file, fs::perms::none);
+    // Root reads every file: the refusal is the one an ordinary user meets in a folder of their own.
+    std::optional<reelwarden::testing::UnprivilegedFiles> user;
+    if (running_as_root()) user.emplace(dir.path());
 #endif
     EXPECT_EQ(Settings::load(file), Settings{});
     EXPECT_FALSE(changed_settings().save(file));
 #ifdef _WIN32
     unreadable.reset();
 #else
+    user.reset();
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
 #endif
     EXPECT_EQ(read_file(file), "{\"ingest\": {\"project\": \"mine\"}}");
