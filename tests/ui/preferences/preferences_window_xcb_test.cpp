@@ -275,6 +275,7 @@ TEST(PreferencesWindowOnX, OnAScreenTooSmallItFitsWithItsFooter) {
     if (!display.running()) GTEST_SKIP() << "no free display among :410 to :419";
     const testing::TempDir home;
     const testing::WindowManager manager(display.name(), home.path());
+    ASSERT_TRUE(manager.ready()) << "openbox framed no window on " << display.name();
     testing::EnvGuard platform("QT_QPA_PLATFORM", "xcb");
     testing::EnvGuard where("DISPLAY", display.name());
     testing::EnvGuard scale("QT_SCALE_FACTOR", "2");
@@ -292,9 +293,8 @@ TEST(PreferencesWindowOnX, OnAScreenTooSmallItFitsWithItsFooter) {
         ASSERT_TRUE(window) << window.error();
         QQuickWindow& shown = **window;
         real.made.prefs->show(0);
-        // The window manager, started just now, frames the window once it is up (slowly on a busy machine).
-        if (!process_until([&] { return shown.isExposed() && !shown.frameMargins().isNull(); }, 30000))
-            GTEST_SKIP() << "the window manager drew no frame";
+        ASSERT_TRUE(process_until([&] { return shown.isExposed() && !shown.frameMargins().isNull(); }, 30000))
+            << "the window manager drew no frame";
         const auto fits = [&] {
             return area.contains(shown.frameGeometry()) && shown.width() <= area.width() &&
                    shown.height() + shown.frameMargins().top() + shown.frameMargins().bottom() <= area.height();

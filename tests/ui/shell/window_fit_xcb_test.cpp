@@ -24,6 +24,7 @@ TEST(WindowFitOnX, AFramedWindowStaysInsideTheScreen) {
     if (!display.running()) GTEST_SKIP() << "no free display among :150 to :159";
     const testing::TempDir home;
     const testing::WindowManager manager(display.name(), home.path());
+    ASSERT_TRUE(manager.ready()) << "openbox framed no window on " << display.name();
     testing::EnvGuard platform("QT_QPA_PLATFORM", "xcb");
     testing::EnvGuard where("DISPLAY", display.name());
     testing::EnvGuard scale("QT_SCALE_FACTOR", "1");
@@ -50,9 +51,9 @@ TEST(WindowFitOnX, AFramedWindowStaysInsideTheScreen) {
         main.setMinimumSize(QSize(800, 500));
         set_browser_window(main);
         show_with_keyboard(main);
-        // The window manager, started just now, frames the window once it is up (slowly on a busy machine).
-        if (!testing::process_until([&] { return !main.frameMargins().isNull(); }, 30000))
-            GTEST_SKIP() << "the window manager drew no frame";
+        // Its frame comes once the window manager has taken it (slowly on a busy machine).
+        ASSERT_TRUE(testing::process_until([&] { return !main.frameMargins().isNull(); }, 30000))
+            << "the window manager drew no frame";
         EXPECT_TRUE(framed_inside(main)) << main.frameGeometry().width() << "x" << main.frameGeometry().height() << "+"
                                          << main.frameGeometry().x() << "+" << main.frameGeometry().y();
         EXPECT_EQ(main.height() + main.frameMargins().top() + main.frameMargins().bottom(), area.height());
