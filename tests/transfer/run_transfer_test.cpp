@@ -911,11 +911,12 @@ TEST(TransferRun, ANameAFatDriveCannotHoldSaysSo) {
 }
 #endif
 
-// A camera name that no drive of this system holds (on Windows: written on another system, or read through a
-// share) fails on every destination with that reason before the file is read, whether it would be copied from
-// memory or streamed; the other files are copied.
+#ifdef _WIN32  // no Windows drive holds a name with : or *; on Linux the drive's file system decides (above)
+// A camera name that no drive of this system holds (written on another system, or read through a share) fails
+// on every destination with that reason before the file is read, whether it would be copied from memory or
+// streamed; the other files are copied.
 TEST(TransferRun, ANameNoDriveHoldsIsRefusedBeforeTheFileIsRead) {
-    if (!platform::refused_in_every_name(':')) GTEST_SKIP() << "every drive of this system holds a name with : or *";
+    ASSERT_TRUE(platform::refused_in_every_name(':'));
     TempDir dir;
     const std::vector<plan::ScannedFile> files = {
         testing::make_source_file(dir / "card/A.JPG", 20'000, base::MediaKind::Jpeg, 1),
@@ -944,6 +945,7 @@ TEST(TransferRun, ANameNoDriveHoldsIsRefusedBeforeTheFileIsRead) {
               "Not copied (the name is not allowed on that drive: no name there can hold : or *). No partial file "
               "was left behind.");
 }
+#endif
 
 // ---- Re-runs ----
 
