@@ -11,10 +11,12 @@
 
 #include "platform/run_program.h"
 #include "platform/windows/command_line.h"
+#include "support/recorded_arguments.h"
 
 namespace reelwarden::platform {
 namespace {
 
+using testing::split_at_zero;
 using namespace std::chrono_literals;
 
 std::string read_all(PipeReader& pipe) {
@@ -25,16 +27,6 @@ std::string read_all(PipeReader& pipe) {
         if (!got || *got == 0) return text;
         text.append(buffer, *got);
     }
-}
-
-std::vector<std::string> split_at_zero(const std::string& text) {
-    std::vector<std::string> words;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\0', start);
-        words.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
 }
 
 // File names with quotes, spaces and trailing backslashes reach the program as one argument each.

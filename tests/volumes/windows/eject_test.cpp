@@ -15,6 +15,7 @@
 #include "base/utf8_path.h"
 #include "platform/eject.h"
 #include "platform/volumes.h"
+#include "support/recorded_arguments.h"
 #include "support/test_support.h"
 #include "support/wine_drive.h"
 
@@ -22,16 +23,7 @@ namespace reelwarden::volumes {
 namespace {
 
 using testing::EnvGuard;
-
-std::vector<std::string> split_at_zero(const std::string& text) {
-    std::vector<std::string> words;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\0', start);
-        words.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
-}
+using testing::split_at_zero;
 
 bool listed(const std::wstring& root) {
     for (const platform::MountedVolume& volume : platform::mounted_volumes())
