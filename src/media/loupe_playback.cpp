@@ -57,7 +57,26 @@ struct Clip {
     bool audio_decoded_all = false, audio_finished = false, ended = false;
 
     double tolerance() const { return frame_rate > 0 ? 0.5 / frame_rate : 0.02; }
+    double picture_interval() const { return frame_rate > 0 ? 1.0 / frame_rate : 0.04; }
 };
+
+// The first picture from the source's position whose time reaches `d` (within the tolerance); past the
+// last picture, as for a target at the clip's end, that last one. None after a decoding error, and
+// none with `at_end` set when the source had no picture left at all.
+std::optional<VideoFrame> picture_from(Clip& clip, double d, bool& at_end) {
+    std::optional<VideoFrame> last;
+    at_end = false;
+    while (true) {
+        auto next = clip.video->next_frame();
+        if (!next) return std::nullopt;
+        if (!*next) {
+            at_end = !last;
+            return last;
+        }
+        if (d <= (*next)->time + clip.tolerance()) return std::move(**next);
+        last = std::move(**next);
+    }
+}
 
 class Player {
 public:
@@ -256,14 +275,14 @@ private:
         }
         clip.pending.reset();
         clip.ended = false;
-        while (true) {
-            auto next = clip.video->next_frame();
-            if (!next || !*next) break;
-            if (d <= (*next)->time + clip.tolerance()) {
-                d = (*next)->time;
-                show(clip, std::move(**next), false);
-                break;
-            }
+        bool at_end = false;
+        std::optional<VideoFrame> frame = picture_from(clip, d, at_end);
+        // A source that seeks past its last picture for a target at the end: from one picture before.
+        if (!frame && at_end && d > 0 && clip.video->seek(std::max(d - clip.picture_interval(), 0.0)))
+            frame = picture_from(clip, d, at_end);
+        if (frame) {
+            d = frame->time;
+            show(clip, std::move(*frame), false);
         }
         clip.position = d;
         seek_audio(d, false);
@@ -360,7 +379,7 @@ private:
             return;
         }
         if (step.direction <= 0) {
-            seek(std::max(clip.position - (clip.frame_rate > 0 ? 1.0 / clip.frame_rate : 0.04), 0.0));
+            seek(std::max(clip.position - clip.picture_interval(), 0.0));
             return;
         }
         std::optional<VideoFrame> frame = std::move(clip.pending);

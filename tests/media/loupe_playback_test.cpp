@@ -287,6 +287,42 @@ SourceFactory real_sources() {
     return [](const fs::path& path, std::uint32_t max_dim) { return open_video_source(path, max_dim); };
 }
 
+// End on the position slider seeks to the clip's duration, past its last picture's time: that last
+// picture shows and the clip stays paused. The fake source seeks past its last picture there, FFmpeg
+// to the key picture before it.
+TEST(PlaybackThread, ASeekToTheEndShowsTheLastPicturePaused) {
+    if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg makes the clip";
+    const testing::TempDir dir;
+    const fs::path made = dir / "two_seconds.mov";
+    ASSERT_TRUE(
+        testing::ffmpeg("-f lavfi -i testsrc2=size=64x48:rate=25:duration=2 -c:v libx264 -preset ultrafast "
+                        "-g 5 -pix_fmt yuv420p",
+                        made));
+    std::atomic<int> seeks = 0;
+    struct Case {
+        const char* name;
+        SourceFactory sources;
+    };
+    const std::vector<Case> cases = {{"a source that seeks past its end", fake_sources(2.0, seeks)},
+                                     {"an FFmpeg-made clip", real_sources()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.sources);
+        rig.start();
+        rig.send(command::Open{made.string(), 3, 0, 640, false});
+        rig.collect([](const auto& e) { return is_play_state(e, false); });
+        rig.send(command::Seek{2.0});
+        const auto events = rig.collect([](const auto&) { return false; }, 500ms);
+        EXPECT_EQ(count_frames(events), 1u);
+        if (events.empty() || !std::holds_alternative<event::Frame>(events[0])) continue;
+        const auto& frame = std::get<event::Frame>(events[0]);
+        EXPECT_NEAR(frame.time, 1.96, 1e-6);
+        EXPECT_NEAR(frame.duration, 2.0, 1e-6);
+        EXPECT_FALSE(frame.full_resolution);
+        EXPECT_EQ(events.size(), 1u) << "nothing starts playing";
+    }
+}
+
 TEST_F(PlaybackSoundTest, FirstSampleAfterASeekIsAtTheTarget) {
     const fs::path wav = ramp_wav(dir, 2.0);
     auto* sink = new FakeSink;

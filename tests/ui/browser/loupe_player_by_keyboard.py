@@ -8,8 +8,8 @@ and a two-track recording (tracks named "Boom" and "Lav"); Right and Return on t
 up the loupe on the clip. By keys alone, and checked after each step on the bus:
 - Tab reaches "Play" past "Position", "Time display" and "Start"; Space on it plays (the button reads
   "Pause", the position slider's value and the time display's text move on) and Space again pauses.
-- Shift+Tab goes back to "Position", whose Home, Page Up and Left move the clip to 0, 10 % and 9 %,
-  as its value and the time display say.
+- Shift+Tab goes back to "Position", whose End shows the clip's last picture, paused, and whose Home,
+  Page Up and Left move the clip to 0, 10 % and 9 %, as its value and the time display say.
 - On "Time display", Space, Return and the accessible Press each switch between position / duration
   and the timecode; Shift+Right there is the loupe's and steps the clip one picture.
 - "Volume" takes Left, Page Down, Home and End.
@@ -202,6 +202,14 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     reached, passed = player.tab_to("slider", "Position", key="shift+Tab")
     checks.expect(reached and len(passed) == 3, f'Shift+Tab goes back to "Position" (passed {passed})')
     checks.expect(heard_focus("slider", "Position"), 'the listener hears "Position" take the focus')
+    # End shows the clip's last picture, paused: the position one picture short of the clip's length.
+    last_picture = (CLIP_SECONDS - 1 / FRAME_RATE) / CLIP_SECONDS
+    player.keys("End")
+    checks.expect(came(lambda: near(player.value("Position"), last_picture, 0.0005)
+                       and player.time_text() == clock(CLIP_SECONDS - 1), "the clip at its last picture", 10)
+                  and player.control("push button", "Play") is not None and player.on("slider", "Position"),
+                  f"End on the position slider shows the clip's last picture, paused: its value "
+                  f"{player.value('Position')}, the time display {player.time_text()!r}, {player.where()}")
     for key, fraction in (("Home", 0.0), ("Prior", 0.1), ("Left", 0.09)):
         player.keys(key)
         seconds = fraction * CLIP_SECONDS
