@@ -1,11 +1,13 @@
 #include "ui/shell/window_showing.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 #include "ui/shell/window_centring.h"
 
@@ -24,10 +26,14 @@ QMargins frame_of(const QWindow& window) {
 
 // Fits a window once more when it has shown and its frame is known (the window manager tells it after
 // the window maps, moving the window into its frame), then lets go; a window without a frame is let go
-// after a few of its showing's events.
+// after a few of its showing's events. A window placed before it showed keeps that place unless its
+// frame would leave the screen: the first reports after the mapping may still give the place its native
+// window was made at.
 class FitOnceFramed : public QObject {
 public:
     explicit FitOnceFramed(QWindow& window) : QObject(&window) { window.installEventFilter(this); }
+
+    void keep_place(QPoint place) { place_ = place; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -38,7 +44,7 @@ protected:
         if (!window->frameMargins().isNull()) {
             done_ = true;
             fit_to_screen(*window);
-            keep_frame_inside(*window);
+            keep_frame_inside(*window, place_);
             deleteLater();
         } else if (++events_ > 12) {
             done_ = true;
@@ -49,11 +55,12 @@ protected:
 
 private:
     // The frame's title bar and borders on the screen's free area, as a window manager places a new one.
-    static void keep_frame_inside(QWindow& window) {
+    static void keep_frame_inside(QWindow& window, std::optional<QPoint> place) {
         const QScreen* screen = window.screen();
         if (!screen) return;
         const QRect area = screen->availableGeometry();
-        const QRect frame = window.frameGeometry();
+        const QRect frame = place ? QRect(*place, window.size()).marginsAdded(window.frameMargins())
+                                  : window.frameGeometry();
         const QPoint inside(
             std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
             std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
@@ -62,19 +69,25 @@ private:
 
     bool done_ = false;
     int events_ = 0;
+    std::optional<QPoint> place_;
 };
 
-}  // namespace
-
-void show_with_keyboard(QWindow& window) {
+// Shows `window` as show_with_keyboard does; answers what watches for its frame, if anything does.
+QPointer<FitOnceFramed> show_watched(QWindow& window) {
+    QPointer<FitOnceFramed> watcher;
     if (!window.isVisible()) {
         fit_to_screen(window);
-        if (window.frameMargins().isNull()) new FitOnceFramed(window);
+        if (window.frameMargins().isNull()) watcher = new FitOnceFramed(window);
     }
     window.setVisible(true);  // show() would put the window in the platform's default state
     window.raise();
     window.requestActivate();
+    return watcher;
 }
+
+}  // namespace
+
+void show_with_keyboard(QWindow& window) { show_watched(window); }
 
 void hide_giving_keyboard_back(QWindow& window, QWindow* back) {
     const bool had_keyboard = window.isActive();
@@ -107,9 +120,10 @@ void bring_up(QWindow& window, const std::function<bool(QWindow&)>& place) {
         return;
     }
     fit_to_screen(window);  // placed by the size it opens with
-    const bool centred = placed();
-    show_with_keyboard(window);
-    if (!centred) placed();
+    bool centred = placed();
+    const QPointer<FitOnceFramed> watcher = show_watched(window);
+    if (!centred) centred = placed();
+    if (centred && watcher) watcher->keep_place(window.position());
 }
 
 }  // namespace reelwarden::ui::shell
