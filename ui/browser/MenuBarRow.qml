@@ -8,6 +8,8 @@ T.MenuBar {
     id: root
     // Whether the menu about to open was asked for by the pointer; its menu then highlights nothing.
     property bool pointer_opening
+    // The control of the window's content (the bar is part of it) that had the keyboard last.
+    property Item keyboard_before: null
 
     // Opens menu `index` as its title's click does, with its first entry under the keyboard.
     function open_from_keyboard(index: int) {
@@ -15,6 +17,22 @@ T.MenuBar {
         if (!title) return
         pointer_opening = false
         title.clicked()
+    }
+    // The keyboard goes back to the control that had it before the menus.
+    function give_keyboard_back() {
+        if (keyboard_before && keyboard_before.visible) keyboard_before.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    function encloses(outer: Item, inner: Item): bool {
+        for (let item = inner; item; item = item.parent)
+            if (item === outer) return true
+        return false
+    }
+    readonly property Connections focus_watch: Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const now = root.Window.window.activeFocusItem
+            if (now && !root.encloses(root, now) && root.encloses(root.parent, now)) root.keyboard_before = now
+        }
     }
     implicitWidth: contentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(40, contentHeight + topPadding + bottomPadding)

@@ -191,6 +191,119 @@ TestCase {
         verify(entry("Window", "Show Cloud Backup") !== null)
     }
 
+    // What took the keyboard, in order, while `steps` ran.
+    property var focus_trail: []
+    Connections {
+        target: test.win
+        function onActiveFocusItemChanged() { test.focus_trail.push(test.win.activeFocusItem) }
+    }
+    function focused_text() { return win.activeFocusItem ? win.activeFocusItem.text : undefined }
+    function grid() { return named("grid_area") }
+    function encloses(outer, inner) {
+        for (let it = inner; it; it = it.parent)
+            if (it === outer) return true
+        return false
+    }
+    function holds_keyboard(item) { return encloses(item, win.activeFocusItem) }
+
+    function test_menu_keys_go_round_and_between_menus() {
+        Fixture.set_tabs(tabs(1))
+        BrowserWindowState.active_tab = 0
+        grid().forceActiveFocus()
+        Fixture.key(win, "F10")
+        tryVerify(() => menu("File").opened)
+        compare(focused_text(), "Ingest…")
+        Fixture.key(win, "Up")
+        compare(focused_text(), "Quit", "Up on the first entry goes round to the last")
+        verify(menu("File").visible)
+        Fixture.key(win, "Up")
+        compare(focused_text(), "Close Tab", "past the separator")
+        Fixture.key(win, "Down")
+        Fixture.key(win, "Down")
+        compare(focused_text(), "Ingest…", "Down on the last entry goes round to the first")
+
+        focus_trail = []
+        Fixture.key(win, "Right")
+        tryVerify(() => menu("Edit").opened && !menu("File").visible)
+        compare(focused_text(), "Select All")
+        Fixture.key(win, "Left")
+        tryVerify(() => menu("File").opened && !menu("Edit").visible)
+        compare(focused_text(), "Ingest…")
+        Fixture.key(win, "Left")
+        tryVerify(() => menu("Help").opened && !menu("File").visible)
+        compare(focused_text(), "About Reelwarden", "Left from the first menu goes round to the last")
+        compare(focus_trail.filter(item => item.text !== undefined).map(item => item.text),
+                ["Select All", "Ingest…", "About Reelwarden"], "the keyboard passes from entry to entry")
+        compare(focus_trail.filter(item => encloses(win.contentItem, item)), [],
+                "and never back to the window between the menus")
+
+        Fixture.key(win, "Escape")
+        tryVerify(() => !menu("Help").visible)
+        verify(holds_keyboard(grid()), "Escape gives the keyboard back to the contact sheet")
+    }
+
+    function test_menu_with_nothing_to_choose_keeps_the_keys() {
+        Fixture.set_tabs(tabs(1))
+        BrowserWindowState.active_tab = 0
+        BrowserState.current_is_photo = false
+        grid().forceActiveFocus()
+        Fixture.key(win, "F10")
+        tryVerify(() => menu("File").opened)
+        Fixture.key(win, "Right")
+        Fixture.key(win, "Right")
+        tryVerify(() => menu("Image").opened)
+        for (const key of ["Up", "Down"]) {
+            Fixture.key(win, key)
+            verify(menu("Image").visible, key + " leaves the menu open")
+        }
+        Fixture.key(win, "Right")
+        tryVerify(() => menu("Audio-Video").opened && !menu("Image").visible)
+        compare(focused_text(), "Export Metadata for Resolve…")
+        Fixture.key(win, "Escape")
+        tryVerify(() => !menu("Audio-Video").visible)
+        verify(holds_keyboard(grid()))
+    }
+
+    function test_a_menu_opened_by_the_pointer_takes_the_arrows() {
+        Fixture.set_tabs(tabs(1))
+        BrowserWindowState.active_tab = 0
+        grid().forceActiveFocus()
+        mouseClick(win.menuBar.itemAt(0))
+        tryVerify(() => menu("File").opened)
+        compare(focused_text(), undefined, "no entry is highlighted for the pointer")
+        Fixture.key(win, "Up")
+        compare(focused_text(), "Quit")
+        Fixture.key(win, "Escape")
+        tryVerify(() => !menu("File").visible)
+        mouseClick(win.menuBar.itemAt(0))
+        tryVerify(() => menu("File").opened)
+        Fixture.key(win, "Down")
+        compare(focused_text(), "Ingest…")
+        Fixture.key(win, "Escape")
+        tryVerify(() => !menu("File").visible)
+        mouseMove(win.contentItem, 1000, 880)
+    }
+
+    // A second press on the open menu's title (assistive technology's Press, as a click does) closes
+    // the menu, and the bar hands the title the keyboard.
+    function test_a_title_pressed_closed_gives_the_keyboard_back() {
+        Fixture.set_tabs(tabs(1))
+        BrowserWindowState.active_tab = 0
+        grid().forceActiveFocus()
+        const title = win.menuBar.itemAt(0)
+        title.clicked()
+        tryVerify(() => menu("File").opened)
+        compare(focused_text(), "Ingest…")
+        title.clicked()
+        tryVerify(() => !menu("File").visible)
+        tryVerify(() => holds_keyboard(grid()), 1000, "the keyboard is back on the contact sheet, not on 'File'")
+        Fixture.key(win, "F10")
+        tryVerify(() => menu("File").opened)
+        compare(focused_text(), "Ingest…")
+        Fixture.key(win, "Escape")
+        tryVerify(() => !menu("File").visible)
+    }
+
     // Layout
     function test_empty_state_and_contact_sheet_area_swap() {
         const empty = named("empty_state")

@@ -11,10 +11,11 @@ manager; nothing is clicked.
   Ctrl+A selects all three.
 - The menu bar: a Press on the title View puts the keyboard on "Show All", which reports itself checked
   before any choice; Down and Return choose "Show Selected", which then reports itself checked and
-  "Show All" not. F10 puts the keyboard on File's first entry "Ingest…", Right on Edit's "Select All",
-  Left back on File and on round to View, where Return chooses "Show All"; Escape closes the menu and
-  the keys go back to the contact sheet; Alt on its own opens File and closes it again; F10, Right,
-  Down, Return runs Edit's "Deselect All" and gives the keys back to the contact sheet.
+  "Show All" not. F10 puts the keyboard on File's first entry "Ingest…", Up round to its last "Quit" and
+  Down back, Right on Edit's "Select All", Left back on File and on round to View, heard on nothing but
+  entries on the way, where Return chooses "Show All"; Escape closes the menu and the keys go back to
+  the contact sheet; Alt on its own opens File and closes it again; F10, Right, Down, Return runs Edit's
+  "Deselect All" and gives the keys back to the contact sheet, as does a second Press on File's title.
 - The sort drop-down: Tab reaches it; Space opens its list on the current choice, Down and Return take
   the next one; Alt+Down opens it and Escape closes it without a change; Down on the closed field takes
   the next choice; Press on it opens the list and Press on the entry "Capture time" chooses that.
@@ -163,12 +164,19 @@ def the_menu_bar(run):
 
     run.keys("F10")
     checks.expect(run.focus_comes("menu item", "Ingest…"), 'F10 opens File with the keyboard on "Ingest…"')
+    since = len(focus_events())
+    run.keys("Up")
+    checks.expect(run.focus_comes("menu item", "Quit"), f'Up on "Ingest…" goes round to "Quit" ({run.where()})')
+    run.keys("Down")
+    checks.expect(run.focus_comes("menu item", "Ingest…"), 'and Down on "Quit" round to "Ingest…"')
     run.keys("Right")
     checks.expect(run.focus_comes("menu item", "Select All"), 'Right moves on to Edit, on "Select All"')
     run.keys("Left")
     checks.expect(run.focus_comes("menu item", "Ingest…"), "Left goes back to File")
     run.keys("Left", "Left", "Left", "Left")
     checks.expect(run.focus_comes("menu item", "Show All"), "Left from File goes round to View")
+    between = [heard for heard in focus_events()[since:] if heard[0] != "menu item"]
+    checks.expect(not between, f"the keyboard passes from entry to entry, heard nowhere else between ({between})")
     run.keys("Return")
     run.grid_comes()
     chosen = run.view_choice()
@@ -187,6 +195,15 @@ def the_menu_bar(run):
     run.keys("F10", "Right", "Down", "Return")
     checks.expect(run.selected(0), 'F10, Right, Down and Return run Edit\'s "Deselect All"')
     checks.expect(run.grid_comes(), f"and the menu gives the keyboard back to the contact sheet ({run.where()})")
+    # A second Press on an open menu's title closes it: the keyboard goes back, not to the title.
+    title = program.showing("menu item", "File")
+    if title:
+        program.act(title[0], "Press")
+        run.focus_comes("menu item", "Ingest…")
+        program.act(title[0], "Press")
+    checks.expect(came(lambda: not program.showing("menu item", "Open Folder…"), "File closed", seconds=5)
+                  and run.grid_comes(), f"a second Press on File closes it, the keyboard back on the contact sheet "
+                                        f"({run.where()})")
 
 
 def the_sort_dropdown(run):
