@@ -1,5 +1,6 @@
 import QtQuick
 import Reelwarden
+import "cell_text.js" as CellText
 
 // An item's colour label as a 24 x 12 bar with its number; an empty outline without a label.
 Rectangle {
@@ -17,7 +18,8 @@ Rectangle {
     border.color: label !== 0 ? Theme.border_strong : Theme.border
     color: fill
     Accessible.role: Accessible.Button
-    Accessible.name: label === 0 ? "No color label" : "Color label " + label
+    // Heard by the label's name; a value past the five labels by its number.
+    Accessible.name: label === 0 ? "No color label" : "Color label " + (CellText.label_name(label) || label)
     Accessible.onPressAction: root.clicked()
 
     Loader {

@@ -145,7 +145,7 @@ TestCase {
         compare(swatch_none.children[0].active, false, "no number without a label")
         verify(Qt.colorEqual(swatch_blue.color, "#3E8EF7"))
         verify(Qt.colorEqual(swatch_blue.border.color, "#808080"))
-        compare(swatch_blue.Accessible.name, "Color label 4")
+        compare(swatch_blue.Accessible.name, "Color label Blue", "heard by its name")
         const digit = swatch_blue.children[0].item
         compare(digit.text, "4")
         verify(digit.color.hsvValue < swatch_blue.color.hsvValue / 3 && digit.color.hsvValue > 0, "a darker blue")

@@ -61,7 +61,7 @@ protected:
         // The list makes its rows when the window is first laid out.
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !named_all(QStringLiteral("Color label 2")).empty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !named_all(QStringLiteral("Color label Yellow")).empty(); }));
     }
 
     std::vector<QQuickItem*> named_all(const QString& name, QAccessible::Role role = QAccessible::Button) const {
@@ -100,7 +100,7 @@ TEST_F(ContactSheetAccessibilityTest, CellsTellTheirStarsAndLabel) {
     QAccessibleInterface* stars = accessible(rating);
     ASSERT_NE(stars->valueInterface(), nullptr);
     EXPECT_EQ(stars->valueInterface()->currentValue().toInt(), 3);
-    QQuickItem* label = named(QStringLiteral("Color label 2"));
+    QQuickItem* label = named(QStringLiteral("Color label Yellow"));
     ASSERT_NE(label, nullptr);
     press(label);
     QAccessibleBridgeUtils::performEffectiveAction(stars, QAccessibleActionInterface::increaseAction());

@@ -69,10 +69,10 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     press_keys(environment, "Right", "Return")
     checks.expect(comes(lambda: program.labels_with("\u00b7 1 of 3"), "the loupe on the first photo"),
                   'Right and Return open the loupe, its information line ending "\u00b7 1 of 3"')
-    for digit in ("2", "3"):
+    for digit, name in (("2", "Yellow"), ("3", "Green")):
         press_keys(environment, f"ctrl+{digit}")
-        checks.expect(comes(lambda: program.showing("push button", f"Color label {digit}"), f"colour label {digit}"),
-                      f"Ctrl+{digit} in the loupe gives the photo colour label {digit}")
+        checks.expect(comes(lambda: program.showing("push button", f"Color label {name}"), f"colour label {name}"),
+                      f"Ctrl+{digit} in the loupe gives the photo colour label {digit}, heard as \"Color label {name}\"")
 
     program.act(wait_for(lambda: program.showing("page tab", "Metadata"), "the loupe's Metadata tab")[0], "Press")
     copy = wait_for(lambda: program.showing("push button", "Copy"), "the sidecar editor's Copy")[0]
