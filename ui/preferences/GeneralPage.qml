@@ -11,6 +11,16 @@ Item {
 
     function edited() { page.state.setting_edited() }
 
+    // A group of radio buttons, named for assistive technology by its section's title: the two "Do
+    // nothing" choices are told apart by their group.
+    component ChoiceGroup: ColumnLayout {
+        property string title
+        spacing: 4
+        Layout.fillWidth: true
+        Accessible.role: Accessible.Grouping
+        Accessible.name: title
+    }
+
     // The size its columns are laid out for: a smaller window scrolls the page.
     implicitWidth: 1040
     implicitHeight: 24 + Math.max(left.implicitHeight, right.implicitHeight) + 32
@@ -24,32 +34,38 @@ Item {
         width: 472
         height: page.height - 56
 
-        PrefsSectionTitle { text: "On startup"; Layout.fillWidth: true }
-        Repeater {
-            model: ["Do nothing", "Show Open contact sheet dialog", "Show Ingest window",
-                    "Restore contact sheets from last session"]
-            RadioButton {
-                required property int index
-                required property string modelData
-                objectName: "Startup" + index
-                text: modelData
-                checked: page.state.startup_action === index
-                Layout.minimumWidth: 472
-                onClicked: { page.state.startup_action = index; page.edited() }
+        PrefsSectionTitle { id: startup_title; text: "On startup"; Layout.fillWidth: true }
+        ChoiceGroup {
+            title: startup_title.text
+            Repeater {
+                model: ["Do nothing", "Show Open contact sheet dialog", "Show Ingest window",
+                        "Restore contact sheets from last session"]
+                RadioButton {
+                    required property int index
+                    required property string modelData
+                    objectName: "Startup" + index
+                    text: modelData
+                    checked: page.state.startup_action === index
+                    Layout.minimumWidth: 472
+                    onClicked: { page.state.startup_action = index; page.edited() }
+                }
             }
         }
         SectionDivider {}
-        PrefsSectionTitle { text: "When a camera card is mounted"; Layout.fillWidth: true }
-        Repeater {
-            model: ["Do nothing", "Show Ingest window with the card as source"]
-            RadioButton {
-                required property int index
-                required property string modelData
-                objectName: "Mount" + index
-                text: modelData
-                checked: page.state.mount_action === index
-                Layout.minimumWidth: 472
-                onClicked: { page.state.mount_action = index; page.edited() }
+        PrefsSectionTitle { id: mount_title; text: "When a camera card is mounted"; Layout.fillWidth: true }
+        ChoiceGroup {
+            title: mount_title.text
+            Repeater {
+                model: ["Do nothing", "Show Ingest window with the card as source"]
+                RadioButton {
+                    required property int index
+                    required property string modelData
+                    objectName: "Mount" + index
+                    text: modelData
+                    checked: page.state.mount_action === index
+                    Layout.minimumWidth: 472
+                    onClicked: { page.state.mount_action = index; page.edited() }
+                }
             }
         }
         SectionDivider {}

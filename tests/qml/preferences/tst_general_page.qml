@@ -43,6 +43,14 @@ TestCase {
         Fixture.clear_calls()
     }
 
+    function test_each_do_nothing_is_told_apart_by_its_group() {
+        for (const [choice, group] of [["Startup0", "On startup"], ["Mount0", "When a camera card is mounted"]]) {
+            compare(part(choice).text, "Do nothing")
+            compare(part(choice).parent.Accessible.role, Accessible.Grouping, choice)
+            compare(part(choice).parent.Accessible.name, group)
+        }
+    }
+
     function test_the_checked_radio_still_edits_once() {
         mouseClick(part("Startup0"))
         compare(state.startup_action, 0)

@@ -6,7 +6,8 @@ Usage: keyboard_through_preferences.py <reelwarden program> [--shots FOLDER]
 The program runs on a virtual display without a window manager; Ctrl+, brings up Preferences, which
 must take the keyboard on its first page tab. On the General page Tab must go through the page tabs, the radio buttons,
 the check boxes, the segments, the text field, the file manager's drop-down, "Export…", "Import…", "Reset to defaults", "Cancel"
-and "OK", and nothing else of the window reports that it takes the focus; Space on a check box
+and "OK", and nothing else of the window reports that it takes the focus; the two "Do nothing" radio
+buttons lie in groups named by their sections; Space on a check box
 toggles it and Space on a page tab shows that page. With --shots the window is photographed. Every
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
 missing.
@@ -83,6 +84,15 @@ def fields_without_a_name(program, window):
     return len(fields), [n.description or "?" for n in fields if not n.name]
 
 
+def group_of(node):
+    """The (role, name) of the nearest named object around `node` short of its window, as a screen reader
+    names a radio button's group."""
+    node = node.parent
+    while node is not None and node.getRoleName() != "frame" and not node.name:
+        node = node.parent
+    return (node.getRoleName(), node.name) if node is not None and node.getRoleName() != "frame" else None
+
+
 def window_of(node):
     while node is not None and node.getRoleName() != "frame":
         node = node.parent
@@ -107,6 +117,9 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     focusable = {mark[1:3] for mark in program.focusable_in("General") or []}
     checks.expect(focusable == set(GENERAL_ORDER),
                   f"nothing else of the window says it takes the focus ({sorted(focusable - set(GENERAL_ORDER))})")
+    groups = [group_of(node) for node in program.showing("radio button", "Do nothing")]
+    checks.expect(groups == [("panel", "On startup"), ("panel", "When a camera card is mounted")],
+                  f'the two "Do nothing" choices are told apart by their groups, named by their sections ({groups})')
     if options.shots:
         photograph(environment, os.path.join(options.shots, "preferences-keyboard.png"))
 
