@@ -116,7 +116,8 @@ def keyboard_round(program, environment, top, key="Tab", limit=250):
     return visited
 
 
-# An entry that has the focus stands for its list: its neighbours are reached by the list's keys.
+# An entry that has the focus stands for its list: its neighbours are reached by the list's keys. So
+# does a page tab of a page tab list, whose arrows choose a tab (the tabs' buttons then follow it).
 ENTRY_ROLES = {"list item", "table cell", "tree item"}
 
 
@@ -125,11 +126,17 @@ def _related(control, stop):
     return control[:shorter] == stop[:shorter]
 
 
+def _stands_for_its_list(program, address, role):
+    if role in ENTRY_ROLES:
+        return True
+    return role == "page tab" and roles_at(program, [address[:-1]]) == ["page tab list"]
+
+
 def unreached(program, controls, visited):
     """The controls of `controls_under` that no address of `visited` reaches, as (role, name)."""
     stops = []
     for address, role in zip(visited, roles_at(program, visited)):
-        stops.append(address[:-1] if role in ENTRY_ROLES else address)
+        stops.append(address[:-1] if _stands_for_its_list(program, address, role) else address)
     return [(role, name) for address, role, name in controls
             if not any(_related(address, stop) for stop in stops)]
 

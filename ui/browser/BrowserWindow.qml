@@ -55,6 +55,16 @@ T.ApplicationWindow {
     }
     Shortcut { sequence: "F10"; onActivated: window.toggle_menu_bar(false) }
 
+    // The next or the previous folder tab, round from the last to the first, from anywhere in the
+    // window, as the desktop's tabbed windows do.
+    function step_tab(by: int) {
+        const count = BrowserWindowState.tabs.count
+        if (count < 2 || BrowserWindowState.active_tab < 0) return
+        BrowserWindowState.select_tab(((BrowserWindowState.active_tab + by) % count + count) % count)
+    }
+    Shortcut { sequences: ["Ctrl+PgDown", "Ctrl+Tab"]; onActivated: window.step_tab(1) }
+    Shortcut { sequences: ["Ctrl+PgUp", "Ctrl+Shift+Tab", "Ctrl+Shift+Backtab"]; onActivated: window.step_tab(-1) }
+
     // Active with or without a folder, whether or not a menu is open.
     Shortcut { sequence: "Ctrl+I"; onActivated: BrowserWindowState.ingest() }
     Shortcut { sequence: "Ctrl+O"; onActivated: BrowserWindowState.open_folder() }
@@ -195,6 +205,7 @@ T.ApplicationWindow {
                 height: main_row.height
 
                 TabStrip {
+                    id: tab_strip
                     objectName: "tab_strip"
                     width: main_column.width
                 }
@@ -215,7 +226,7 @@ T.ApplicationWindow {
                     y: 48
                     width: main_column.width
                     height: Math.max(main_column.height - 48, 0)
-                    sourceComponent: ContactSheetView {}
+                    sourceComponent: ContactSheetView { tabs_have_keyboard: tab_strip.has_keyboard }
                 }
                 // The cloud-backup bar: over the column's right side, below the tab strip, while shown.
                 Loader {

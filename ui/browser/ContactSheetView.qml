@@ -15,6 +15,8 @@ Rectangle {
     readonly property int first_visible_row: Math.max(0, to_int(Math.floor(scrolled / pitch)))
     readonly property int end_visible_row: to_int(Math.ceil((grid_area.height + scrolled) / pitch))
     property bool created: false
+    // The window's folder tabs have the keyboard (set by the window).
+    property bool tabs_have_keyboard
 
     // Saturating conversion to int: NaN gives 0, values beyond the range its ends.
     function to_int(value: real): int {
@@ -68,8 +70,8 @@ Rectangle {
 
     color: Theme.backdrop
 
-    // The contact sheet takes the keyboard when it opens, when a tab is chosen and when the loupe
-    // is put away.
+    // The contact sheet takes the keyboard when it opens, when a tab is chosen (but for one chosen in
+    // the tab bar by its keys, which keeps the keyboard) and when the loupe is put away.
     Component.onCompleted: {
         publish_columns()
         sync_visible_rows()
@@ -86,7 +88,7 @@ Rectangle {
     }
     Connections {
         target: BrowserWindowState
-        function onActive_tabChanged() { root.focus_grid() }
+        function onActive_tabChanged() { if (!root.tabs_have_keyboard) root.focus_grid() }
     }
 
     // A control that goes away with the keyboard (a toolbar button disabled by its own press) hands

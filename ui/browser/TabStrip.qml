@@ -4,10 +4,13 @@ import Reelwarden
 
 // The row of folder tabs over the contact sheet, one per row of BrowserWindowState.tabs. The tabs
 // scroll sideways when they do not fit, and the active one is brought into view whenever it
-// changes; the cloud-backup chip stands at the right end, outside the scrolled part.
+// changes; the cloud-backup chip stands at the right end, outside the scrolled part. For the keyboard
+// the tabs are one tab bar, a single Tab stop on the active tab: Left and Right choose the tab beside
+// it, Home and End the first and the last, and the keyboard goes with the choice.
 Rectangle {
     id: root
     readonly property alias list: strip
+    readonly property bool has_keyboard: strip.activeFocus
 
     height: 48
     color: Theme.window_background
@@ -25,6 +28,25 @@ Rectangle {
         const left = tab.x - strip.leftMargin
         if (left < strip.contentX) strip.contentX = left
     }
+    // The tab bar keeps the keyboard while a choice made in it moves the active tab.
+    function keyboard_to_active_tab() {
+        const active = BrowserWindowState.active_tab
+        if (active < 0 || active >= strip.count) return
+        strip.positionViewAtIndex(active, ListView.Contain)
+        const tab = strip.itemAtIndex(active)
+        if (tab) tab.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // The tab a key on the tab at `index` chooses; -1 for a key the bar leaves to the window.
+    function tab_for_key(index: int, event): int {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.ShiftModifier)) return -1
+        switch (event.key) {
+        case Qt.Key_Left: return Math.max(index - 1, 0)
+        case Qt.Key_Right: return Math.min(index + 1, strip.count - 1)
+        case Qt.Key_Home: return 0
+        case Qt.Key_End: return strip.count - 1
+        }
+        return -1
+    }
 
     ListView {
         id: strip
@@ -38,10 +60,18 @@ Rectangle {
         spacing: 4
         boundsBehavior: Flickable.StopAtBounds
         model: BrowserWindowState.tabs
+        Accessible.role: Accessible.PageTabList
+        Accessible.name: "Folders"
         T.ScrollBar.horizontal: ScrollBar {}
         // The controller writes the rows first, then active_tab: a new last tab exists by then,
-        // but its place is known only once the view has laid it out.
-        onCountChanged: Qt.callLater(root.reveal_active_tab)
+        // but its place is known only once the view has laid it out. With the last tab closed by the
+        // keyboard, the keyboard goes on to the window's next control.
+        onCountChanged: {
+            Qt.callLater(root.reveal_active_tab)
+            if (count > 0 || !activeFocus) return
+            const next = nextItemInFocusChain(true)
+            if (next) next.forceActiveFocus(Qt.TabFocusReason)
+        }
         onWidthChanged: Qt.callLater(root.reveal_active_tab)
         delegate: FolderTab {
             required property int index
@@ -55,12 +85,21 @@ Rectangle {
             onClicked: BrowserWindowState.select_tab(index)
             onClose_clicked: BrowserWindowState.close_tab(index)
             onReveal_clicked: BrowserWindowState.reveal_tab_folder(index)
+            onTab_key: event => {
+                const chosen = root.tab_for_key(index, event)
+                if (chosen < 0) return
+                event.accepted = true
+                if (chosen !== index) BrowserWindowState.select_tab(chosen)
+            }
         }
     }
 
     Connections {
         target: BrowserWindowState
-        function onActive_tab_changed() { Qt.callLater(root.reveal_active_tab) }
+        function onActive_tab_changed() {
+            if (strip.activeFocus) root.keyboard_to_active_tab()
+            Qt.callLater(root.reveal_active_tab)
+        }
     }
 
     Loader {

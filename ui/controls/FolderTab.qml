@@ -1,8 +1,11 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
 // One open folder in the main window's tab bar: its name, a "Folder info" button that opens the
-// folder's popup, and a close button. The host places it (its top 8 px below the bar's).
+// folder's popup, and a close button. The host places it (its top 8 px below the bar's). For the
+// keyboard the active tab is the bar's Tab stop, followed by its two buttons, each named with the
+// folder; the Menu key or Shift+F10 on the tab opens its popup too.
 Rectangle {
     id: root
     property string title
@@ -16,6 +19,8 @@ Rectangle {
     signal clicked()
     signal close_clicked()
     signal reveal_clicked()
+    // A key pressed on the tab itself, besides the menu's; the host accepts those it acts on.
+    signal tab_key(var event)
 
     function tint_of(label: int): color {
         switch (label) {
@@ -41,6 +46,16 @@ Rectangle {
 
     implicitWidth: Math.ceil(title_text.implicitWidth) + 100
     height: 32
+    activeFocusOnTab: active
+    Accessible.role: Accessible.PageTab
+    Accessible.name: title
+    Accessible.selected: active
+    Accessible.focusable: true
+    Accessible.onPressAction: root.clicked()
+    Keys.onPressed: event => {
+        if (Activation.asks_for_menu(event)) root.open_menu()
+        else if (root.activeFocus) root.tab_key(event)
+    }
     radius: 6
     border.width: active ? 1 : 0
     border.color: Theme.border
@@ -67,7 +82,6 @@ Rectangle {
         height: 32
         text: root.title
         font.weight: 600
-        Accessible.selected: root.active  // the tab's only state for assistive technology
     }
 
     SmallIconButton {
@@ -81,7 +95,8 @@ Rectangle {
         icon_size: 14
         icon_color: Theme.text_secondary
         hover_color: Theme.surface_pressed
-        label: "Folder info"
+        label: "Folder info " + root.title
+        activeFocusOnTab: root.active
         onClicked: root.open_menu()
     }
 
@@ -94,7 +109,8 @@ Rectangle {
         icon: "cross"
         icon_size: 14
         hover_color: Theme.surface_pressed
-        label: "Close Tab"
+        label: "Close " + root.title
+        activeFocusOnTab: root.active
         onClicked: root.close_clicked()
     }
 
@@ -107,6 +123,13 @@ Rectangle {
             width: root.width
             color: root.label_color
         }
+    }
+
+    // Inside the tab, which clips what it holds.
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 0; radius: root.radius }
     }
 
     Component {

@@ -242,6 +242,20 @@ TestCase {
         verify(holds_keyboard(grid()), "Escape gives the keyboard back to the contact sheet")
     }
 
+    function test_escape_gives_the_keyboard_back_where_it_was() {
+        Fixture.set_tabs(tabs(1))
+        BrowserWindowState.active_tab = 0
+        const sort = findChild(named("side_bar"), "sort_dropdown")
+        sort.forceActiveFocus(Qt.TabFocusReason)
+        Fixture.key(win, "F10")
+        tryVerify(() => menu("File").opened)
+        Fixture.key(win, "Right")
+        tryVerify(() => menu("Edit").opened)
+        Fixture.key(win, "Escape")
+        tryVerify(() => !menu("Edit").visible)
+        verify(holds_keyboard(sort), "back on the favourites' sort drop-down: " + win.activeFocusItem)
+    }
+
     function test_menu_with_nothing_to_choose_keeps_the_keys() {
         Fixture.set_tabs(tabs(1))
         BrowserWindowState.active_tab = 0
@@ -428,6 +442,71 @@ TestCase {
         verify(item.menu_popup !== first, "a fresh popup")
         verify(!first || !first.opened, "the first one is closed")
         item.close_menu()
+    }
+
+    function test_tabs_are_one_tab_bar_for_the_keyboard() {
+        Fixture.set_tabs(tabs(3))
+        BrowserWindowState.active_tab = 1
+        const list = named("tab_list")
+        compare(list.Accessible.role, Accessible.PageTabList)
+        for (let i = 0; i < 3; ++i) {
+            const item = tab(i)
+            compare(item.Accessible.role, Accessible.PageTab)
+            compare(item.Accessible.name, "Card " + i)
+            compare(item.Accessible.selected, i === 1)
+            compare(findChild(item, "info_button").Accessible.name, "Folder info Card " + i)
+            compare(findChild(item, "close_button").Accessible.name, "Close Card " + i)
+            compare([item.activeFocusOnTab, findChild(item, "info_button").activeFocusOnTab,
+                     findChild(item, "close_button").activeFocusOnTab], [i === 1, i === 1, i === 1],
+                    "only the active tab and its buttons are Tab stops")
+        }
+        // Tab from the active tab: its two buttons, then on past the bar.
+        let stop = tab(1).nextItemInFocusChain(true)
+        compare(stop, findChild(tab(1), "info_button"))
+        stop = stop.nextItemInFocusChain(true)
+        compare(stop, findChild(tab(1), "close_button"))
+        verify(!encloses(list, stop.nextItemInFocusChain(true)), "one stop for the bar")
+
+        tab(1).forceActiveFocus(Qt.TabFocusReason)
+        for (const [key, chosen] of [["Right", 2], ["Left", 0], ["End", 2], ["Home", 0]]) {
+            Fixture.clear()
+            Fixture.key(win, key)
+            compare(requests(), ["select_tab " + chosen], key)
+        }
+        BrowserWindowState.active_tab = 2
+        compare(win.activeFocusItem, tab(2), "the keyboard goes with the tab chosen by its keys")
+        Fixture.clear()
+        Fixture.key(win, "Right")
+        compare(requests(), [], "Right on the last tab stays")
+        verify(!holds_keyboard(grid()))
+        Fixture.key(win, "Tab")
+        compare(win.activeFocusItem, findChild(tab(2), "info_button"))
+        Fixture.key(win, "Right")
+        compare(requests(), [], "a button's keys are its own")
+    }
+
+    function test_ctrl_page_keys_go_round_the_tabs_from_anywhere() {
+        Fixture.set_tabs(tabs(3))
+        BrowserWindowState.active_tab = 2
+        grid().forceActiveFocus()
+        for (const [key, chosen] of [["Ctrl+PgDown", 0], ["Ctrl+PgUp", 1], ["Ctrl+Tab", 0], ["Ctrl+Shift+Tab", 1]]) {
+            Fixture.clear()
+            Fixture.key(win, key)
+            compare(requests(), ["select_tab " + chosen], key)
+        }
+        BrowserWindowState.active_tab = 0
+        verify(holds_keyboard(grid()), "a tab chosen from the contact sheet gives it the keyboard")
+        tab(0).forceActiveFocus(Qt.TabFocusReason)
+        Fixture.clear()
+        Fixture.key(win, "Ctrl+PgDown")
+        compare(requests(), ["select_tab 1"])
+        BrowserWindowState.active_tab = 1
+        compare(win.activeFocusItem, tab(1), "and one chosen from the tab bar keeps it there")
+        Fixture.set_tabs(tabs(1))
+        BrowserWindowState.active_tab = 0
+        Fixture.clear()
+        Fixture.key(win, "Ctrl+PgDown")
+        compare(requests(), [], "one tab: nothing to go to")
     }
 
     function test_many_tabs_stay_reachable_data() {

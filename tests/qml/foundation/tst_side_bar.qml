@@ -204,7 +204,7 @@ TestCase {
         tryVerify(() => tab.menu_open)
         info.Accessible.pressAction()
         tryVerify(() => tab.menu_open, 1000, "opening again shows one popup, not two")
-        compare(info.Accessible.name, "Folder info")
+        compare(info.Accessible.name, "Folder info A001 card", "named with its folder")
         const menu = tab.menu_popup
         compare(menu.width, 480)
         const path = menu.contentItem.children[1]

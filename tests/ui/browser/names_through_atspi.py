@@ -5,7 +5,8 @@ Usage: names_through_atspi.py <reelwarden program>
 
 The program runs on a virtual display without a window manager with the folders "shoot" and
 "Shuttle A" restored as contact sheets; nothing is clicked, and the only keys are Right and Return to
-open the loupe. The open folder's tab must say it is selected, the other's not; the thumbnail-size
+open the loupe. The open folder's tab must say it is selected, the other's not, and each tab's
+"Folder info" and "Close" buttons must be named with its folder; the thumbnail-size
 slider must be named and tell its size with its unit; the sort drop-down must be named by its purpose
 with its choice as its value, "Reverse" a switch that Toggle presses in; the loupe's zoom "Zoom out"
 and "Zoom in" must be buttons whose Press steps the zoom. Every process it starts is stopped again, also
@@ -75,10 +76,14 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.active("Reelwarden"), "the main window with the keyboard")
 
-    tabs = comes(lambda: program.showing("label", "shoot") and program.showing("label", "Shuttle A"), "the folder tabs")
-    selected = [program.has_state(program.showing("label", name)[0], pyatspi.STATE_SELECTED)
+    tabs = comes(lambda: program.showing("page tab", "shoot") and program.showing("page tab", "Shuttle A"),
+                 "the folder tabs")
+    selected = [program.has_state(program.showing("page tab", name)[0], pyatspi.STATE_SELECTED)
                 for name in ("shoot", "Shuttle A")] if tabs else None
     checks.expect(selected == [True, False], f"the open folder's tab says it is selected, the other not ({selected})")
+    buttons = [bool(program.showing("push button", f"{action} {name}")) for name in ("shoot", "Shuttle A")
+               for action in ("Folder info", "Close")]
+    checks.expect(buttons == [True] * 4, f"each tab's buttons are named with its folder ({buttons})")
     slider = program.showing("slider", "Thumbnail size")
     checks.expect(bool(slider), 'the thumbnail-size slider is named "Thumbnail size"')
     checks.expect(bool(slider) and slider[0].description == "160 px",
