@@ -10,8 +10,9 @@ Item {
     required property string value
     required property string detail
     required property int level  // a HealthLevel
-    // A caution or a problem has a sign before its value; a level of no name has none, as a good one.
-    readonly property bool marked: level === HealthLevel.Warning || level === HealthLevel.Bad
+    // Every level above good has a sign before its value: the warning sign for a problem, the
+    // information sign for any other (a caution, or a level this build has no name for).
+    readonly property bool marked: level > HealthLevel.Good
     property int row_count: 1
 
     readonly property real column_width: Math.max(width - 146, 0)

@@ -89,7 +89,7 @@ PopupCase {
             {tag: "good", level: HealthLevel.Good, icon: "", value_color: "#1D1D1F", value_x: 146},
             {tag: "caution", level: HealthLevel.Warning, icon: "info", icon_color: "#5F5F64", value_color: "#1D1D1F", value_x: 170},
             {tag: "problem", level: HealthLevel.Bad, icon: "warning", icon_color: "#8F5F00", value_color: "#8F5F00", value_x: 170},
-            {tag: "above the names", level: 3, icon: "", value_color: "#1D1D1F", value_x: 146},
+            {tag: "above the names", level: 3, icon: "info", icon_color: "#5F5F64", value_color: "#1D1D1F", value_x: 170},
         ]
     }
     function test_fact_icons(data) {
@@ -106,6 +106,7 @@ PopupCase {
         compare(findChild(row, "value").x, data.value_x)
         StylePalette.set_color_scheme(1)
         if (data.level === 2) compare(findChild(row, "value").color, Qt.color("#D29922"))
+        if (icon.active) compare(icon.item.color, Qt.color(data.level === 2 ? "#D29922" : "#B5B5BA"))
     }
 
     function test_dividers_under_all_but_the_last_row() {
