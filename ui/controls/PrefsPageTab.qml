@@ -11,9 +11,10 @@ Rectangle {
     property bool selected
     signal clicked()
 
-    // The selected tab's caption in the text accent on the soft accent: the plain accent on the
-    // pressed grey reads at 2.5:1 in the dark scheme, too faint for 12 px text.
-    readonly property color ink: selected ? Theme.accent_text : Theme.text
+    // The selected tab: the accent on the pressed grey in the light scheme (4.8:1); in the dark scheme
+    // that pair reads at 2.5:1, too faint for 12 px text, so there the text accent on the soft accent.
+    readonly property color ink: !selected ? Theme.text : Theme.dark ? Theme.accent_text : Theme.accent
+    readonly property color selected_fill: Theme.dark ? Theme.accent_soft : Theme.surface_pressed
     readonly property real block_height: caption.height + 22 + 3
 
     implicitWidth: 88
@@ -21,7 +22,7 @@ Rectangle {
     width: 88
     height: 56
     radius: 6
-    color: selected ? Theme.accent_soft : touch.containsMouse ? Theme.surface_hover : "transparent"
+    color: selected ? selected_fill : touch.containsMouse ? Theme.surface_hover : "transparent"
 
     activeFocusOnTab: true
     Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }

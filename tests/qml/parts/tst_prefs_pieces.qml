@@ -45,12 +45,13 @@ TestCase {
 
     function test_page_tab_background_data() {
         return [
-            { tag: "selected light", scheme: 2, page: 0, hover: false, colour: "#E3EEFC" },
-            { tag: "selected keeps its fill under the pointer", scheme: 2, page: 0, hover: true, colour: "#E3EEFC" },
-            { tag: "hovered light", scheme: 2, page: 1, hover: true, colour: "#F0F0F0" },
-            { tag: "selected dark", scheme: 1, page: 0, hover: false, colour: "#1D3352" },
-            { tag: "hovered dark", scheme: 1, page: 1, hover: true, colour: "#444446" },
-            { tag: "plain", scheme: 2, page: 1, hover: false, colour: "transparent" },
+            { tag: "selected light", scheme: 2, page: 0, hover: false, colour: "#E4E4E4", ink: "#0A5FC7" },
+            { tag: "selected keeps its fill under the pointer", scheme: 2, page: 0, hover: true, colour: "#E4E4E4",
+              ink: "#0A5FC7" },
+            { tag: "hovered light", scheme: 2, page: 1, hover: true, colour: "#F0F0F0", ink: "#1D1D1F" },
+            { tag: "selected dark", scheme: 1, page: 0, hover: false, colour: "#1D3352", ink: "#5C9DFF" },
+            { tag: "hovered dark", scheme: 1, page: 1, hover: true, colour: "#444446", ink: "#F2F2F7" },
+            { tag: "plain", scheme: 2, page: 1, hover: false, colour: "transparent", ink: "#1D1D1F" },
         ]
     }
     function test_page_tab_background(data) {
@@ -59,7 +60,9 @@ TestCase {
         if (data.hover) mouseMove(tab, 40, 20)
         if (data.colour === "transparent") compare(tab.color.a, 0)
         else compare(String(tab.color).toUpperCase(), data.colour)
-        compare(tab.ink, data.page === 0 ? Theme.accent_text : Theme.text)
+        compare(String(tab.ink).toUpperCase(), data.ink)
+        compare(String(tab.children[0].color).toUpperCase(), data.ink, "the pictogram")
+        compare(String(tab.children[1].color).toUpperCase(), data.ink, "the caption")
         compare(tab.Accessible.selected, data.page === 0)
     }
 

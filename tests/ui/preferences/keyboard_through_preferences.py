@@ -8,7 +8,8 @@ must take the keyboard on its first page tab. On the General page Tab must go th
 the check boxes, the segments, the text field, the file manager's drop-down, "Export…", "Import…", "Reset to defaults", "Cancel"
 and "OK", and nothing else of the window reports that it takes the focus; the two "Do nothing" radio
 buttons lie in groups named by their sections; Space on a check box
-toggles it and Space on a page tab shows that page. With --shots the window is photographed. Every
+toggles it and Space on a page tab shows that page. The selected page tab must show on the screen as
+the pressed grey #E4E4E4 under the accent #0A5FC7. With --shots the window is photographed. Every
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
 missing.
 """
@@ -93,6 +94,25 @@ def group_of(node):
     return (node.getRoleName(), node.name) if node is not None and node.getRoleName() != "frame" else None
 
 
+def tab_colours(environment, program, node):
+    """The page tab `node` as the screen shows it: its fill (a point clear of its pictogram, its caption
+    and its rounded corners) and the colours of everything on it, as (red, green, blue)."""
+    from Xlib import X, display
+    box = node.queryComponent().getExtents(program.pyatspi.DESKTOP_COORDS)
+    root = display.Display(environment["DISPLAY"]).screen().root
+    data = root.get_image(box.x, box.y, box.width, box.height, X.ZPixmap, 0xFFFFFFFF).data
+
+    def at(x, y):
+        offset = (y * box.width + x) * 4  # blue, green, red, unused
+        return data[offset + 2], data[offset + 1], data[offset]
+
+    return at(8, 10), {at(x, y) for y in range(box.height) for x in range(box.width)}
+
+
+def near(colour, wanted, slack):
+    return all(abs(a - b) <= slack for a, b in zip(colour, wanted))
+
+
 def window_of(node):
     while node is not None and node.getRoleName() != "frame":
         node = node.parent
@@ -134,6 +154,11 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(comes(lambda: program.has_state(program.showing("radio button", "Show Ingest window")[0],
                                                   pyatspi.STATE_CHECKED), "the choice made"),
                   "Return chooses the focused radio button")
+    # The selected tab, the keyboard elsewhere: the pressed grey under the accent, 4.8:1.
+    fill, colours = tab_colours(environment, program, program.showing("page tab", "General")[0])
+    checks.expect(near(fill, (0xE4, 0xE4, 0xE4), 2), f"the selected page tab is filled #E4E4E4 ({fill})")
+    checks.expect(any(near(colour, (0x0A, 0x5F, 0xC7), 12) for colour in colours),
+                  "the selected page tab's pictogram and caption are drawn in the accent #0A5FC7")
 
     named = 0
     for page in PAGES:
