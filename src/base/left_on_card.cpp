@@ -5,7 +5,7 @@
 #include <fmt/ranges.h>
 
 #include "base/count_text.h"
-#include "base/text.h"
+#include "base/escaped_name.h"
 #include "base/utf8_path.h"
 
 namespace reelwarden::base {
@@ -25,7 +25,7 @@ std::vector<std::string> extension_parts(std::span<const std::filesystem::path> 
     std::vector<std::string> parts;
     for (const auto& [extension, count] : extension_counts(files))
         parts.push_back(extension.empty() ? fmt::format("{} without extension", format_count(count))
-                                          : fmt::format("{} {}", format_count(count), text::to_display(extension)));
+                                          : fmt::format("{} {}", format_count(count), escaped_name(extension)));
     return parts;
 }
 
@@ -45,7 +45,7 @@ std::vector<std::string> folder_parts(std::span<const std::filesystem::path> fil
             continue;
         }
         parts.push_back(folder.empty() ? fmt::format("{} in the top folder", format_count(count))
-                                       : fmt::format("{} in {}", format_count(count), text::to_display(folder)));
+                                       : fmt::format("{} in {}", format_count(count), escaped_name(folder)));
     }
     if (rest != 0) parts.push_back(fmt::format("{} in {} other folders", format_count(rest), folders.size() - named));
     return parts;
@@ -88,7 +88,7 @@ std::string unread_folders_text(const LeftOnCard& left, const std::filesystem::p
     std::vector<std::string> lines;
     for (const UnreadFolder& folder : left.unread)
         lines.push_back(fmt::format("{} can't be read: {}. Its files are not copied.",
-                                    text::to_display(path_below(folder.path, root)), folder.message));
+                                    escaped_name(path_below(folder.path, root)), folder.message));
     return fmt::format("{}", fmt::join(lines, " "));
 }
 

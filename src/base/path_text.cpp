@@ -1,8 +1,10 @@
 #include "base/path_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 
@@ -20,6 +22,13 @@ std::vector<std::string> components(const std::filesystem::path& path) {
     return parts;
 }
 
+// The last component, unless the path ends in the root or "..".
+std::optional<std::string> last_name(const std::filesystem::path& path) {
+    auto parts = components(path);
+    if (parts.empty() || parts.back() == ".." || parts.back() == "/") return std::nullopt;
+    return std::move(parts.back());
+}
+
 }  // namespace
 
 std::string path_join_text(std::string_view prefix, std::string_view key) {
@@ -30,9 +39,13 @@ std::string path_join_text(std::string_view prefix, std::string_view key) {
 }
 
 std::string file_name_or_path(const std::filesystem::path& path) {
-    const auto parts = components(path);
-    const bool named = !parts.empty() && parts.back() != ".." && parts.back() != "/";
-    return text::to_display(named ? parts.back() : utf8_path(path));
+    const auto name = last_name(path);
+    return text::to_display(name ? *name : utf8_path(path));
+}
+
+std::string escaped_file_name_or_path(const std::filesystem::path& path) {
+    const auto name = last_name(path);
+    return name ? escaped_name(*name) : escaped_path(path);
 }
 
 bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -12,6 +12,8 @@ std::string path_join_text(std::string_view prefix, std::string_view key);
 
 // The last component ("Day 1" for "/footage/Day 1/"), or the whole path when it ends in the root or "..".
 std::string file_name_or_path(const std::filesystem::path& path);
+// The same escaped (base/escaped_name.h), for a name shown where two files must read apart.
+std::string escaped_file_name_or_path(const std::filesystem::path& path);
 
 // Equal by components: repeated and trailing "/" and inner "." count for nothing; case matters.
 bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -40,7 +40,7 @@ int compare_names(const project::MediaItem& a, const project::MediaItem& b) {
     const std::string left = platform::unicode::to_lower(project::file_name_string(a));
     const std::string right = platform::unicode::to_lower(project::file_name_string(b));
     if (left != right) return left < right ? -1 : 1;
-    // Names that read alike ("IMG\uFFFD.JPG" for two that are not UTF-8) keep one order by their bytes.
+    // Names alike but for their case keep one order by their bytes.
     const auto bytes = [](const project::MediaItem& item) {
         return item.files.empty() ? std::filesystem::path::string_type() : item.files.front().filename().native();
     };

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "base/text.h"
+#include "base/escaped_name.h"
 
 namespace reelwarden::browser_window {
 
@@ -19,7 +19,7 @@ int selected_visible_count(const ContactSheet& sheet) {
 
 std::string selection_status(const ContactSheet* active) {
     if (!active) return "No project open";
-    if (active->loading) return fmt::format("Loading {}\u2026", base::text::to_display(active->folder.native()));
+    if (active->loading) return fmt::format("Loading {}\u2026", base::escaped_path(active->folder));
     std::uint64_t bytes = 0;
     for (const std::size_t item : active->visible)
         if (active->items[item].selected) bytes += active->items[item].size;

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-#include "base/text.h"
+#include "base/escaped_name.h"
 
 namespace reelwarden::browser_window {
 
 namespace {
 
-std::string component_text(const std::filesystem::path& component) {
-    return base::text::to_display(component.native());
-}
+// Escaped, so that two folders whose names are not UTF-8 never share a label.
+std::string component_text(const std::filesystem::path& component) { return base::escaped_path(component); }
 
 // The folder's last name; the whole path when it has none (the root).
 std::string base_label(const std::filesystem::path& folder) {

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <set>
 
+#include "base/escaped_name.h"
 #include "base/media_kind.h"
-#include "base/text.h"
 #include "clock/clip_sidecars.h"
 #include "clock/clock_timecode.h"
 #include "platform/civil_time.h"
@@ -255,7 +255,7 @@ std::optional<std::int32_t> camera_release_year(std::string_view lower_model) {
 }
 
 std::string clock_file_name(const plan::ScannedFile& file) {
-    return base::text::to_display(file.ext.empty() ? file.stem : file.stem + "." + file.ext);
+    return base::escaped_name(file.ext.empty() ? file.stem : file.stem + "." + file.ext);
 }
 
 platform::LocalDateTime file_capture_time_local(std::span<const plan::ScannedFile> files, const CaptureMap& capture,

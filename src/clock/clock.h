@@ -149,7 +149,8 @@ bool is_reset_clock_date(const platform::LocalDateTime& time);
 // The release year of the first model of the table whose text occurs in the lower-cased model.
 std::optional<std::int32_t> camera_release_year(std::string_view lower_model);
 
-// A file's name in a finding: "stem.ext", or the stem alone; bytes that are not UTF-8 shown as U+FFFD.
+// A file's name in a finding: "stem.ext", or the stem alone; escaped (base/escaped_name.h), so that two
+// names that are not UTF-8 read apart.
 std::string clock_file_name(const plan::ScannedFile& file);
 
 // The clock job after a source scan: capture information through the pool (none without one), then the

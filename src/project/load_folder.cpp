@@ -275,8 +275,7 @@ std::expected<void, exiftool::ExifToolError> load_folder(const fs::path& folder,
     const std::vector<Record> records = file_records(folder, items, read_tags, cache, first_error);
     const auto from_cache = std::ranges::count_if(records, [](const Record& r) { return r.tags && !r.read_now; });
     base::logging::get("reelwarden::project")
-        ->debug("{}: {} of {} photos from the sort cache", base::text::to_display(folder.native()), from_cache,
-                items.size());
+        ->debug("{}: {} of {} photos from the sort cache", base::escaped_path(folder), from_cache, items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         if (records[i].tags) apply_tags(items[i], *records[i].tags);
     add_chapter_durations(items, read_tags, first_error);

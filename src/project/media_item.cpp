@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "base/escaped_name.h"
-#include "base/text.h"
 #include "base/utf8_path.h"
 #include "platform/unicode_case.h"
 
@@ -15,7 +14,7 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string file_name_text(const fs::path& path) { return base::text::to_display(base::utf8_path(path.filename())); }
+std::string file_name_text(const fs::path& path) { return base::escaped_path(path.filename()); }
 
 // Media files by kind, then camera sidecar files; within a rank by the name's bytes.
 bool representative_order(const ListedFile& a, const ListedFile& b) {
@@ -34,7 +33,8 @@ std::optional<MediaItem> item_of(const GroupKey& key, std::vector<ListedFile> fi
     MediaItem item;
     item.folder = key.folder;
     item.stem = file_stem_text(files.front().path);
-    item.stem_number = stem_number_of(item.stem);
+    // From the bytes: an escape's hex digits ("\xE9") are no part of the name's number.
+    item.stem_number = stem_number_of(file_stem_bytes(files.front().path));
     item.kind = *kind;
     item.sidecar = fs::path(files.front().path).replace_extension("xmp");
     for (const ListedFile& file : files) {
@@ -60,7 +60,7 @@ std::optional<MediaItem> next_grouped_item(FileGroups& groups) {
     return std::nullopt;
 }
 
-std::string file_stem_text(const fs::path& path) { return base::text::to_display(file_stem_bytes(path)); }
+std::string file_stem_text(const fs::path& path) { return base::escaped_name(file_stem_bytes(path)); }
 
 std::string file_stem_bytes(const fs::path& path) {
     std::string name = base::utf8_path(path.filename());

@@ -47,7 +47,7 @@ struct WhiteBalance {
 // |-------------------------|-------------------------------------------------------|----------------------------|
 // | folder                  | the group's folder                                    | listing                    |
 // | files                   | every file of the group, representative first         | listing                    |
-// | stem                    | the representative's name without extension, lossy    | listing                    |
+// | stem                    | the representative's name without extension, escaped  | listing                    |
 // | stem_number             | the number that ends the stem ("Frame #")             | listing                    |
 // | kind                    | the representative's kind                             | listing                    |
 // | size                    | the listed sizes of all files added up                | listing                    |
@@ -143,7 +143,8 @@ using FileGroups = std::map<GroupKey, std::vector<ListedFile>>;
 // whose representative file is no media file (camera sidecar files alone) is dropped.
 std::optional<MediaItem> next_grouped_item(FileGroups& groups);
 
-// The name up to its last dot, as text; the whole name for a dot-file, "..", or a name without a dot.
+// The name up to its last dot, as text (escaped, base/escaped_name.h); the whole name for a dot-file, "..",
+// or a name without a dot.
 std::string file_stem_text(const std::filesystem::path& path);
 // The same as the name's own bytes.
 std::string file_stem_bytes(const std::filesystem::path& path);
@@ -156,7 +157,8 @@ std::string name_key(std::string_view bytes);
 // none when it does not fit in 32 bits.
 std::optional<std::uint32_t> stem_number_of(std::string_view stem);
 
-// The representative file's name as text; empty when it has none.
+// The representative file's name as it is shown (escaped, base/escaped_name.h): two files never read
+// alike; empty when it has none.
 std::string file_name_string(const MediaItem& item);
 
 // An item whose metadata was loaded while the browser already showed it: `loaded` as the load made it

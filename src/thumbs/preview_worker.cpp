@@ -2,8 +2,8 @@
 
 #include <deque>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
-#include "base/text.h"
 #include "color/manager.h"
 #include "exiftool/exiftool.h"
 #include "media/histogram.h"
@@ -24,7 +24,7 @@ PreviewResult make_preview(const PreviewJob& job, exiftool::ExifToolPool* pool, 
     if (!preview) {
         result.error = media::describe(preview.error());
         base::logging::get("reelwarden::app")
-            ->warn("preview failed for {}: {}", base::text::to_display(job.path.native()), result.error);
+            ->warn("preview failed for {}: {}", base::escaped_path(job.path), result.error);
         return result;
     }
     media::RgbImage image = std::move(preview->image);

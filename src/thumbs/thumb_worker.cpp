@@ -8,7 +8,6 @@
 #include "base/logging.h"
 #include "base/media_kind.h"
 #include "base/read_file.h"
-#include "base/text.h"
 #include "base/unix_nanos.h"
 #include "color/manager.h"
 #include "exiftool/exiftool.h"
@@ -60,7 +59,7 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
     ThumbResult result = answer_for(job, false);
     const auto stamp = stamp_of(job.path);
     if (!stamp) {
-        app_log()->warn("thumbnail failed for {}: {}", base::text::to_display(job.path.native()), stamp.error());
+        app_log()->warn("thumbnail failed for {}: {}", base::escaped_path(job.path), stamp.error());
         return result;
     }
     const auto pool = context.exiftool ? context.exiftool->get() : nullptr;
@@ -68,8 +67,7 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
     if (job.facts_from_file && !video) {
         auto read = media::picture_facts_of_file(job.path, pool.get());
         if (!read) {
-            app_log()->warn("thumbnail failed for {}: {}", base::text::to_display(job.path.native()),
-                            media::describe(read.error()));
+            app_log()->warn("thumbnail failed for {}: {}", base::escaped_path(job.path), media::describe(read.error()));
             return result;
         }
         facts = *read;
@@ -98,8 +96,7 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
     auto preview = media::embedded_preview(job.path, facts.preview_location, facts.orientation, pool.get(),
                                            thumbnail_box);
     if (!preview) {
-        app_log()->warn("thumbnail failed for {}: {}", base::text::to_display(job.path.native()),
-                        media::describe(preview.error()));
+        app_log()->warn("thumbnail failed for {}: {}", base::escaped_path(job.path), media::describe(preview.error()));
         return result;
     }
     const auto [width, height] = media::fit_into(preview->image.width, preview->image.height, thumbnail_box);
@@ -113,7 +110,7 @@ ThumbResult waveform_strip(const ThumbJob& job, const ThumbWorkerContext& contex
     ThumbResult result = answer_for(job, true);
     const auto stamp = stamp_of(job.path);
     if (!stamp) {
-        app_log()->warn("waveform failed for {}: {}", base::text::to_display(job.path.native()), stamp.error());
+        app_log()->warn("waveform failed for {}: {}", base::escaped_path(job.path), stamp.error());
         return result;
     }
     const fs::path file = context.cache->dir() /
@@ -126,7 +123,7 @@ ThumbResult waveform_strip(const ThumbJob& job, const ThumbWorkerContext& contex
         auto summary = media::audio_waveform_summary(job.path, waveform_columns, waveform_sampling_size,
                                                      waveform_window, false);
         if (!summary) {
-            app_log()->warn("waveform failed for {}: {}", base::text::to_display(job.path.native()),
+            app_log()->warn("waveform failed for {}: {}", base::escaped_path(job.path),
                             media::describe(summary.error()));
             return result;
         }

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <xxhash.h>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
-#include "base/text.h"
 #include "transfer/checksum.h"
 #include "transfer/jpeg_profile.h"
 #include "transfer/part_file.h"
@@ -65,7 +65,7 @@ std::expected<HeldFile, CopyFailed> hold_file(const plan::PlannedFile& first,
         else
             base::logging::get("reelwarden::ingest::run")
                 ->info("{}: not a JPEG we can add a profile to ({}); copied as is",
-                       base::text::to_display(first.source->path.string()), with_profile.error());
+                       base::escaped_path(first.source->path), with_profile.error());
     }
     if (profile || hashing) held.hash = xxh64(held.written());
     return held;

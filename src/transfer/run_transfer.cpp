@@ -8,9 +8,8 @@
 #include <utility>
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/left_on_card.h"
-#include "base/text.h"
-#include "base/utf8_path.h"
 #include "plan/drive_names.h"
 #include "plan/free_space.h"
 #include "transfer/checksum.h"
@@ -146,7 +145,7 @@ private:
     void report_what_stays_on_the_source() {
         const base::LeftOnCard& left = run_.options.left_on_card;
         const auto below = [&](const std::filesystem::path& path) {
-            return base::text::to_display(base::path_below(path, run_.options.source_root));
+            return base::escaped_name(base::path_below(path, run_.options.source_root));
         };
         for (const base::UnreadFolder& folder : left.unread) {
             run_.summary.unread_folders.push_back({folder.path, folder.message});
@@ -743,8 +742,8 @@ private:
             run_.summary.destinations[d].differing.push_back(copy.existing);
             run_.report(Severity::Error, ReportPlace::dest(d), display_name(*run_.lists.front()[i].source),
                         fmt::format("{} on {} differs from the card; the card's file is copied as {}",
-                                    base::display_path(copy.existing.filename()), destination_name(run_.options, d),
-                                    base::display_path(run_.lists[d][i].dest_path.filename())));
+                                    base::escaped_path(copy.existing.filename()), destination_name(run_.options, d),
+                                    base::escaped_path(run_.lists[d][i].dest_path.filename())));
         }
     }
 

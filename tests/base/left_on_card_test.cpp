@@ -53,8 +53,15 @@ TEST(LeftOnCard, Text) {
           .outside_layout = below({"PRIVATE/M4ROOT/THMBNL/C0001T01.JPG"})},
          "3 files stay on A001: 2 as no photo, video or audio (2 CTG), 1 outside the camera's folders (1 in "
          "PRIVATE/M4ROOT/THMBNL)"},
+#ifndef _WIN32  // Windows names are UTF-16: none holds bytes that are not UTF-8
+        // Names that are not UTF-8 read apart, and apart from one that spells an escape.
         {{.outside_layout = below({"\xE8t\xE8/x.dat"})},
-         "1 file stays on A001, outside the camera's folders: 1 in \uFFFDt\uFFFD"},
+         "1 file stays on A001, outside the camera's folders: 1 in \\xE8t\\xE8"},
+        {{.outside_layout = below({"caf\xE9/1", "caf\xE9/2", "caf\xE8/1", "caf\\xE9/1"})},
+         "4 files stay on A001, outside the camera's folders: 2 in caf\\xE9, 1 in caf\\\\xE9, 1 in caf\\xE8"},
+        {{.without_kind = below({"a.T\xE9", "b.T\xE8"})},
+         "2 files stay on A001, as no photo, video or audio: 1 T\\xE8, 1 T\\xE9"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -63,7 +70,7 @@ TEST(LeftOnCard, Text) {
     std::vector<fs::path> many;
     for (int i = 0; i < 1234; ++i) many.push_back(root / "DCIM" / ("M" + std::to_string(i) + ".X\xFF"));
     EXPECT_EQ(left_on_card_text({.without_kind = many}, root, "A001"),
-              "1,234 files stay on A001, as no photo, video or audio: 1,234 X\uFFFD");
+              "1,234 files stay on A001, as no photo, video or audio: 1,234 X\\xFF");
 }
 
 TEST(LeftOnCard, UnreadFoldersAreNamedWithWhy) {
@@ -71,6 +78,10 @@ TEST(LeftOnCard, UnreadFoldersAreNamedWithWhy) {
     EXPECT_EQ(unread_folders_text(left, "/c"),
               "PRIVATE can't be read: Permission denied. Its files are not copied. DCIM/101 can't be read: "
               "Input/output error. Its files are not copied.");
+#ifndef _WIN32
+    EXPECT_EQ(unread_folders_text({.unread = {{"/c/caf\xE9", "Permission denied"}}}, "/c"),
+              "caf\\xE9 can't be read: Permission denied. Its files are not copied.");
+#endif
     EXPECT_EQ(unread_folders_text({}, "/c"), "");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using reelwarden::base::escaped_file_name_or_path;
 using reelwarden::base::file_name_or_path;
 using reelwarden::base::path_join_text;
 using reelwarden::base::paths_equal;
@@ -34,6 +35,21 @@ TEST(PathText, LastComponent) {
 #endif
     };
     for (const auto& c : cases) EXPECT_EQ(file_name_or_path(c.path), c.name) << c.path;
+}
+
+// The escaped form keeps a name that is not UTF-8 apart from one that spells its escape.
+TEST(PathText, LastComponentEscaped) {
+    struct Case {
+        const char *path, *name;
+    } cases[] = {
+        {"/footage/Day 1/", "Day 1"},    {"/", "/"},
+        {"/media/x/..", "/media/x/.."},
+#ifndef _WIN32
+        {"/a/caf\xE9", "caf\\xE9"},      {"/a/caf\\xE9/", "caf\\\\xE9"},
+        {"/caf\xE9/..", "/caf\\xE9/.."},
+#endif
+    };
+    for (const auto& c : cases) EXPECT_EQ(escaped_file_name_or_path(c.path), c.name) << c.path;
 }
 
 TEST(PathText, EqualByComponents) {

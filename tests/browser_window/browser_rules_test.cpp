@@ -77,6 +77,9 @@ TEST(BrowserRules, TabLabels) {
         {{"/", "/a/"}, {"/", "a"}},
         {{"/x/A001", "/A001"}, {"A001 \u00B7 x", "A001 \u00B7 /"}},
         {{"/x/A001", "/x/A001/"}, {"A001", "A001"}},
+        // Names that are not UTF-8 read apart, and apart from a name that spells an escape.
+        {{"/m/caf\xE9", "/m/caf\xE8", "/m/caf\\xE9"}, {"caf\\xE9", "caf\\xE8", "caf\\\\xE9"}},
+        {{"/caf\xE9/A001", "/caf\xE8/A001"}, {"A001 \u00B7 caf\\xE9", "A001 \u00B7 caf\\xE8"}},
     };
     for (const auto& c : cases) EXPECT_EQ(tab_labels(c.folders), c.labels);
 }
@@ -198,6 +201,8 @@ TEST(BrowserRules, StatusTexts) {
     ContactSheet loading;
     loading.folder = "/shoot/day 1";
     EXPECT_EQ(selection_status(&loading), "Loading /shoot/day 1\u2026");
+    loading.folder = "/shoot/caf\xE9";
+    EXPECT_EQ(selection_status(&loading), "Loading /shoot/caf\\xE9\u2026");
     ContactSheet empty;
     empty.loading = false;
     EXPECT_EQ(selection_status(&empty), "Selected: 0 of 0 (0.0 MB)  |  0 photos + 0 video + 0 audio  |  0 unknown");

@@ -76,6 +76,11 @@ TEST(FilterSort, OrdersByColumnNameAndListing) {
          {sized("b.jpg", 5), sized("c.jpg", 1), sized("a.jpg", 5)},
          {"b.jpg", "a.jpg", "c.jpg"}},
         {"rating", SortColumn::Rating, false, {rated("x.jpg", 4), rated("y.jpg", 1)}, {"y.jpg", "x.jpg"}},
+        {"names that are not UTF-8 by their shown names",
+         SortColumn::FileName,
+         false,
+         {item("Cafe.jpg"), item("caf\xE9.jpg"), item("caf\\xE9.jpg"), item("caf\xE8.jpg")},
+         {"caf\\xE9.jpg", "caf\xE8.jpg", "caf\xE9.jpg", "Cafe.jpg"}},
     };
     for (const auto& c : cases) {
         ContactSheet sheet;

@@ -98,6 +98,21 @@ TEST(ClockCheck, ImplausibleYearsAndNameTimes) {
     EXPECT_EQ(*find<ImplausibleDates>(check(f, at(2038, 1, 1)).groups[0]), (ImplausibleDates{1, at(2099, 1, 1)}));
 }
 
+// A finding names its files as they are: two Latin-1 names of an old card, and one that spells an escape,
+// read apart.
+TEST(ClockCheck, FileNamesInFindingsReadApart) {
+    const auto name = [](std::string stem, std::string ext) {
+        plan::ScannedFile file;
+        file.stem = std::move(stem);
+        file.ext = std::move(ext);
+        return clock_file_name(file);
+    };
+    EXPECT_EQ(name("caf\xE9", "MOV"), "caf\\xE9.MOV");
+    EXPECT_EQ(name("caf\xE8", "MOV"), "caf\\xE8.MOV");
+    EXPECT_EQ(name("caf\\xE9", "MOV"), "caf\\\\xE9.MOV");
+    EXPECT_EQ(name("C0001", ""), "C0001");
+}
+
 TEST(ClockCheck, ReleaseTableMatchesTheMostSpecificModel) {
     EXPECT_EQ(camera_release_year("ilce-7sm3"), 2020);
     EXPECT_EQ(camera_release_year("ilce-7m3"), 2018);

@@ -93,13 +93,14 @@ TEST(FolderListing, SkipsDotFilesFoldersAndLinks) {
     EXPECT_EQ(items->front().size, 5u);
 }
 
-TEST(FolderListing, NameThatIsNotUtf8LoadsWithReplacementCharacter) {
+TEST(FolderListing, NameThatIsNotUtf8LoadsWithItsBytesEscaped) {
     TempDir dir;
     write_file(dir / "bad\xff.JPG", "x");
     const auto items = list_folder(dir.path());
     ASSERT_TRUE(items) << items.error();
     ASSERT_EQ(items->size(), 1u);
-    EXPECT_EQ(items->front().stem, "bad\xEF\xBF\xBD");
+    EXPECT_EQ(items->front().stem, "bad\\xFF");
+    EXPECT_EQ(file_name_string(items->front()), "bad\\xFF.JPG");
     EXPECT_EQ(items->front().files.front(), dir / "bad\xff.JPG");
 }
 

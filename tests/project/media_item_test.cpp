@@ -56,6 +56,33 @@ TEST(MediaItem, GroupGivesOneItemWithItsRepresentativeFirst) {
     EXPECT_FALSE(next_grouped_item(groups));
 }
 
+#ifndef _WIN32
+// Latin-1 names of an old card and a name that spells an escape read apart, each as the person can tell
+// it from the others, and a name's number is its bytes' own, not the escape's hex digits.
+TEST(MediaItem, NamesThatAreNotUtf8ReadApartAndKeepTheirNumber) {
+    struct Case {
+        const char* file;
+        std::string_view name, stem;
+        std::optional<std::uint32_t> number;
+    };
+    for (const Case& c : {Case{"caf\xE9.JPG", "caf\\xE9.JPG", "caf\\xE9", std::nullopt},
+                          Case{"caf\xE8.JPG", "caf\\xE8.JPG", "caf\\xE8", std::nullopt},
+                          Case{"caf\\xE9.JPG", "caf\\\\xE9.JPG", "caf\\\\xE9", 9},
+                          Case{"IMG_\xE9"
+                               "12.JPG",
+                               "IMG_\\xE912.JPG", "IMG_\\xE912", 12}}) {
+        SCOPED_TRACE(c.file);
+        FileGroups groups;
+        groups[{"/f", name_key(c.file), 0}] = {{fs::path("/f") / c.file, 1}};
+        const auto item = next_grouped_item(groups);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(file_name_string(*item), c.name);
+        EXPECT_EQ(item->stem, c.stem);
+        EXPECT_EQ(item->stem_number, c.number);
+    }
+}
+#endif
+
 TEST(MediaItem, GroupOfCameraSidecarsAloneIsSkipped) {
     FileGroups groups;
     groups[{"/f", "a001", 1}] = {{"/f/A001.sidecar", 1}};
@@ -73,7 +100,7 @@ TEST(MediaItem, StemOfUnusualNames) {
         std::string_view stem;
     };
     for (const Case& c : {Case{"a.b.JPG", "a.b"}, Case{"noext", "noext"}, Case{".hidden", ".hidden"}, Case{"..", ".."},
-                          Case{"bad\xff.MOV", "bad\xEF\xBF\xBD"}}) {
+                          Case{"bad\xff.MOV", "bad\\xFF"}, Case{"caf\\xE9.JPG", "caf\\\\xE9"}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(file_stem_text(fs::path("/f") / c.name), c.stem);
     }

@@ -1048,6 +1048,33 @@ TEST(TransferRun, AReRunSaysWhichCopyDiffersFromTheCard) {
     for (const ReportEntry& entry : quiet.reports) EXPECT_EQ(entry.severity, Severity::Warning) << entry.message;
 }
 
+#ifndef _WIN32
+// What stays on the card is named as it is: Latin-1 names of an old card and a name that spells an escape
+// read apart in the run's report, as everywhere names are shown.
+TEST(TransferRun, WhatStaysOnTheSourceIsNamedAsItIs) {
+    TempDir dir;
+    const auto card = dir / "card";
+    plan::PlanRequest request;
+    request.primary_root = dir / "a";
+    auto options = testing::options_for(card, settings::Verification::Transfer);
+    options.left_on_card = {
+        .without_kind = {card / "DCIM/caf\xE9.THM", card / "DCIM/caf\xE8.THM", card / "DCIM/caf\\xE9.THM"},
+        .outside_layout = {card / "caf\xE9/notes.txt"},
+        .unread = {{card / "caf\xE8", "Permission denied"}}};
+    const auto plan = plan::build_ingest_plan(clips(card / "PRIVATE", 1, 10), {}, request);
+    ASSERT_TRUE(plan);
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const ReportEntry& entry : run_now(*plan, options).reports) lines.emplace_back(entry.file, entry.message);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"caf\\xE8", "Could not be read: Permission denied. The files in it were not copied."},
+        {"caf\\xE9/notes.txt", "Stays on CARD: outside the camera's folders."},
+        {"DCIM/caf\\xE9.THM", "Stays on CARD: no photo, video or audio."},
+        {"DCIM/caf\\xE8.THM", "Stays on CARD: no photo, video or audio."},
+        {"DCIM/caf\\\\xE9.THM", "Stays on CARD: no photo, video or audio."}};
+    EXPECT_EQ(lines, expected);
+}
+#endif
+
 TEST(TransferRun, StalePartFilesNeitherTakeANameNorStay) {
     TempDir dir;
     const auto files = clips(dir / "card", 2, 5000);

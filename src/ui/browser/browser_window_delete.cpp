@@ -2,9 +2,9 @@
 // removes the files, and items that still have files come back with a dialog that lists the failures.
 #include <system_error>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/path_text.h"
-#include "base/text.h"
 #include "browser_window/delete_paths.h"
 #include "desktop/trash.h"
 #include "platform/desktop_words.h"
@@ -108,8 +108,8 @@ void BrowserWindowController::on_files_deleted(std::uint32_t id, std::vector<pro
     const auto log = base::logging::get("reelwarden::app");
     std::vector<std::pair<std::string, std::string>> lines;
     for (const auto& [path, error] : failures) {
-        log->error("cannot delete {}: {}", base::text::to_display(path.native()), error);
-        lines.emplace_back(base::text::to_display(base::file_name_or_path(path)), error);
+        log->error("cannot delete {}: {}", base::escaped_path(path), error);
+        lines.emplace_back(base::escaped_file_name_or_path(path), error);
     }
     std::vector<project::MediaItem> restored;
     for (project::MediaItem& item : removed) {

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/path_text.h"
-#include "base/text.h"
 #include "browser_window/favorites.h"
 #include "desktop/qt_text.h"
 #include "ui/browser/browser_controller.h"
@@ -19,8 +19,8 @@ void BrowserWindowController::refresh_favorites() {
     favorite_rows_ = rules::favorites_in_shown_order(std::move(stored), descending);
     std::vector<FavoriteRow> rows;
     for (const auto& path : favorite_rows_)
-        rows.push_back(FavoriteRow{desktop::qt_text(base::text::to_display(base::file_name_or_path(path))),
-                                   desktop::qt_path_text(path)});
+        rows.push_back(FavoriteRow{desktop::qt_text(base::escaped_file_name_or_path(path)),
+                                   desktop::qt_text(base::escaped_path(path))});
     ui_.window_state().favorite_rows().set_rows(std::move(rows));
 }
 
@@ -50,7 +50,7 @@ void BrowserWindowController::open_favorite(int row) {
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return open_folder(folder, false);
     ui_.window_state().set_status_text(
-        desktop::qt_text(fmt::format("{} is not available.", base::text::to_display(folder.native()))));
+        desktop::qt_text(fmt::format("{} is not available.", base::escaped_path(folder))));
 }
 
 }  // namespace reelwarden::ui::browser

@@ -7,9 +7,9 @@
 #include <map>
 #include <thread>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/path_text.h"
-#include "base/text.h"
 #include "project/load_folder.h"
 #include "ui/bg.h"
 #include "ui/browser/browser_controller.h"
@@ -52,8 +52,7 @@ std::vector<project::MediaItem> load_folder_metadata(const std::filesystem::path
     };
     if (const auto loaded = project::load_folder(folder, items, read_tags, *sort_cache); !loaded)
         base::logging::get("reelwarden::project")
-            ->warn("metadata unavailable for {}: {}", base::text::to_display(folder.native()),
-                   exiftool::describe(loaded.error()));
+            ->warn("metadata unavailable for {}: {}", base::escaped_path(folder), exiftool::describe(loaded.error()));
     return items;
 }
 
@@ -97,7 +96,7 @@ bool BrowserWindowController::take_listing(std::uint32_t id, Listing result,
     if (!result) {
         sheet->loading = false;
         base::logging::get("reelwarden::app")
-            ->error("cannot open {}: {}", base::text::to_display(sheet->folder.native()), result.error());
+            ->error("cannot open {}: {}", base::escaped_path(sheet->folder), result.error());
         sheet->error = result.error();
     } else {
         sheet->items = std::move(*result);

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-#include "base/text.h"
+#include "base/escaped_name.h"
 #include "browser_window/item_marks.h"
 #include "browser_window/selection.h"
 #include "desktop/qt_text.h"
@@ -27,7 +27,7 @@ bool BrowserWindowController::queue_sidecar_writes(const std::filesystem::path& 
                                                    std::vector<exiftool::TagWrite> writes, WriteCompletion written) {
     if (!ui_.xmp_writer()) return false;
     const bg::UiObject<BrowserWindowState> window(&ui_.window_state());
-    const std::string shown = base::text::to_display(sidecar.native());
+    const std::string shown = base::escaped_path(sidecar);
     // Runs on the writer thread: it only forms the text and posts it to the UI thread.
     auto reply = [window, shown, written = std::move(written)](const xmp::WriteOutcome& outcome) {
         std::optional<std::string> failure;

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
-#include "base/text.h"
 #include "browser_window/session_rules.h"
 #include "ui/browser/browser_controller.h"
 #include "ui/browser/browser_state.h"
@@ -35,7 +35,7 @@ void BrowserWindowController::restore_session() {
             }
     if (split.missing.empty()) return;
     std::vector<std::string> names;
-    for (const auto& folder : split.missing) names.push_back(base::text::to_display(folder.native()));
+    for (const auto& folder : split.missing) names.push_back(base::escaped_path(folder));
     const std::string joined = fmt::format("{}", fmt::join(names, ", "));
     base::logging::get("reelwarden::app")->warn("not restored (folder not found): {}", joined);
     show_status_note(fmt::format("Not restored, folder not found: {}", joined));
@@ -44,7 +44,7 @@ void BrowserWindowController::restore_session() {
 void BrowserWindowController::open_folder_from_command_line(const std::filesystem::path& folder) {
     const std::filesystem::path absolute = command_line_folder(folder);
     if (!names_a_folder(absolute)) {
-        const std::string shown = base::text::to_display(absolute.native());
+        const std::string shown = base::escaped_path(absolute);
         base::logging::get("reelwarden::app")->warn("not opened (folder not found): {}", shown);
         show_status_note(fmt::format("Not opened, folder not found: {}", shown));
         return;

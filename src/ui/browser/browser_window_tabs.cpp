@@ -1,6 +1,6 @@
 // The tab bar kept in step with the open sheets; switching, closing and revealing tabs.
+#include "base/escaped_name.h"
 #include "base/logging.h"
-#include "base/text.h"
 #include "browser_window/filter_bar.h"
 #include "browser_window/tab_labels.h"
 #include "desktop/file_manager.h"
@@ -18,7 +18,7 @@ void BrowserWindowController::rebuild_tabs() {
     std::vector<TabRow> rows;
     int current = -1;
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        rows.push_back(TabRow{desktop::qt_path_text(sheets_[i].folder), desktop::qt_text(labels[i]),
+        rows.push_back(TabRow{desktop::qt_text(base::escaped_path(sheets_[i].folder)), desktop::qt_text(labels[i]),
                               static_cast<int>(sheets_[i].id), sheets_[i].tab_color + 1});
         if (active_ == sheets_[i].id) current = static_cast<int>(i);
     }

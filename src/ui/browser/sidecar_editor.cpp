@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
-#include "base/text.h"
 #include "browser_window/editor_rules.h"
 #include "browser_window/item_slate.h"
 #include "desktop/qt_text.h"
@@ -121,8 +121,7 @@ void SidecarEditorController::load_sidecar_editor() {
                 read_only = !rules::sidecar_is_writable(folder, sidecar);
             } else {
                 base::logging::get("reelwarden::app")
-                    ->warn("cannot read {}: {}", base::text::to_display(sidecar.native()),
-                           exiftool::describe(read.error()));
+                    ->warn("cannot read {}: {}", base::escaped_path(sidecar), exiftool::describe(read.error()));
             }
         }
         if (kind == base::MediaKind::Video || kind == base::MediaKind::Audio)

@@ -4,10 +4,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/media_type.h"
 #include "base/path_text.h"
-#include "base/text.h"
 #include "browser_window/cell_text.h"
 #include "browser_window/contact_sheet.h"
 #include "desktop/qt_text.h"
@@ -258,7 +258,7 @@ void LoupeController::bg_done_clip_info(std::uint32_t sheet_id, const std::files
     if (!result || !*result) {
         const std::string reason = !result ? result.error().reason : media::describe(result->error());
         base::logging::get("reelwarden::app")
-            ->warn("cannot read the exposure of {}: {}", base::text::to_display(path.native()), reason);
+            ->warn("cannot read the exposure of {}: {}", base::escaped_path(path), reason);
         found->clip_info_loaded = true;
     } else {
         loupe_window::apply_clip_info(*found, **result);

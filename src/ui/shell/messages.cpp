@@ -2,17 +2,17 @@
 
 #include <fmt/format.h>
 
-#include "base/text.h"
+#include "base/escaped_name.h"
 
 namespace reelwarden::ui::shell {
 
 std::string quoted_file_name(const std::filesystem::path& file) {
-    return "\u201C" + base::text::to_display(file.filename().string()) + "\u201D";
+    return "\u201C" + base::escaped_path(file.filename()) + "\u201D";
 }
 
 Message settings_not_exported_message(const std::filesystem::path& file, std::string_view error) {
     return {MessageLevel::Error, "Settings not exported",
-            fmt::format("Cannot write {}: {}", base::text::to_display(file.string()), error)};
+            fmt::format("Cannot write {}: {}", base::escaped_path(file), error)};
 }
 
 Message settings_not_imported_message(const std::filesystem::path& file, std::string_view reason) {

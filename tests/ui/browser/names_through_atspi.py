@@ -5,15 +5,19 @@ Usage: names_through_atspi.py <reelwarden program>
 
 The program runs on a virtual display without a window manager with the folders "shoot" and
 "Shuttle A" restored as contact sheets; nothing is clicked, and the only keys are Right and Return to
-open the loupe. The open folder's tab must say it is selected, the other's not, and each tab's
-"Folder info" and "Close" buttons must be named with its folder; the thumbnail-size
-slider must be named and tell its size with its unit; the sort drop-down must be named by its purpose
-with its choice as its value, "Reverse" a switch that Toggle presses in; the loupe's zoom "Zoom out"
-and "Zoom in" must be buttons whose Press steps the zoom. Every process it starts is stopped again, also
+open the loupe. Three photos of "shoot" have names that read alike when bytes that are not UTF-8 are
+shown as U+FFFD (caf\\xE9.JPG and caf\\xE8.JPG in Latin-1, and one that spells caf\\\\xE9.JPG): their cells,
+and the loupe's title and header, must name them apart, as their escaped names. The open folder's tab
+must say it is selected, the other's not, and each tab's "Folder info" and "Close" buttons must be named
+with its folder; the thumbnail-size slider must be named and tell its size with its unit; the sort
+drop-down must be named by its purpose with its choice as its value, "Reverse" a switch that Toggle
+presses in; the loupe's zoom "Zoom out" and "Zoom in" must be buttons whose Press steps the zoom. Every
+process it starts is stopped again, also
 when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 
@@ -24,11 +28,19 @@ from desktop_session import (AccessibleApplication, Checks, press_keys, require_
 DISPLAYS = range(380, 390)
 
 
+# Photos whose names are Latin-1 bytes and one whose name spells such a byte's escape, by the names the
+# program must show them with.
+ODD_NAMES = {b"caf\xe9.JPG": "caf\\xE9.JPG", b"caf\xe8.JPG": "caf\\xE8.JPG", b"caf\\xE9.JPG": "caf\\\\xE9.JPG"}
+
+
 def write_home(home):
-    """A folder "shoot" with a photo, a folder "Shuttle A", the settings that restore both."""
+    """A folder "shoot" with four photos, a folder "Shuttle A", the settings that restore both."""
     os.makedirs(os.path.join(home, "shoot"))
+    first = os.path.join(home, "shoot", "IMG_0001.JPG")
     subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "color=c=gray:s=64x48",
-                    "-frames:v", "1", os.path.join(home, "shoot", "IMG_0001.JPG")], check=True)
+                    "-frames:v", "1", first], check=True)
+    for name in ODD_NAMES:
+        shutil.copyfile(first, os.path.join(os.fsencode(home), b"shoot", name))
     os.makedirs(os.path.join(home, "Shuttle A"))
     return write_config(home, {"preferences": {"appearance": "Light", "startup": "RestoreSession"},
                                "session": {"folders": [os.path.join(home, "shoot"), os.path.join(home, "Shuttle A")],
@@ -99,7 +111,17 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         program.act(reverse[0], "Toggle")
         comes(lambda: not program.has_state(reverse[0], pyatspi.STATE_CHECKED), '"Reverse" out again')
     checks.expect(bool(switched), '"Reverse" is a switch: Toggle presses it in, and it says so')
-    press_keys(environment, "Right", "Return")
+    cells = comes(lambda: all(program.showing("list item", name) for name in ODD_NAMES.values()), "the cells")
+    checks.expect(bool(cells), "the cells of names that are not UTF-8 read apart as their escaped names "
+                               f"({sorted(n.name for n in program.showing('list item'))})")
+    press_keys(environment, "Right")
+    cell = comes(lambda: program.focused() if program.focused() and program.focused()[0] == "list item" else None,
+                 "a cell with the keyboard")
+    press_keys(environment, "Return")
+    titled = cell and comes(lambda: program.showing("frame", cell[1]) and program.showing("label", cell[1]),
+                            "the loupe titled by its file")
+    checks.expect(bool(titled) and cell[1] in ODD_NAMES.values(),
+                  f"the loupe's title and header name its file as the cell does ({cell})")
     percent = comes(lambda: zoom_text(program), "the loupe's zoom")
     stepped = pressed(program, "push button", "Zoom in", 'the zoom\'s "Zoom in"')
     checks.expect(stepped and comes(lambda: zoom_text(program) not in (None, percent), "another zoom"),
