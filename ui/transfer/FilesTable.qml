@@ -1,19 +1,30 @@
 import QtQuick
+import QtQuick.Templates as T
 import Reelwarden
+import "../controls/scroll_keys.js" as ScrollKeys
 
 // The Files table: Name, Type, Size, a gap, then one column per destination and cloud destination. The
 // current file is highlighted and, when it changes (never when the table is made) to a row out of view,
 // brought to a third of the list's height, without scrolling before the first row or past the last.
+// A destination column is never narrower than a file in progress needs ("Uploading 100%" after its
+// spinner): rows that need more than the window's width scroll across, the header with them. The list
+// shows its scroll bars while its rows do not fit and, holding the keyboard, scrolls by its keys.
 Item {
     id: root
     property var window_state
     readonly property int current_file: window_state ? window_state.current_file_index : -1
-    readonly property real row_width: Math.max(width - 48, 50)
+    readonly property real view_width: Math.max(width - 48, 50)
     readonly property var rows: window_state ? window_state.file_rows : null
     readonly property int destination_columns: (window_state && window_state.destination_cards ? window_state.destination_cards.count : 0)
                                                + (window_state && window_state.cloud_cards ? window_state.cloud_cards.count : 0)
+    readonly property real least_column_width: Math.ceil(Math.max(copying_text.implicitWidth, uploading_text.implicitWidth)) + 48
+    readonly property real row_width: Math.max(view_width, 622 + destination_columns * least_column_width)
     readonly property real column_width: destination_columns > 0 ? Math.max(0, (row_width - 622) / destination_columns) : 0
     property alias list: list
+
+    // Measured as the cells draw them.
+    RegularLabel { id: copying_text; visible: false; Accessible.ignored: true; text: "Verifying 100%" }
+    RegularLabel { id: uploading_text; visible: false; Accessible.ignored: true; text: "Uploading 100%" }
 
     onCurrent_fileChanged: {
         const i = current_file
@@ -27,44 +38,50 @@ Item {
     }
 
     Item {
-        id: header
-        objectName: "files_header"
         x: 24
-        width: root.width - 48
+        width: root.view_width
         height: 40
-        RegularLabel { objectName: "title_name"; x: 0; width: 380; height: 40; text: "Name"; color: Theme.text_secondary }
-        RegularLabel { objectName: "title_type"; x: 380; width: 120; height: 40; text: "Type"; color: Theme.text_secondary }
-        RegularLabel {
-            objectName: "title_size"; x: 500; width: 90; height: 40; text: "Size"
-            horizontalAlignment: Text.AlignRight; color: Theme.text_secondary
-        }
-        Item { objectName: "title_gap"; x: 590; width: 32; height: 40 }
-        Repeater {
-            model: root.window_state ? root.window_state.destination_cards : null
+        clip: true
+        Item {
+            id: header
+            objectName: "files_header"
+            x: -list.contentX
+            width: root.row_width
+            height: 40
+            RegularLabel { objectName: "title_name"; x: 0; width: 380; height: 40; text: "Name"; color: Theme.text_secondary }
+            RegularLabel { objectName: "title_type"; x: 380; width: 120; height: 40; text: "Type"; color: Theme.text_secondary }
             RegularLabel {
-                required property int index
-                required property string name
-                required property string role
-                objectName: "destination_title"
-                x: 622 + index * root.column_width
-                width: root.column_width
-                height: 40
-                text: role + " · " + name
-                color: Theme.text_secondary
+                objectName: "title_size"; x: 500; width: 90; height: 40; text: "Size"
+                horizontalAlignment: Text.AlignRight; color: Theme.text_secondary
             }
-        }
-        Repeater {
-            model: root.window_state ? root.window_state.cloud_cards : null
-            RegularLabel {
-                required property int index
-                required property string name
-                required property string role
-                objectName: "cloud_title"
-                x: 622 + (root.window_state.destination_cards.count + index) * root.column_width
-                width: root.column_width
-                height: 40
-                text: role + " · " + name
-                color: Theme.text_secondary
+            Item { objectName: "title_gap"; x: 590; width: 32; height: 40 }
+            Repeater {
+                model: root.window_state ? root.window_state.destination_cards : null
+                RegularLabel {
+                    required property int index
+                    required property string name
+                    required property string role
+                    objectName: "destination_title"
+                    x: 622 + index * root.column_width
+                    width: root.column_width
+                    height: 40
+                    text: role + " · " + name
+                    color: Theme.text_secondary
+                }
+            }
+            Repeater {
+                model: root.window_state ? root.window_state.cloud_cards : null
+                RegularLabel {
+                    required property int index
+                    required property string name
+                    required property string role
+                    objectName: "cloud_title"
+                    x: 622 + (root.window_state.destination_cards.count + index) * root.column_width
+                    width: root.column_width
+                    height: 40
+                    text: role + " · " + name
+                    color: Theme.text_secondary
+                }
             }
         }
     }
@@ -74,12 +91,19 @@ Item {
         objectName: "files_list"
         x: 24
         y: 41
-        width: root.row_width
+        width: root.view_width
         height: Math.max(root.height - 41, 50)
+        contentWidth: root.row_width
+        flickableDirection: Flickable.AutoFlickIfNeeded
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.rows
+        activeFocusOnTab: true
+        Keys.onPressed: event => ScrollKeys.scroll(list, event, 36)
         Accessible.role: Accessible.List
+        Accessible.name: "Files"
+        T.ScrollBar.vertical: ScrollBar { objectName: "files_down_bar" }
+        T.ScrollBar.horizontal: ScrollBar { objectName: "files_across_bar" }
         delegate: Item {
             id: file_row
             required property int index
@@ -147,5 +171,12 @@ Item {
                 }
             }
         }
+    }
+    Loader {
+        active: list.activeFocus
+        visible: active
+        x: list.x
+        y: list.y
+        sourceComponent: FocusRing { target: list; radius: 6 }
     }
 }

@@ -1,22 +1,43 @@
 import QtQuick
+import QtQuick.Templates as T
 import Reelwarden
+import "../controls/scroll_keys.js" as ScrollKeys
 
 // The Log table: Time, Severity, Where and Message, in the order the transfer reported them, one LogRow
-// each; a note while there is nothing to show.
+// each; a note while there is nothing to show. Lines added later never move the list: a person reading
+// one keeps it in view. The list shows its scroll bars while its rows do not fit and, holding the
+// keyboard, scrolls by its keys.
 Item {
     id: root
     property var window_state
     readonly property var rows: window_state ? window_state.log_rows : null
     readonly property bool empty: !rows || rows.count === 0
+    readonly property real view_width: Math.max(width - 48, 50)
+    // The message column keeps at least its title's width.
+    readonly property real row_width: Math.max(view_width, 440 + Math.ceil(message_title.implicitWidth))
 
     Item {
         x: 24
-        width: root.width - 48
+        width: root.view_width
         height: 40
-        RegularLabel { x: 0; width: 120; height: 40; text: "Time"; color: Theme.text_secondary }
-        RegularLabel { x: 120; width: 160; height: 40; text: "Severity"; color: Theme.text_secondary }
-        RegularLabel { x: 280; width: 160; height: 40; text: "Where"; color: Theme.text_secondary }
-        RegularLabel { x: 440; width: Math.max(parent.width - 440, implicitWidth); height: 40; text: "Message"; color: Theme.text_secondary }
+        clip: true
+        Item {
+            x: -list.contentX
+            width: root.row_width
+            height: 40
+            RegularLabel { x: 0; width: 120; height: 40; text: "Time"; color: Theme.text_secondary }
+            RegularLabel { x: 120; width: 160; height: 40; text: "Severity"; color: Theme.text_secondary }
+            RegularLabel { x: 280; width: 160; height: 40; text: "Where"; color: Theme.text_secondary }
+            RegularLabel {
+                id: message_title
+                objectName: "title_message"
+                x: 440
+                width: parent.width - 440
+                height: 40
+                text: "Message"
+                color: Theme.text_secondary
+            }
+        }
     }
     Rectangle { x: 24; y: 40; width: root.width - 48; height: 1; color: Theme.dark ? "#38383a" : "#d1d1d1" }
     Loader {
@@ -30,19 +51,27 @@ Item {
         sourceComponent: RegularLabel { text: "Nothing to report."; color: Theme.text_secondary }
     }
     ListView {
+        id: list
         objectName: "log_list"
         x: 24
         y: root.empty ? 89 : 41
-        width: Math.max(root.width - 48, 50)
+        width: root.view_width
         height: Math.max(root.height - y, 50)
+        contentWidth: root.row_width
+        flickableDirection: Flickable.AutoFlickIfNeeded
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.rows
+        activeFocusOnTab: true
+        Keys.onPressed: event => ScrollKeys.scroll(list, event, 40)
         Accessible.role: Accessible.List
+        Accessible.name: "Log"
+        T.ScrollBar.vertical: ScrollBar { objectName: "log_down_bar" }
+        T.ScrollBar.horizontal: ScrollBar { objectName: "log_across_bar" }
         // Each row is as tall as its message needs; the list scrolls by those heights.
         delegate: LogRow {
             required property var model
-            width: ListView.view.width
+            width: root.row_width
             path: model.path
             message: model.message
             where: model.where
@@ -50,5 +79,12 @@ Item {
             severity: model.severity
             time: model.time
         }
+    }
+    Loader {
+        active: list.activeFocus
+        visible: active
+        x: list.x
+        y: list.y
+        sourceComponent: FocusRing { target: list; radius: 6 }
     }
 }

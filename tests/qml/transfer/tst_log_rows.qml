@@ -146,5 +146,13 @@ TestCase {
         compare(list.itemAtIndex(2).y, second.y + second.height)
         verify(list.contentHeight > list.height)
         compare(list.contentY, 0, "rows added do not scroll the list")
+        // Nor when the person has scrolled: a line read stays where it is.
+        list.contentY = 200
+        const shown = list.itemAt(10, 210)
+        for (let i = 0; i < 5; ++i)
+            stub.log_rows.append({path: "", message: "later " + i, where: "Backup", state: Tone.Warning, severity: "Warning", time: "10:00:03"})
+        list.forceLayout()
+        compare(list.contentY, 200)
+        compare(list.itemAt(10, 210), shown)
     }
 }

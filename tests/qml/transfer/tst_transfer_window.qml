@@ -195,15 +195,72 @@ TestCase {
 
     function test_files_header_columns() {
         const stub = createTemporaryObject(stub_component, test)
-        const table = createTemporaryObject(files_component, test, {window_state: stub})
+        const table = createTemporaryObject(files_component, test, {window_state: stub, width: 1400})
         compare(part(table, "title_name").x, 0)
         compare(part(table, "title_type").x, 380)
         compare(part(table, "title_size").x, 500)
         compare(part(table, "title_gap").x, 590)
         const first = part(table, "destination_title")
         compare(first.x, 622)
-        compare(first.width, (952 - 622) / 3)
-        compare(part(table, "cloud_title").x, 622 + 2 * (952 - 622) / 3)
+        compare(first.width, (1352 - 622) / 3)
+        compare(part(table, "cloud_title").x, 622 + 2 * (1352 - 622) / 3)
+    }
+
+    // A destination column keeps the room of a file in progress: "Uploading 100%" after its spinner whole,
+    // not run into the next column. Rows that need more than the list's width scroll across, the header
+    // with them; in a wide window they share its width.
+    function test_files_columns_keep_their_least_width_data() {
+        return [{tag: "three destinations at 1000 px", width: 1000, across: true},
+                {tag: "three destinations at 1400 px", width: 1400, across: false}]
+    }
+    function test_files_columns_keep_their_least_width(data) {
+        const stub = createTemporaryObject(stub_component, test)
+        stub.file_rows.append({name: "C0001.MP4", size: "1 GB", kind: 1, statuses: [
+            {text: "Verifying 100%", progress: 1, state: CellState.InProgress},
+            {text: "Copying 100%", progress: 1, state: CellState.InProgress},
+            {text: "Uploading 100%", progress: 1, state: CellState.InProgress}]})
+        const table = createTemporaryObject(files_component, test, {window_state: stub, width: data.width})
+        const list = table.list
+        const cells = []
+        const row = list.itemAtIndex(0)
+        for (let i = 0; i < row.children.length; ++i)
+            if (row.children[i].text_width !== undefined) cells.push(row.children[i])
+        compare(cells.length, 3)
+        for (const cell of cells) verify(cell.width >= cell.text_width + 40, `${cell.text} has ${cell.width} px`)
+        compare(list.width, data.width - 48)
+        compare(part(table, "files_across_bar").visible, data.across)
+        compare(list.contentWidth > list.width, data.across)
+        compare(part(table, "files_down_bar").visible, false, "one row fits")
+        if (!data.across) return
+        list.contentX = 40
+        compare(part(table, "files_header").x, -40, "the header scrolls with the rows")
+    }
+
+    // More rows than fit: the vertical bar shows, the program's own scroll bar, and follows the list; the
+    // list holds the keyboard and scrolls by its keys, the arrows a row at a time.
+    function test_files_list_scrolls_by_bar_and_keys() {
+        const stub = createTemporaryObject(stub_component, test)
+        for (let i = 0; i < 150; ++i) stub.file_rows.append({name: "C" + i, size: "1 MB", kind: 1, statuses: []})
+        const table = createTemporaryObject(files_component, test, {window_state: stub, width: 1400})
+        const list = table.list
+        const bar = part(table, "files_down_bar")
+        verify(bar.visible)
+        compare(bar.Accessible.role, Accessible.ScrollBar)
+        compare(bar.position, 0)
+        fuzzyCompare(bar.size, list.height / (150 * 36), 1e-6)
+        verify(!part(table, "files_across_bar").visible)
+        verify(list.activeFocusOnTab)
+        list.forceActiveFocus(Qt.TabFocusReason)
+        const steps = [[Qt.Key_Down, 36], [Qt.Key_Down, 72], [Qt.Key_Up, 36], [Qt.Key_PageDown, 36 + 360],
+                       [Qt.Key_End, 150 * 36 - 360], [Qt.Key_Down, 150 * 36 - 360], [Qt.Key_PageUp, 150 * 36 - 720],
+                       [Qt.Key_Home, 0], [Qt.Key_Up, 0], [Qt.Key_Right, 0]]
+        for (const [key, offset] of steps) {
+            keyClick(key)
+            fuzzyCompare(list.contentY, offset, 1e-6, "after key " + key)
+        }
+        keyClick(Qt.Key_End)
+        fuzzyCompare(bar.position + bar.size, 1, 1e-6)
+        verify(list.itemAtIndex(149) !== null, "the last row is made once in view")
     }
 
     // A current file out of view comes a third of the list's height down, the list never scrolled before its
@@ -243,6 +300,31 @@ TestCase {
         cell.state_code = CellState.Done
         verify(!part(cell, "CellBar").active)
         compare(part(cell, "CellIcon").item.source, "tick")
+    }
+
+    // The Log list shows its bars while its rows do not fit, across only when narrower than its columns.
+    function test_log_list_scroll_bars_data() {
+        return [{tag: "wide", width: 1000, across: false}, {tag: "narrower than its columns", width: 400, across: true}]
+    }
+    function test_log_list_scroll_bars(data) {
+        const stub = createTemporaryObject(stub_component, test)
+        const table = createTemporaryObject(log_component, test, {window_state: stub, width: data.width})
+        const list = part(table, "log_list")
+        verify(!part(table, "log_down_bar").visible, "nothing to scroll")
+        for (let i = 0; i < 40; ++i)
+            stub.log_rows.append({path: "", message: "line " + i, where: "Primary", state: Tone.Warning, severity: "Warning", time: "10:00:00"})
+        list.forceLayout()
+        verify(part(table, "log_down_bar").visible)
+        compare(part(table, "log_down_bar").Accessible.role, Accessible.ScrollBar)
+        compare(part(table, "log_across_bar").visible, data.across)
+        compare(list.itemAtIndex(0).width, Math.max(data.width - 48, 440 + Math.ceil(part(table, "title_message").implicitWidth)))
+        list.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_End)
+        fuzzyCompare(list.contentY, list.originY + list.contentHeight - list.height, 1)
+        if (data.across) {
+            keyClick(Qt.Key_Right)
+            compare(list.contentX, 40)
+        }
     }
 
     function test_empty_log_says_so() {
