@@ -98,7 +98,8 @@ public:
     // One entry per file, in request order: the file's tag object, or none when ExifTool gave nothing for
     // it. An empty tag list asks for every tag. Values are numeric ("-n"). A file whose name holds a line
     // break (or, on Windows, one UTF-8 cannot hold) cannot be sent and gets none, with a warning; the other
-    // files are read.
+    // files are read. So does a file ExifTool stops answering on, or dies on (a damaged sidecar nested
+    // beyond reason): its batch is read again without it.
     std::expected<std::vector<std::optional<TagObject>>, ExifToolError> read_tags(
         std::span<const std::filesystem::path> files, std::span<const std::string> tags);
 
@@ -125,9 +126,17 @@ private:
         std::unique_ptr<exiftool::Worker> worker;  // empty after a reset until a command starts a new one
     };
 
+    // A command that failed, with the lines ExifTool had written on standard error by then: a read's
+    // progress names the file it was at.
+    struct FailedCommand {
+        ExifToolError error;
+        std::string errors;
+    };
+
     ExifToolPool(ExifToolProgram program, std::chrono::seconds command_limit,
                  std::vector<std::unique_ptr<exiftool::Worker>> workers);
-    std::expected<ExifToolReply, ExifToolError> run_on(Slot& slot, const std::vector<std::string>& arguments);
+    std::expected<ExifToolReply, FailedCommand> run_command(const std::vector<std::string>& arguments);
+    std::expected<ExifToolReply, FailedCommand> run_on(Slot& slot, const std::vector<std::string>& arguments);
 
     const ExifToolProgram program_;
     const std::chrono::seconds command_limit_;

@@ -74,10 +74,17 @@ ExifToolPool::ExifToolPool(ExifToolProgram program, std::chrono::seconds command
 ExifToolPool::~ExifToolPool() { shutdown(); }
 
 std::expected<ExifToolReply, ExifToolError> ExifToolPool::execute(const std::vector<std::string>& arguments) {
+    auto reply = run_command(arguments);
+    if (!reply) return std::unexpected(std::move(reply.error().error));
+    return std::move(*reply);
+}
+
+std::expected<ExifToolReply, ExifToolPool::FailedCommand> ExifToolPool::run_command(
+    const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments)
         if (has_line_break(argument))
-            return std::unexpected(
-                ExifToolError::failed("argument contains a line break: " + quoted_argument(argument)));
+            return std::unexpected(FailedCommand{
+                ExifToolError::failed("argument contains a line break: " + quoted_argument(argument)), {}});
 
     // Take the first free slot from this command's turn on; with all three busy, queue on the turn's own.
     const std::uint64_t turn = next_worker_.fetch_add(1);
@@ -92,11 +99,11 @@ std::expected<ExifToolReply, ExifToolError> ExifToolPool::execute(const std::vec
 }
 
 // Runs with the slot's lock held, for the write, both replies and any reset.
-std::expected<ExifToolReply, ExifToolError> ExifToolPool::run_on(Slot& slot,
-                                                                 const std::vector<std::string>& arguments) {
+std::expected<ExifToolReply, ExifToolPool::FailedCommand> ExifToolPool::run_on(
+    Slot& slot, const std::vector<std::string>& arguments) {
     if (!slot.worker) {
         auto worker = exiftool::Worker::spawn(program_);
-        if (!worker) return std::unexpected(worker.error());
+        if (!worker) return std::unexpected(FailedCommand{worker.error(), {}});
         slot.worker = std::move(*worker);
     }
     const std::uint64_t number = next_command_.fetch_add(1);
@@ -112,13 +119,12 @@ std::expected<ExifToolReply, ExifToolError> ExifToolPool::run_on(Slot& slot,
         if (!errors) return std::unexpected(errors.error());
         return ExifToolReply{std::move(*output), std::move(*errors)};
     }();
-    if (!reply) {
-        // Whatever the process still says belongs to this command, so it cannot serve the next one.
-        std::unique_ptr<exiftool::Worker> failed = std::move(slot.worker);
-        failed->kill_and_wait();
-        log()->warn("exiftool worker reset: {}", describe(reply.error()));
-    }
-    return reply;
+    if (reply) return std::move(*reply);
+    // Whatever the process still says belongs to this command, so it cannot serve the next one.
+    std::unique_ptr<exiftool::Worker> failed = std::move(slot.worker);
+    failed->kill_and_wait();
+    log()->warn("exiftool worker reset: {}", describe(reply.error()));
+    return std::unexpected(FailedCommand{std::move(reply.error()), exiftool::lines_left(failed->error_lines())});
 }
 
 std::expected<std::string, ExifToolError> ExifToolPool::version() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
@@ -84,13 +86,41 @@ bool is_empty_value(const nlohmann::json& value) {
 
 namespace {
 
-// One batch of a read: its arguments, and per file asked for its place in the read and its name as
-// ExifTool spells it in the answer.
+// One batch of a read: its arguments (the files last), and per file asked for its place in the read and
+// its name as ExifTool spells it in the answer.
 struct ReadCommand {
     std::vector<std::string> arguments;
     std::vector<std::size_t> files;
     std::vector<std::optional<std::string>> spelled;
+
+    // The batch without its file `k`.
+    void drop(std::size_t k) {
+        arguments.erase(arguments.end() - static_cast<std::ptrdiff_t>(files.size() - k));
+        files.erase(files.begin() + static_cast<std::ptrdiff_t>(k));
+        spelled.erase(spelled.begin() + static_cast<std::ptrdiff_t>(k));
+    }
 };
+
+// With "-progress" ExifTool writes "======== NAME [k/N]" on standard error as it starts the k-th of the
+// N files it was given, missing ones counted: the last such line of a batch of `count` files that stopped
+// answering names the file it was at, by its place in the batch.
+std::optional<std::size_t> file_in_progress(std::string_view errors, std::size_t count) {
+    const std::string suffix = fmt::format("/{}]", count);
+    std::optional<std::size_t> at;
+    for (std::size_t start = 0; start < errors.size();) {
+        const std::size_t end = std::min(errors.find('\n', start), errors.size());
+        const std::string_view line = errors.substr(start, end - start);
+        start = end + 1;
+        if (!line.starts_with("======== ") || !line.ends_with(suffix)) continue;
+        const std::size_t open = line.rfind(" [");
+        if (open == std::string_view::npos) continue;
+        const std::string_view number = line.substr(open + 2, line.size() - suffix.size() - open - 2);
+        std::size_t k = 0;
+        const auto [past, error] = std::from_chars(number.data(), number.data() + number.size(), k);
+        if (error == std::errc() && past == number.data() + number.size() && k >= 1 && k <= count) at = k - 1;
+    }
+    return at;
+}
 
 // The files of each batch of a read of `files`: a read that needs more than one batch is split into rounds
 // of one batch per worker, as even as they come, so that no worker is left with a last batch alone (1,000
@@ -113,11 +143,12 @@ std::vector<ReadCommand> read_commands(std::span<const std::filesystem::path> fi
     for (std::size_t next = 0; next < files.size();) {
         ReadCommand command{{"-json", "-n"}, {}, {}};
         for (const std::string& tag : tags) command.arguments.push_back("-" + tag);
+        command.arguments.emplace_back("-progress");
         std::unordered_set<std::string> spellings;
         for (const std::size_t first = next; next < files.size() && next - first < per_batch; ++next) {
             auto argument = argument_form(files[next]);
             if (!argument) {
-                log()->warn("exiftool cannot read {}: {}", base::display_path(files[next]), argument.error());
+                log()->warn("exiftool cannot read {}: {}", base::escaped_path(files[next]), argument.error());
                 continue;
             }
             std::string spelling = exiftool_spelling(*argument);
@@ -162,7 +193,24 @@ std::expected<std::optional<std::string>, ExifToolError> ExifToolPool::read_bina
 
 std::expected<std::vector<std::optional<TagObject>>, ExifToolError> ExifToolPool::read_tags(
     std::span<const std::filesystem::path> files, std::span<const std::string> tags) {
-    const std::vector<ReadCommand> commands = read_commands(files, tags);
+    std::vector<ReadCommand> commands = read_commands(files, tags);
+    // A batch ExifTool stops answering on, or dies on, is read again without the file it was at: that one
+    // file goes without tags, and says so.
+    const auto run_batch = [&](ReadCommand& command) -> std::expected<ExifToolReply, ExifToolError> {
+        for (;;) {
+            auto reply = run_command(command.arguments);
+            if (reply) return std::move(*reply);
+            const ExifToolError& error = reply.error().error;
+            const bool stalled = error.kind == ExifToolError::Kind::Timeout ||
+                                 error.kind == ExifToolError::Kind::Exited;
+            const auto at = stalled ? file_in_progress(reply.error().errors, command.files.size()) : std::nullopt;
+            if (!at) return std::unexpected(error);
+            log()->warn("metadata unavailable for {}: {}", base::escaped_path(files[command.files[*at]]),
+                        describe(error));
+            command.drop(*at);
+            if (command.files.empty()) return ExifToolReply{};
+        }
+    };
     // The batches run on every worker at once, in order; after a failure no further batch starts, as the
     // whole read fails with it.
     std::vector<std::optional<std::expected<ExifToolReply, ExifToolError>>> replies(commands.size());
@@ -170,7 +218,7 @@ std::expected<std::vector<std::optional<TagObject>>, ExifToolError> ExifToolPool
     std::atomic<bool> failed{false};
     const auto run_next = [&] {
         for (std::size_t k; !failed.load() && (k = next.fetch_add(1)) < commands.size();) {
-            replies[k] = execute(commands[k].arguments);
+            replies[k] = run_batch(commands[k]);
             if (!*replies[k]) failed.store(true);
         }
     };

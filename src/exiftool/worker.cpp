@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t read_buffer_size = 8192;
 constexpr auto stop_grace = std::chrono::seconds(2);
 constexpr auto stop_poll = std::chrono::milliseconds(20);
+constexpr auto lines_left_wait = std::chrono::seconds(1);
 
 void send_line(LineSender& lines, std::string_view line, bool& open) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
@@ -77,6 +78,17 @@ std::expected<std::string, ExifToolError> read_until_marker(LineQueue& lines, st
         if (*line == marker) return reply;
         reply += *line;
         reply += '\n';
+    }
+}
+
+std::string lines_left(LineQueue& lines) {
+    std::string left;
+    const auto give_up = std::chrono::steady_clock::now() + lines_left_wait;
+    for (;;) {
+        auto line = lines.recv_for(std::max(give_up - std::chrono::steady_clock::now(), Deadline::duration::zero()));
+        if (!line) return left;
+        left += *line;
+        left += '\n';
     }
 }
 

@@ -33,6 +33,10 @@ void pipe_reader_main(platform::PipeReader pipe, LineSender lines);
 std::expected<std::string, ExifToolError> read_until_marker(LineQueue& lines, std::string_view marker,
                                                             Deadline deadline, std::chrono::seconds limit);
 
+// The lines still queued and those the pipe's reader sends until it ends (a worker just killed) or a
+// second has passed, each followed by LF.
+std::string lines_left(LineQueue& lines);
+
 class Worker {
 public:
     static std::expected<std::unique_ptr<Worker>, ExifToolError> spawn(const ExifToolProgram& program);

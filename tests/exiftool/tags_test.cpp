@@ -8,9 +8,12 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "base/escaped_name.h"
 #include "base/utf8_path.h"
 #include "clock/timecode.h"
 #include "support/fake_exiftool.h"
+#include "support/log_capture.h"
+#include "support/real_exiftool.h"
 #include "support/test_support.h"
 
 using namespace reelwarden;
@@ -289,6 +292,60 @@ TEST_F(ExifToolTags, UnconfirmedWriteFailsWithExifToolsWords) {
     const std::string message = describe(written.error());
     EXPECT_TRUE(message.starts_with("exiftool: ")) << message;
     EXPECT_NE(message.find("Error"), std::string::npos) << message;
+}
+
+// A damaged sidecar ExifTool works on for minutes holds up no other file: its batch is read again without
+// it, and it alone goes without tags, with a line of its own.
+TEST_F(ExifToolTags, ASidecarExifToolDoesNotAnswerForGoesWithoutTagsAndTheRestAreRead) {
+    auto quick = ExifToolPool::start({"exiftool"}, 3s);
+    ASSERT_TRUE(quick) << describe(quick.error());
+    const std::vector<std::filesystem::path> files{dir / "ok.xmp", dir / "deep.xmp", dir / "other.xmp"};
+    rt::write_rated_sidecar(files[0], 4);
+    rt::write_deep_sidecar(files[1], 200'000);
+    rt::write_rated_sidecar(files[2], 2);
+    const rt::LogCapture log("reelwarden::exiftool");
+    const auto entries = (*quick)->read_tags(files, std::vector<std::string>{"XMP-xmp:Rating"});
+    ASSERT_TRUE(entries) << describe(entries.error());
+    ASSERT_EQ(entries->size(), 3u);
+    ASSERT_TRUE((*entries)[0]);
+    EXPECT_EQ((*entries)[0]->value("Rating", 0), 4);
+    EXPECT_FALSE((*entries)[1]);
+    ASSERT_TRUE((*entries)[2]);
+    EXPECT_EQ((*entries)[2]->value("Rating", 0), 2);
+    const auto lines = log.lines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  "warning: metadata unavailable for " + files[1].string() + ": exiftool did not answer within 3s"),
+        lines.end())
+        << ::testing::PrintToString(lines);
+}
+
+// The same for a file the worker stops on or dies on, through the Win32 pipes too; the pool goes on
+// reading afterwards.
+TEST(ExifToolTagsFake, AFileExifToolStopsOrDiesOnGoesWithoutTagsAndTheRestAreRead) {
+    TempDir dir;
+    auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir, rt::FakeExifTool{.answers = true})}, 1s);
+    ASSERT_TRUE(pool) << describe(pool.error());
+    const std::vector<std::filesystem::path> files{dir / "a.xmp", dir / "hangs.xmp", dir / "b.xmp", dir / "dies.xmp",
+                                                   dir / "c.xmp"};
+    for (const auto& file : files) rt::write_file(file, "x");
+    const rt::LogCapture log("reelwarden::exiftool");
+    const auto entries = (*pool)->read_tags(files, std::vector<std::string>{"Rating"});
+    ASSERT_TRUE(entries) << describe(entries.error());
+    std::vector<bool> answered;
+    for (const auto& entry : *entries) answered.push_back(entry.has_value());
+    EXPECT_EQ(answered, (std::vector<bool>{true, false, true, false, true}));
+    std::vector<std::string> unavailable;
+    for (const std::string& line : log.lines())
+        if (line.starts_with("warning: metadata unavailable for ")) unavailable.push_back(line);
+    EXPECT_EQ(
+        unavailable,
+        (std::vector<std::string>{
+            "warning: metadata unavailable for " + base::escaped_path(files[1]) + ": exiftool did not answer within 1s",
+            "warning: metadata unavailable for " + base::escaped_path(files[3]) + ": exiftool exited unexpectedly"}));
+    const auto again = (*pool)->read_tags(std::span(files.data(), 1), std::vector<std::string>{"Rating"});
+    ASSERT_TRUE(again) << describe(again.error());
+    EXPECT_TRUE(again->front());
 }
 
 TEST(ExifToolTagsFake, OutputThatIsNotJsonFailsTheWholeRead) {

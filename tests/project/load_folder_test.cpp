@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fmt/format.h>
 
+#include "support/log_capture.h"
 #include "support/media_fixtures.h"
 #include "base/unix_nanos.h"
 #include "project/listing.h"
@@ -262,6 +263,33 @@ TEST_F(LoadFolder, NoTagsForAnyFileDeletesTheCacheFile) {
     EXPECT_TRUE(load_folder(shoot, *items, reader(), cache));
     EXPECT_EQ(items->front().make, std::nullopt);
     EXPECT_FALSE(fs::exists(cache_file()));
+}
+
+// One damaged sidecar beside good ones: ExifTool does not answer for it, and only its item goes without
+// metadata, with a line of its own; the folder's other items show their ratings.
+TEST_F(LoadFolder, ASidecarExifToolDoesNotAnswerForHidesNoOtherItem) {
+    auto quick = exiftool::ExifToolPool::start({"exiftool"}, 3s);
+    ASSERT_TRUE(quick) << exiftool::describe(quick.error());
+    pool = *quick;
+    make_photo();
+    for (const char* copy : {"DEEP.JPG", "OK.JPG"}) fs::copy_file(shoot / "IMG_0001.JPG", shoot / copy);
+    testing::write_rated_sidecar(shoot / "OK.xmp", 4);
+    testing::write_deep_sidecar(shoot / "DEEP.xmp", 200'000);
+    testing::write_rated_sidecar(shoot / "IMG_0001.xmp", 2);
+    const testing::LogCapture log("reelwarden::exiftool");
+    const auto items = load();
+    EXPECT_EQ(named(items, "OK").rating, 4);
+    EXPECT_EQ(named(items, "IMG_0001").rating, 2);
+    EXPECT_EQ(named(items, "DEEP").rating, 0);
+    EXPECT_EQ(named(items, "DEEP").model, "Canon EOS R5") << "its file's own tags are read";
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) {
+                                return line == "warning: metadata unavailable for " + (shoot / "DEEP.xmp").string() +
+                                                   ": exiftool did not answer within 3s";
+                            }),
+              1)
+        << ::testing::PrintToString(lines);
 }
 
 TEST_F(LoadFolder, FailedFileReadKeepsCachedTagsAndStillReadsSidecars) {

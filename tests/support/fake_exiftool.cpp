@@ -52,12 +52,25 @@ std::string json_string(std::string_view text) {
     return out + '"';
 }
 
+bool is_option(const std::string& argument) { return argument.starts_with('-'); }
+
 // "-json": one object per named file that exists, in the order named; a missing file only on stderr.
-// As ExifTool on Windows, it writes a name's backslashes as slashes.
+// As ExifTool on Windows, it writes a name's backslashes as slashes. With "-progress", each file's place
+// on stderr as it is started; there a file named "hangs.xmp" is never answered, and one named "dies.xmp"
+// ends the process.
 void answer_read(const std::vector<std::string>& arguments) {
+    const bool progress = std::find(arguments.begin(), arguments.end(), "-progress") != arguments.end();
+    const auto count = std::count_if(arguments.begin(), arguments.end(), [](const auto& a) { return !is_option(a); });
     std::vector<std::string> objects;
+    long started = 0;
     for (const std::string& argument : arguments) {
-        if (argument.starts_with('-')) continue;
+        if (is_option(argument)) continue;
+        if (progress) {
+            std::cerr << "======== " << argument << " [" << ++started << '/' << count << "]\n" << std::flush;
+            const fs::path name = path_of(argument).filename();
+            if (name == "hangs.xmp") std::this_thread::sleep_for(std::chrono::hours(1));
+            if (name == "dies.xmp") std::exit(3);
+        }
         std::string spelled = argument;
 #ifdef _WIN32
         std::replace(spelled.begin(), spelled.end(), '\\', '/');
@@ -167,7 +180,9 @@ int main() {
             arguments.clear();
             continue;
         } else if (first == "-json" && arguments.size() > 2 && arguments[2] == "-Together") {
-            answer_together(folder, arguments.size() - 3);
+            answer_together(folder,
+                            static_cast<std::size_t>(std::count_if(arguments.begin() + 3, arguments.end(),
+                                                                   [](const auto& a) { return !is_option(a); })));
         } else if (answers && first == "-json") {
             answer_read(arguments);
         } else if (answers && first == "-overwrite_original") {

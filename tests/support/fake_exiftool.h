@@ -35,7 +35,9 @@ namespace reelwarden::testing {
 // Made with `answers`, it also answers reads and writes as ExifTool does, without reading a tag:
 //   -json ...                 one object with the SourceFile alone per named file that exists, in request
 //                             order, as `exiftool -json` does (on Windows with slashes for backslashes);
-//                             an error line for each one missing
+//                             an error line for each one missing; with -progress each file's
+//                             "======== NAME [k/N]" line on stderr, and none for a file named hangs.xmp
+//                             (it hangs there) or dies.xmp (the process ends there)
 //   -overwrite_original ...   appends the command, one argument a line and then "-execute", to `commands`
 //                             beside the program, and creates or updates the file named last
 // With `ignore_stop`, "-stay_open False" is not obeyed; made `mute`, it ends at once without a word. Every
