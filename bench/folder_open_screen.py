@@ -66,6 +66,19 @@ class Grid:
             return None
         return lists[0], lists[0].queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
 
+    @staticmethod
+    def cell_parts(grid):
+        """What the grid's cells show: each cell is a list item, whose picture and name are its children."""
+        for index in range(grid.childCount):
+            try:
+                cell = grid.getChildAtIndex(index)
+                yield cell
+                if cell.getRoleName() == "list item":
+                    for part in range(cell.childCount):
+                        yield cell.getChildAtIndex(part)
+            except Exception:  # gone meanwhile
+                continue
+
     def in_view(self):
         """The captions of the cells in the view, and the pictures of those cells (a picture is the
         graphic just above its cell's name; badge icons are smaller)."""
@@ -74,9 +87,8 @@ class Grid:
             return [], []
         grid, box = found
         captions, graphics = [], []
-        for index in range(grid.childCount):
+        for node in self.cell_parts(grid):
             try:
-                node = grid.getChildAtIndex(index)
                 role = node.getRoleName()
                 e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
             except Exception:  # gone meanwhile, or no place on the screen
