@@ -69,12 +69,15 @@ std::string path_below(const std::filesystem::path& path, const std::filesystem:
     return below;
 }
 
+std::string files_stay_text(const LeftOnCard& left, std::string_view source) {
+    return fmt::format("{} {} on {}", files_count_text(left.size()), left.size() == 1 ? "stays" : "stay", source);
+}
+
 std::string left_on_card_text(const LeftOnCard& left, const std::filesystem::path& root, std::string_view source) {
     if (left.empty()) return {};
     constexpr std::string_view no_kind = "as no photo, video or audio";
     constexpr std::string_view outside = "outside the camera's folders";
-    const std::string stay = fmt::format("{} {} on {}", files_count_text(left.size()),
-                                         left.size() == 1 ? "stays" : "stay", source);
+    const std::string stay = files_stay_text(left, source);
     if (left.outside_layout.empty())
         return fmt::format("{}, {}: {}", stay, no_kind, fmt::join(extension_parts(left.without_kind), ", "));
     if (left.without_kind.empty())

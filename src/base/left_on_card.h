@@ -36,6 +36,9 @@ ExtensionCounts extension_counts(std::span<const std::filesystem::path> files);
 // The path below the source's root, '/'-separated, the name's own bytes: "AUDIO/ZOOM0001.WAV".
 std::string path_below(const std::filesystem::path& path, const std::filesystem::path& root);
 
+// "3 files stay on EOS_DIGITAL", "1 file stays on EOS_DIGITAL": how many of the source's files no copy takes.
+std::string files_stay_text(const LeftOnCard& left, std::string_view source);
+
 // "3 files stay on EOS_DIGITAL, as no photo, video or audio: 2 CTG, 1 without extension", "2 files stay on
 // A001, outside the camera's folders: 1 in the top folder, 1 in AUDIO" (the folders with most files first,
 // past three the rest together), or both reasons after a colon, each with its count; empty when none stays.

@@ -28,16 +28,27 @@ std::string last_component(const std::filesystem::path& path) { return base::esc
 
 std::string join_lines(const std::vector<std::string>& lines) { return fmt::format("{}", fmt::join(lines, "\n")); }
 
-// How the copies on `names` were checked.
+// How the copies on `names` were checked. A JPEG copy that received the colour profile is larger than its
+// source: a size check compared it with the size written.
 std::string check_line(const transfer::TransferSummary& summary, const std::string& names) {
     if (summary.moved) return fmt::format("Moved into place on {}.", names);
+    const bool profiled = summary.profiles_embedded;
     switch (summary.verification) {
         case settings::Verification::Source:
-            return fmt::format("The source read the same twice; every copy matched its size on {}.", names);
+            return fmt::format("The source read the same twice; every copy matched {} on {}.",
+                               profiled ? "the size written" : "its size", names);
         case settings::Verification::SourceAndDestination: return fmt::format("Checksums matched on {}.", names);
         case settings::Verification::Transfer: break;
     }
-    return fmt::format("Every copy matched its source's size on {}.", names);
+    return profiled ? fmt::format("Every copy matched the size written on {}.", names)
+                    : fmt::format("Every copy matched its source's size on {}.", names);
+}
+
+// Said after the check line of a run whose JPEG copies received the colour profile: what they are checked by.
+std::string profile_line(settings::Verification verification) {
+    if (verification == settings::Verification::Transfer)
+        return "JPEG copies carry the colour profile, so they are larger than the card's files.";
+    return "JPEG copies carry the colour profile; their checksums are those of the copies.";
 }
 
 // Per disk destination, the files it should hold after the run and does not. Files the source could not give
@@ -89,6 +100,15 @@ void add_being_copied_lines(const transfer::TransferSummary& summary, const std:
 bool some_being_copied(const transfer::TransferSummary& summary) {
     return std::any_of(summary.destinations.begin(), summary.destinations.end(),
                        [](const transfer::DestinationSummary& d) { return !d.being_copied.empty(); });
+}
+
+// What "every file" leaves out while files stay on the card: " but the 3 that stay on CARD"; empty when none
+// stays, so that no line claims those copied too.
+std::string but_those_left(const transfer::TransferRequest& request, const std::string& source) {
+    const std::uint64_t left = request.left_on_card.size();
+    if (left == 0) return {};
+    if (left == 1) return fmt::format(" but the one that stays on {}", source);
+    return fmt::format(" but the {} that stay on {}", base::format_count(left), source);
 }
 
 bool some_differing(const transfer::TransferSummary& summary) {
@@ -245,11 +265,15 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             state.push_back(fmt::format("{} not read", count_noun_text(summary.unread_folders.size(), "folder")));
         view.source_state_text = fmt::format("{}", fmt::join(state, ", "));
         const std::uint64_t read = progress.files_read > unreadable ? progress.files_read - unreadable : 0;
-        view.source_note = nothing_to_copy ? std::string("Every file was already on the destinations")
+        const std::string but_left = but_those_left(request, source);
+        view.source_note = nothing_to_copy ? fmt::format("Every file{} was already on the destinations", but_left)
                                            : fmt::format("{} of {} files read", read, progress.files_to_copy);
         view.activity_title = "Result";
-        if (nothing_to_copy)
-            view.activity_subtitle = "Nothing to copy: every file was already there";
+        if (nothing_to_copy)  // short, as a subtitle: the lines under it say the rest
+            view.activity_subtitle = request.left_on_card.empty()
+                                         ? std::string("Nothing to copy: every file was already there")
+                                         : fmt::format("Nothing to copy; {}",
+                                                       base::files_stay_text(request.left_on_card, source));
         else if (summary.moved)
             view.activity_subtitle = "Moved on the same volume";
         else if (summary.verification == settings::Verification::Transfer)
@@ -294,11 +318,10 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                     held.push_back(name);
             }
             if (!checked.empty()) lines.push_back(check_line(summary, join_with_and(checked)));
-            if (!checked.empty() && summary.profiles_embedded)
-                lines.push_back("JPEG copies carry the colour profile; their checksums are those of the copies.");
+            if (!checked.empty() && summary.profiles_embedded) lines.push_back(profile_line(summary.verification));
             if (!held.empty())
-                lines.push_back(
-                    fmt::format("Every file was already on {}; nothing was copied there.", join_with_and(held)));
+                lines.push_back(fmt::format("Every file{} was already on {}; nothing was copied there.", but_left,
+                                            join_with_and(held)));
             lines.insert(lines.end(), lacking.begin(), lacking.end());
             add_being_copied_lines(summary, progress.destination_names, lines);
         }
@@ -326,17 +349,12 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             view.alert.text = "What was copied stays; run the ingest again to copy the rest.";
         else if (summary.no_destination_left)
             view.alert.text = "No destination was left to write to. Copied files are intact.";
-        else if (problems == 0) {
-            // "Every file" would claim what stays on the card copied too.
-            const std::uint64_t left = request.left_on_card.size();
-            const std::string every = left == 0   ? std::string("Every file")
-                                      : left == 1 ? fmt::format("Every file but the one that stays on {}", source)
-                                                  : fmt::format("Every file but the {} that stay on {}",
-                                                                base::format_count(left), source);
+        else if (problems == 0)
             view.alert.text = some_being_copied(summary)
-                                  ? fmt::format("{} is on {} or being copied there by another ingest.", every, names)
-                                  : fmt::format("{} is on {}.", every, names);
-        } else if (!summary.unread_folders.empty())
+                                  ? fmt::format("Every file{} is on {} or being copied there by another ingest.",
+                                                but_left, names)
+                                  : fmt::format("Every file{} is on {}.", but_left, names);
+        else if (!summary.unread_folders.empty())
             view.alert.text = fmt::format(
                 "{} could not be read: its files are on no destination. See the Log.",
                 summary.unread_folders.size() == 1 ? "A folder of the source" : "Some folders of the source");
@@ -345,7 +363,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                 "A copy already on a destination differs from the card; the card's file was copied "
                 "beside it. See the Log.";
         else if (source_failed == 0 && !destination_trouble)  // a problem beside the copies (their history)
-            view.alert.text = fmt::format("Every file is on {}. See the Log for {}.", names,
+            view.alert.text = fmt::format("Every file{} is on {}. See the Log for {}.", but_left, names,
                                           problems == 1 ? "the problem" : "the problems");
         else if (source_failed == 0 || destination_trouble)
             view.alert.text = "Some files are missing from a destination. See the Log.";

@@ -562,6 +562,68 @@ TEST(TransferFinish, FilesLeftOnTheCardAreNamed) {
               "5 of 5 files · 500 B · 4 s\n1 file stays on CARD, as no photo, video or audio: 1 CTG.");
 }
 
+// While files stay on the card, no line of the outcome says "every file" without them: a re-run with
+// nothing to copy, a destination that held every file, and a run with a problem beside the copies.
+TEST(TransferFinish, EveryLineSaysWhatStaysOnTheCard) {
+    struct Case {
+        const char* why;
+        bool already_there;
+        bool problem;
+        const char* source_note;
+        const char* subtitle;
+        const char* held_line;  // empty: none
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"a re-run with nothing to copy", true, false,
+         "Every file but the 4 that stay on CARD was already on the destinations",
+         "Nothing to copy; 4 files stay on CARD",
+         "Every file but the 4 that stay on CARD was already on Shuttle A and Shuttle B; nothing was copied there.",
+         "Every file but the 4 that stay on CARD is on Shuttle A and Shuttle B."},
+        {"a run with a problem beside the copies", false, true, "5 of 5 files read", "Verified with checksums", "",
+         "Every file but the 4 that stay on CARD is on Shuttle A and Shuttle B. See the Log for the problem."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto progress = progress_of(5, 2, c.already_there);
+        progress.bytes_done = 500;
+        progress.files_read = c.already_there ? 0 : 5;
+        transfer::TransferSummary summary = five_files_verified();
+        if (c.already_there) summary.destinations[0] = summary.destinations[1] = {.skipped = 5};
+        if (c.problem) summary.reports = {report(transfer::Severity::Error)};
+        apply_final_counters(progress, summary);
+        transfer::TransferRequest request;
+        request.source_root = "/media/CARD";
+        request.left_on_card = {.outside_layout = {"/media/CARD/AUDIO/A1.WAV", "/media/CARD/AUDIO/A2.WAV",
+                                                   "/media/CARD/THMBNL/T1.JPG", "/media/CARD/THMBNL/T2.JPG"}};
+        const FinishView view = finish_view(progress, request, summary, 4);
+        EXPECT_EQ(view.source_note, c.source_note);
+        EXPECT_EQ(view.activity_subtitle, c.subtitle);
+        EXPECT_EQ(view.alert.text, c.alert);
+        const std::string held = c.held_line;
+        EXPECT_EQ(view.outcome_note.find("was already on Shuttle") != std::string::npos, !held.empty());
+        if (!held.empty()) {
+            EXPECT_NE(view.outcome_note.find(held), std::string::npos) << view.outcome_note;
+        }
+        EXPECT_NE(
+            view.outcome_note.find("4 files stay on CARD, outside the camera's folders: 2 in AUDIO, 2 in THMBNL."),
+            std::string::npos)
+            << view.outcome_note;
+    }
+
+    // One file left reads as one.
+    auto progress = progress_of(5, 2, true);
+    transfer::TransferSummary summary = five_files_verified();
+    summary.destinations[0] = summary.destinations[1] = {.skipped = 5};
+    apply_final_counters(progress, summary);
+    transfer::TransferRequest request;
+    request.source_root = "/media/CARD";
+    request.left_on_card = {.without_kind = {"/media/CARD/DCIM/M0100.CTG"}};
+    const FinishView view = finish_view(progress, request, summary, 4);
+    EXPECT_EQ(view.source_note, "Every file but the one that stays on CARD was already on the destinations");
+    EXPECT_EQ(view.activity_subtitle, "Nothing to copy; 1 file stays on CARD");
+}
+
 // A folder of the card that could not be read is a problem of the run: its files are on no destination, so
 // the run is not complete, asks to keep the card and ejects nothing.
 TEST(TransferFinish, AFolderThatCouldNotBeReadIsAProblem) {
@@ -585,22 +647,37 @@ TEST(TransferFinish, AFolderThatCouldNotBeReadIsAProblem) {
     EXPECT_FALSE(went_through_completely(summary));
 }
 
-// JPEG copies that received the colour profile are not the card's bytes: the check says whose checksums
-// matched, after the line that names the destinations checked, and only where some were.
+// JPEG copies that received the colour profile are not the card's bytes: the check says what it compared
+// (whose checksums matched, or the size written), after the line that names the destinations checked, and
+// only where some were.
 TEST(TransferFinish, EmbeddedProfilesAreSaidBesideTheCheck) {
-    const std::string profile_line = "JPEG copies carry the colour profile; their checksums are those of the copies.";
+    const std::string checksums = "JPEG copies carry the colour profile; their checksums are those of the copies.";
+    const std::string larger = "JPEG copies carry the colour profile, so they are larger than the card's files.";
+    using enum settings::Verification;
     struct Case {
         const char* why;
+        settings::Verification verification;
         bool embedded;
-        std::uint64_t copied;
         bool cancelled;
         std::string note;
     };
     const Case cases[] = {
-        {"embedded", true, 5, false,
-         "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B.\n" + profile_line},
-        {"none embedded", false, 5, false, "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B."},
-        {"cancelled", true, 5, true, "5 of 5 files · 500 B · 4 s"},
+        {"embedded", SourceAndDestination, true, false,
+         "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B.\n" + checksums},
+        {"none embedded", SourceAndDestination, false, false,
+         "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B."},
+        {"cancelled", SourceAndDestination, true, true, "5 of 5 files · 500 B · 4 s"},
+        {"sizes only, embedded", Transfer, true, false,
+         "5 files · 500 B · 4 s\nEvery copy matched the size written on Shuttle A and Shuttle B.\n" + larger},
+        {"sizes only, none embedded", Transfer, false, false,
+         "5 files · 500 B · 4 s\nEvery copy matched its source's size on Shuttle A and Shuttle B."},
+        {"the source twice, embedded", Source, true, false,
+         "5 files · 500 B · 4 s\nThe source read the same twice; every copy matched the size written on Shuttle A "
+         "and Shuttle B.\n" +
+             checksums},
+        {"the source twice, none embedded", Source, false, false,
+         "5 files · 500 B · 4 s\nThe source read the same twice; every copy matched its size on Shuttle A and "
+         "Shuttle B."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -608,9 +685,9 @@ TEST(TransferFinish, EmbeddedProfilesAreSaidBesideTheCheck) {
         progress.bytes_done = 500;
         transfer::TransferSummary summary;
         summary.destinations.resize(2);
-        summary.destinations[0] = {.copied = c.copied};
-        summary.destinations[1] = {.copied = c.copied};
-        summary.verification = settings::Verification::SourceAndDestination;
+        summary.destinations[0] = {.copied = 5};
+        summary.destinations[1] = {.copied = 5};
+        summary.verification = c.verification;
         summary.profiles_embedded = c.embedded;
         summary.cancelled = c.cancelled;
         apply_final_counters(progress, summary);
