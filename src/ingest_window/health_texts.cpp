@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/format_bytes.h"
+#include "plan/free_space.h"
 
 namespace reelwarden::ingest_window {
 namespace {
@@ -15,7 +16,6 @@ using Kind = health::ConnectionKind::Kind;
 
 constexpr std::uint64_t usb2_bps = 480'000'000;
 constexpr std::uint64_t fat_largest = 4'294'967'295;
-constexpr std::uint64_t headroom = 64ull * 1024 * 1024;
 constexpr std::uint64_t test_size_cap = 256ull * 1024 * 1024;
 constexpr std::uint64_t test_size_least = 16ull * 1024 * 1024;
 constexpr auto slow_share = std::chrono::milliseconds(400);
@@ -28,11 +28,6 @@ bool is_fat(const std::string& name) {
 }
 
 bool runs_at_usb2(const platform::UsbHop& link) { return link.superspeed_capable && link.speed_bps <= usb2_bps; }
-
-std::uint64_t with_headroom(std::uint64_t bytes) {
-    return bytes > std::numeric_limits<std::uint64_t>::max() - headroom ? std::numeric_limits<std::uint64_t>::max()
-                                                                        : bytes + headroom;
-}
 
 std::string connection_value(const health::DriveProbe& probe) {
     const auto& c = probe.connection;
@@ -106,7 +101,7 @@ HealthLine free_space_line(const std::optional<std::uint64_t>& free, const std::
     HealthLine line{.label = "Free space", .value = base::format_bytes(*free) + " free"};
     if (estimate && estimate->bytes > 0) {
         const std::string need = base::format_bytes(estimate->bytes);
-        if (*free < with_headroom(estimate->bytes)) {
+        if (!plan::has_room(*free, estimate->bytes)) {
             line.detail = fmt::format("Not enough for this transfer ({}).", need);
             line.level = Level::Bad;
         } else {
@@ -223,11 +218,9 @@ std::vector<DestinationWarning> destination_warnings(const std::optional<health:
                                 fmt::format("It can't store files over 4 GB; the largest here is {}.",
                                             base::format_bytes(need.largest)),
                                 role});
-        if (probe->free && need.bytes > 0 && *probe->free < with_headroom(need.bytes))
+        if (probe->free && need.bytes > 0 && !plan::has_room(*probe->free, need.bytes))
             warnings.push_back(
-                {fmt::format("Not enough space on {}", label),
-                 fmt::format("{} needed, {} free.", base::format_bytes(need.bytes), base::format_bytes(*probe->free)),
-                 role});
+                {fmt::format("Not enough space on {}", label), plan::room_text(need.bytes, *probe->free), role});
         if (probe->latency && *probe->latency >= slow_share)
             warnings.push_back({fmt::format("{} share is very slow", label),
                                 fmt::format("{:.0f} ms per small file: the transfer will crawl.",

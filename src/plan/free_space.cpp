@@ -97,13 +97,19 @@ bool on_same_volume(const std::filesystem::path& a, const std::filesystem::path&
     return device_a && device_b && *device_a == *device_b;
 }
 
+bool has_room(std::uint64_t free, std::uint64_t needed) { return free >= saturating_add(needed, margin); }
+
+std::string room_text(std::uint64_t needed, std::uint64_t free) {
+    return fmt::format("{} needed and {} kept free, {} free.", base::format_bytes(needed), kept_free_text,
+                       base::format_bytes(free));
+}
+
 std::optional<std::string> space_check_message(const std::filesystem::path& root, std::uint64_t needed) {
     if (needed == 0) return std::nullopt;
     const auto free = free_space_for_path(root);
     if (!free) return fmt::format("Can't reach the destination {}.", base::display_path(root));
-    if (*free < saturating_add(needed, margin))
-        return fmt::format("Not enough space on the destination: {} needed and {} kept free, {} free.",
-                           base::format_bytes(needed), kept_free_text, base::format_bytes(*free));
+    if (!has_room(*free, needed))
+        return fmt::format("Not enough space on the destination: {}", room_text(needed, *free));
     return std::nullopt;
 }
 

@@ -36,8 +36,14 @@ std::optional<std::uint64_t> free_space_for_path(const std::filesystem::path& pa
 // True when the nearest existing folders of both paths lie on one file system (the same device).
 bool on_same_volume(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// Why `needed` bytes cannot go to `root` (unreachable, or less free than needed plus the 64 MiB kept free,
-// which the message names); nothing when they can. Nothing is measured when nothing is needed.
+// Whether `free` bytes hold `needed` and the 64 MiB every destination keeps free.
+bool has_room(std::uint64_t free, std::uint64_t needed);
+
+// The words of every room check, naming the margin: "93 MB needed and 64 MB kept free, 157 MB free.".
+std::string room_text(std::uint64_t needed, std::uint64_t free);
+
+// Why `needed` bytes cannot go to `root` (unreachable, or no room as has_room says, in room_text's words);
+// nothing when they can. Nothing is measured when nothing is needed.
 std::optional<std::string> space_check_message(const std::filesystem::path& root, std::uint64_t needed);
 
 // The first space problem of a plan: a destination whose drive is not mounted (`devices`: per destination

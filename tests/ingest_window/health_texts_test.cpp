@@ -242,7 +242,7 @@ TEST(HealthTexts, DestinationWarnings) {
          DriveProbe{.free = 1'000 + 64 * mib - 1},
          std::nullopt,
          TransferEstimate{1'000, 1},
-         {{"Not enough space on Primary", "1 KB needed, 67 MB free.", Primary}}},
+         {{"Not enough space on Primary", "1 KB needed and 64 MB kept free, 67 MB free.", Primary}}},
         {"slow share",
          std::nullopt,
          slow,
