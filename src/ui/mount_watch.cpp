@@ -34,6 +34,7 @@ void poll(const std::shared_ptr<MountWatch>& watch) {
 
 void bg_done_mount_scan(MountWatch& watch, const std::vector<volumes::Volume>& volumes) {
     watch.scanning = false;
+    if (watch.on_listed) watch.on_listed(volumes);
     std::set<std::filesystem::path> qualifying;
     for (const volumes::Volume& volume : volumes)
         if (watch.is_source_card(volume)) qualifying.insert(volume.root);
@@ -53,10 +54,11 @@ void bg_done_mount_scan(MountWatch& watch, const std::vector<volumes::Volume>& v
     }
 }
 
-Handle start(IsSourceCard is_source_card, OnCardMounted on_card_mounted) {
+Handle start(IsSourceCard is_source_card, OnCardMounted on_card_mounted, OnListed on_listed) {
     Handle handle{.watch = std::make_shared<MountWatch>(), .timer = std::make_unique<QTimer>()};
     handle.watch->is_source_card = std::move(is_source_card);
     handle.watch->on_card_mounted = std::move(on_card_mounted);
+    handle.watch->on_listed = std::move(on_listed);
     poll(handle.watch);
     handle.timer->setInterval(mount_poll_interval);
     QObject::connect(handle.timer.get(), &QTimer::timeout, [watch = handle.watch] { poll(watch); });

@@ -82,6 +82,23 @@ TEST_F(MountWatcher, AVolumeThatStartsToQualifyIsNew) {
     EXPECT_EQ(announced, (std::vector<fs::path>{"/media/me/A001_C003"}));
 }
 
+// Every listing, the first among them, is handed on whole, before any card of it is announced.
+TEST_F(MountWatcher, EveryListingIsHandedOn) {
+    MountWatch watch = watch_by_card_flag();
+    std::vector<std::vector<volumes::Volume>> listed;
+    watch.on_listed = [&](const std::vector<volumes::Volume>& volumes) {
+        EXPECT_EQ(announced.size(), listed.size() < 2 ? 0u : 1u);
+        listed.push_back(volumes);
+    };
+    mount_watch::bg_done_mount_scan(watch, {card("/media/me/B")});
+    mount_watch::bg_done_mount_scan(watch, {card("/media/me/B"), card("/media/me/D")});
+    mount_watch::bg_done_mount_scan(watch, {});
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[1], (std::vector<volumes::Volume>{card("/media/me/B"), card("/media/me/D")}));
+    EXPECT_TRUE(listed[2].empty());
+    EXPECT_EQ(announced, std::vector<fs::path>{"/media/me/D"});
+}
+
 TEST_F(MountWatcher, PollsEveryThreeSecondsFromAFirstScan) {
     auto handle = mount_watch::start([](const volumes::Volume&) { return true; }, [](fs::path) {});
     EXPECT_TRUE(handle.watch->scanning);

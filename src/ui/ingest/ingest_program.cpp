@@ -24,7 +24,8 @@ std::expected<IngestProgram, std::string> start_ingest_program(std::shared_ptr<s
     startup.show_ingest = [ui] { ui->open(); };
     auto watch = mount_watch::start(
         [settings](const volumes::Volume& volume) { return volumes::is_source_card(settings->preferences, volume); },
-        [ui](std::filesystem::path root) { ingest_ui::on_card_mounted(*ui, std::move(root)); });
+        [ui](std::filesystem::path root) { ingest_ui::on_card_mounted(*ui, std::move(root)); },
+        [ui](const std::vector<volumes::Volume>& listed) { ui->transfer().follow_volumes(listed); });
     return IngestProgram{.ui = std::move(ui), .mount_watch = std::move(watch)};
 }
 

@@ -39,6 +39,10 @@ transfer_window::DestinationCard card_of(const DestinationCardRow& row) {
             status_kind_of(row.state)};
 }
 
+bool lists_root(const std::vector<volumes::Volume>& listed, const std::filesystem::path& root) {
+    return std::ranges::any_of(listed, [&](const volumes::Volume& v) { return volumes::same_root(v.root, root); });
+}
+
 bool is_folder(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_directory(path, error);
@@ -128,7 +132,9 @@ void TransferController::prepare_run(const reelwarden::transfer::TransferRequest
     window_.set_finished(false);
     window_.set_cancelling(false);
     window_.set_can_retry(false);
-    window_.set_eject_text({});
+    eject_offer_.clear();
+    card_listed_ = true;
+    show_eject();
     window_.set_can_open_sheets(false);
     window_.set_footer_text({});
     window_.set_outcome_title({});
@@ -319,7 +325,17 @@ void TransferController::show_finish(const transfer_window::FinishView& view) {
     window_.set_can_retry(view.can_retry);
     window_.set_retry_enabled(view.retry_enabled);
     window_.set_can_open_sheets(view.can_open_sheets);
-    window_.set_eject_text(desktop::qt_text(view.eject_text));
+    eject_offer_ = view.eject_text;
+    show_eject();
+}
+
+void TransferController::show_eject() { window_.set_eject_text(desktop::qt_text(card_listed_ ? eject_offer_ : "")); }
+
+void TransferController::follow_volumes(const std::vector<volumes::Volume>& listed) {
+    // While a copy runs, the last run is the one before it.
+    if (copying_ || !last_run_ || !last_run_->request.eject_root) return;
+    card_listed_ = lists_root(listed, *last_run_->request.eject_root);
+    show_eject();
 }
 
 void TransferController::on_transfer_finished(reelwarden::transfer::TransferRequest request,
@@ -441,19 +457,30 @@ void TransferController::eject_source_after_ingest() {
     if (!last_run_ || !last_run_->request.eject_root) return;
     const std::filesystem::path root = *last_run_->request.eject_root;
     const std::string name = transfer_window::eject_name(root);
-    window_.set_eject_text({});
+    eject_offer_.clear();
+    show_eject();
     window_.set_footer_note(desktop::qt_text(fmt::format("Ejecting {}…", name)));
+    struct Ejected {
+        std::expected<void, std::string> result;
+        bool still_listed = false;  // after a failure: a card that is gone is not offered again
+    };
     bg::spawn(
-        this, [root] { return volumes::eject_volume(root); },
-        [this, name](bg::Outcome<std::expected<void, std::string>> outcome) {
-            const std::expected<void, std::string> ejected = outcome ? *outcome
-                                                                     : std::expected<void, std::string>(
-                                                                           std::unexpected(outcome.error().reason));
-            if (ejected)
+        this,
+        [root] {
+            Ejected ejected{volumes::eject_volume(root)};
+            if (!ejected.result) ejected.still_listed = lists_root(volumes::list_volumes(), root);
+            return ejected;
+        },
+        [this, name](bg::Outcome<Ejected> outcome) {
+            const Ejected ejected = outcome ? *outcome : Ejected{std::unexpected(outcome.error().reason), true};
+            if (ejected.result)
                 return window_.set_footer_note(
                     desktop::qt_text(fmt::format("{} was ejected; you can remove it.", name)));
-            window_.set_footer_note(desktop::qt_text(fmt::format("Couldn't eject {}: {}", name, ejected.error())));
-            window_.set_eject_text(desktop::qt_text(fmt::format("Eject {}", name)));
+            window_.set_footer_note(
+                desktop::qt_text(fmt::format("Couldn't eject {}: {}", name, ejected.result.error())));
+            eject_offer_ = fmt::format("Eject {}", name);
+            card_listed_ = ejected.still_listed;
+            show_eject();
         });
 }
 

@@ -20,6 +20,7 @@
 #include "transfer_window/transfer_outcome.h"
 #include "ui/bg.h"
 #include "ui/transfer/transfer_window_state.h"
+#include "volumes/volumes.h"
 
 namespace reelwarden::ui::transfer {
 
@@ -69,6 +70,9 @@ public:
     bool source_watch_active() const { return reconnect_timer_.isActive(); }
     // Offers Try again once the source that went away is back; the source watch calls it every 2 s.
     void check_watched_source();
+    // The volumes mounted now, from each listing of the program's mount watch: the last run's card is offered
+    // for Eject only while it is among them.
+    void follow_volumes(const std::vector<volumes::Volume>& listed);
     const std::optional<transfer_window::TransferProgress>& progress() const { return progress_; }
     const std::vector<CloudTarget>& cloud_targets() const { return cloud_targets_; }
 
@@ -103,6 +107,7 @@ private:
                                       const reelwarden::transfer::TransferSummary& summary);
     void open_ingested_folders(bool in_background);
     void eject_source_after_ingest();
+    void show_eject();
     void write_cell(int row, std::size_t index, const transfer_window::FileCell& cell);
     void hide();
 
@@ -118,6 +123,9 @@ private:
     std::optional<reelwarden::ingest::TransferJobResult> last_run_;
     std::optional<reelwarden::transfer::TransferRequest>
         running_request_;  // the copy's request, should its job break off
+    // What Eject offers for the last run ("Eject CARD"; empty: nothing), shown while the card is listed.
+    std::string eject_offer_;
+    bool card_listed_ = true;
     QTimer reconnect_timer_;
     std::filesystem::path watched_source_;
     std::shared_ptr<cloud::UploadQueue> upload_queue_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <fstream>
 #include <thread>
 
 #include "support/engine_fixture.h"
@@ -492,16 +493,35 @@ TEST(TransferController, ACopyJobThatBrokeOffStillEndsTheRun) {
     EXPECT_TRUE(c.window.retry_enabled());
 }
 
+// A loop-mounted card image "CARD" with two photos, and a request from it to "a" that can eject it.
+struct CardImage {
+    std::unique_ptr<testing::MountedImage> image;
+    TempDir dir;
+    std::vector<plan::ScannedFile> files;
+    reelwarden::transfer::TransferRequest request;
+};
+
+// None, with `why` filled, where no image can be mounted.
+std::unique_ptr<CardImage> card_image(std::string& why) {
+    auto card = std::make_unique<CardImage>();
+    card->image = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "CARD", why);
+    if (!card->image) return nullptr;
+    card->files = clips(card->image->root() / "DCIM", 2, 100'000, base::MediaKind::Jpeg, "IMG_{:04}.JPG");
+    card->request = request_for(card->files, card->image->root(), card->dir / "a");
+    card->request.eject_root = card->image->root();
+    return card;
+}
+
 // A complete run from a loop-mounted card image ejects it when asked (no udisks here, so through umount),
 // with the hint following; with a cloud destination uploading from the card nothing is ejected.
 TEST(TransferController, EjectsTheCardAfterACompleteRun) {
     std::string why;
-    auto image = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "CARD", why);
-    if (!image) GTEST_SKIP() << why;
-    TempDir dir;
-    const auto files = clips(image->root() / "DCIM", 2, 100'000, base::MediaKind::Jpeg, "IMG_{:04}.JPG");
-    auto request = request_for(files, image->root(), dir / "a");
-    request.eject_root = image->root();
+    const auto card = card_image(why);
+    if (!card) GTEST_SKIP() << why;
+    const auto& image = card->image;
+    const auto& files = card->files;
+    const TempDir& dir = card->dir;
+    auto request = card->request;
     request.unmount_after = true;
     request.cloud_destinations = {{"acc", "B2", false, true}};
     Controller c;
@@ -519,11 +539,52 @@ TEST(TransferController, EjectsTheCardAfterACompleteRun) {
     EXPECT_EQ(c.window.footer_note(), "CARD was ejected; you can remove it.");
     EXPECT_FALSE(image->mounted());
 
-    // Nothing left to eject: the failure says why and offers the button again.
+    // Nothing left to eject: the failure says why, and a card that is gone is not offered again.
     c.window.eject_source();
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.window.footer_note() != "Ejecting CARD…"; }, 15000));
     EXPECT_TRUE(c.window.footer_note().startsWith("Couldn't eject CARD: ")) << c.window.footer_note().toStdString();
+    EXPECT_EQ(c.window.eject_text(), "");
+}
+
+// Eject is offered while the volumes listed hold the card: a card unmounted after the run (from the desktop,
+// or the Ingest window's menu) takes the button with it, and brings it back when it is mounted again.
+TEST(TransferController, EjectFollowsTheCard) {
+    std::string why;
+    const auto card = card_image(why);
+    if (!card) GTEST_SKIP() << why;
+    const auto& image = card->image;
+    const auto& files = card->files;
+    auto request = card->request;
+    Controller c;
+    c.replay(record(request));
     EXPECT_EQ(c.window.eject_text(), "Eject CARD");
+    c.controller.follow_volumes(volumes::list_volumes());
+    EXPECT_EQ(c.window.eject_text(), "Eject CARD");
+
+    ASSERT_TRUE(image->unmount());
+    c.controller.follow_volumes(volumes::list_volumes());
+    EXPECT_EQ(c.window.eject_text(), "");
+    ASSERT_TRUE(image->mount());
+    c.controller.follow_volumes(volumes::list_volumes());
+    EXPECT_EQ(c.window.eject_text(), "Eject CARD");
+
+    // An eject the system refuses (a file still open on the card) offers it again: the card is still there.
+    {
+        std::ifstream open_file(files[0].path.path());
+        ASSERT_TRUE(open_file.is_open());
+        c.window.eject_source();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.window.footer_note() != "Ejecting CARD…"; }, 15000));
+    }
+    EXPECT_TRUE(c.window.footer_note().startsWith("Couldn't eject CARD: ")) << c.window.footer_note().toStdString();
+    EXPECT_EQ(c.window.eject_text(), "Eject CARD");
+    EXPECT_TRUE(image->mounted());
+
+    // A new run shows no Eject of the last one, whatever the listings say meanwhile.
+    request.eject_root.reset();
+    request.plan = testing::plan_for(files, card->dir / "b");
+    c.controller.prepare_run(request);
+    c.controller.follow_volumes(volumes::list_volumes());
+    EXPECT_EQ(c.window.eject_text(), "");
 }
 
 // ---- Cloud destinations, from a real upload queue in a temporary folder (its thread not started) ----
