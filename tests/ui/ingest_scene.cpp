@@ -27,7 +27,8 @@
 namespace {
 
 QVariantMap volume(const char* key, const char* name, const char* detail, bool card, bool cloud, bool used) {
-    return {{"key", key}, {"name", name}, {"detail", detail}, {"card", card}, {"cloud", cloud}, {"used", used}};
+    return {{"key", key},   {"name", name},   {"label", name}, {"detail", detail},
+            {"card", card}, {"cloud", cloud}, {"used", used}};
 }
 
 QVariantMap preview(int kind, const char* label, const char* files, const char* destination) {

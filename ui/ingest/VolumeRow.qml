@@ -10,7 +10,9 @@ import "../controls/activation.js" as Activation
 Item {
     id: root
     required property string key
-    required property string name
+    required property string name      // as read out
+    required property string label     // the title
+    required property string folder    // what tells it apart from a drive of the same label; empty for none
     required property string detail
     required property bool card
     required property bool cloud
@@ -97,18 +99,34 @@ Item {
                 sourceComponent: DriveGlyph {}
             }
         }
-        BoldLabel {
-            y: 84
+        // The title, the folder that tells it apart (only where another drive reads alike), the detail.
+        Column {
+            objectName: "texts"
+            y: root.folder === "" ? 84 : 74
             width: 124
-            horizontalAlignment: Text.AlignHCenter
-            text: root.name
-        }
-        RegularLabel {
-            y: 84 + 4 + implicitHeight
-            width: 124
-            horizontalAlignment: Text.AlignHCenter
-            text: root.detail
-            color: Theme.text_secondary
+            spacing: root.folder === "" ? 4 : 1
+            BoldLabel {
+                objectName: "title"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.label
+            }
+            RegularLabel {
+                objectName: "folder"
+                visible: root.folder !== ""
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideLeft  // the end of the folder is what differs
+                text: root.folder
+                color: Theme.text_secondary
+            }
+            RegularLabel {
+                objectName: "detail"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.detail
+                color: Theme.text_secondary
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 #include "base/media_type.h"
 #include "base/path_text.h"
 #include "desktop/qt_text.h"
+#include "ingest/destination_names.h"
 #include "ingest/ingest_choice.h"
 #include "ingest_window/ingest_preview.h"
 #include "ui/ingest/clock_line_enum.h"
@@ -99,6 +100,13 @@ void IngestUi::refresh() {
         std::optional<std::string> primary_title, backup_title;
         if (w.has_primary()) primary_title = desktop::utf8_text(w.primary_name());
         if (w.has_backup()) backup_title = desktop::utf8_text(w.backup_name());
+        // Two destinations that read alike are named apart, as the transfer window will name them.
+        if (primary && backup && primary_title && backup_title) {
+            const auto names = reelwarden::ingest::told_apart_names(
+                {{*primary, *primary_title}, {*backup, *backup_title}});
+            primary_title = names[0];
+            backup_title = names[1];
+        }
         w.set_plan_hint({});
         w.set_plan_summary(desktop::qt_text(ingest_window::preview_summary(*preview, primary_title, backup_title)));
     } else {

@@ -10,14 +10,18 @@ struct VolumeEntry {
     Q_GADGET
     Q_PROPERTY(QString detail MEMBER detail)
     Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString folder MEMBER folder)
     Q_PROPERTY(QString key MEMBER key)
     Q_PROPERTY(bool card MEMBER card)
     Q_PROPERTY(bool cloud MEMBER cloud)
     Q_PROPERTY(bool used MEMBER used)
 public:
     QString detail;  // "{} free", or the cloud provider's name
-    QString name;
-    QString key;  // the volume's root path, or the cloud account's id: stable while the list changes
+    QString name;    // as read out: told apart from a drive of the same name, "SHUTTLE (/media/u/SHUTTLE1)"
+    QString label;   // the tile's title: the volume's label, or its root when it has none
+    QString folder;  // under the title where another drive reads alike: the root that tells them apart
+    QString key;     // the volume's root path, or the cloud account's id: stable while the list changes
     bool card = false;
     bool cloud = false;
     bool used = false;  // already the source, the primary or the backup

@@ -4,10 +4,12 @@
 #include "base/format_bytes.h"
 #include "base/logging.h"
 #include "base/path_text.h"
+#include "base/utf8_path.h"
 #include "camera/card_scan.h"
 #include "desktop/file_manager.h"
 #include "cloud/cloud_transfer_log.h"
 #include "desktop/qt_text.h"
+#include "ingest/destination_names.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/mount_watch.h"
@@ -192,23 +194,33 @@ bool IngestVolumeList::update_volume_rows() {
     if (ui_.source_card().source()) used.push_back(ui_.source_card().source()->path);
     if (ui_.destinations().primary()) used.push_back(*ui_.destinations().primary());
     if (ui_.destinations().backup()) used.push_back(*ui_.destinations().backup());
+    // Drives of one label are named apart by their folders, as the transfer window names destinations.
+    std::vector<reelwarden::ingest::DiskDestination> drives;
+    for (const volumes::Volume& volume : listed)
+        drives.push_back({volume.root, volume.label.empty() ? base::display_path(volume.root) : volume.label});
+    const std::vector<std::string> names = reelwarden::ingest::told_apart_names(drives);
     std::vector<VolumeEntry> rows;
-    for (const volumes::Volume& volume : listed) {
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const volumes::Volume& volume = listed[i];
         const std::uint64_t free = volume.used > volume.total ? 0 : volume.total - volume.used;
-        rows.push_back(
-            {.detail = desktop::qt_text(fmt::format("{} free", base::format_bytes(free))),
-             .name = volume.label.empty() ? desktop::qt_path_text(volume.root) : desktop::qt_text(volume.label),
-             .key = desktop::qt_path_text(volume.root),
-             .card = volume.card,
-             .used = std::ranges::any_of(used,
-                                         [&](const auto& path) { return base::paths_equal(volume.root, path); })});
+        const bool told_apart = names[i] != drives[i].name;
+        rows.push_back({.detail = desktop::qt_text(fmt::format("{} free", base::format_bytes(free))),
+                        .name = desktop::qt_text(names[i]),
+                        .label = desktop::qt_text(drives[i].name),
+                        .folder = told_apart ? desktop::qt_path_text(volume.root) : QString(),
+                        .key = desktop::qt_path_text(volume.root),
+                        .card = volume.card,
+                        .used = std::ranges::any_of(
+                            used, [&](const auto& path) { return base::paths_equal(volume.root, path); })});
     }
     cloud_rows_.clear();
     for (const settings::CloudAccount& account : ui_.settings().cloud.accounts) {
         if (!account.connected) continue;
         cloud_rows_.push_back(account);
+        const QString name = desktop::qt_text(cloud::cloud_account_display_name(account));
         rows.push_back({.detail = desktop::qt_text(std::string(settings::display_name(account.provider))),
-                        .name = desktop::qt_text(cloud::cloud_account_display_name(account)),
+                        .name = name,
+                        .label = name,
                         .key = desktop::qt_text(account.id),
                         .cloud = true,
                         .used = account.id == ui_.destinations().cloud_primary() ||

@@ -20,14 +20,14 @@ IngestWindowCase {
     }
 
     function test_dynamic_parts_data() {
-        const volume = {key: "/media/a", name: "A", detail: "1 GB free"}
+        const volume = {key: "/media/a", name: "A", label: "A", detail: "1 GB free"}
         const row = {kind: 0, label: "Photos", files: "1 · 1 B", template: "Photos template"}
         return [
             {tag: "nothing chosen", values: {},
              present: {SourceDropHint: 1, PrimaryDropHint: 1, BackupDropHint: 1, PreviewEmptyNote: 1, BackupWarning: 1}},
             {tag: "everything chosen", values: {
                  uploads_failed: true, has_source: true, source_is_new: true, has_primary: true, has_backup: true,
-                 volumes: [volume, {key: "acc-1", name: "Cloud", cloud: true}], preview_rows: [row, row],
+                 volumes: [volume, {key: "acc-1", name: "Cloud", label: "Cloud", cloud: true}], preview_rows: [row, row],
                  template_error: "Photos folder template: bad", clock_warning: ClockLine.ClockOff, device_warning: "A and B don't overlap",
                  backup_warning: "Doesn't protect against the drive failing or being lost.",
                  destination_warnings: [{destination: Slot.Primary, title: "Primary runs at USB 2 speed"}],
@@ -172,7 +172,7 @@ IngestWindowCase {
 
     function test_tiles_wrap_onto_a_second_row() {
         const volumes = []
-        for (let i = 0; i < 4; ++i) volumes.push({key: "/media/v" + i, name: "V" + i, detail: "1 GB free"})
+        for (let i = 0; i < 4; ++i) volumes.push({key: "/media/v" + i, name: "V" + i, label: "V" + i, detail: "1 GB free"})
         state({volumes: volumes})
         window.width = 1000
         settle()
@@ -207,7 +207,7 @@ IngestWindowCase {
     // cards, the preview and the footer, and round again.
     function test_tab_visits_the_controls_in_reading_order() {
         state({has_source: true, has_primary: true, has_backup: true,
-               volumes: [{key: "/media/a", name: "A", detail: "1 GB free"}],
+               volumes: [{key: "/media/a", name: "A", label: "A", detail: "1 GB free"}],
                preview_rows: [{kind: 0, label: "Photos", files: "1 · 1 B", template: "Photos template"}]})
         settle()
         tryCompare(window, "active", true)

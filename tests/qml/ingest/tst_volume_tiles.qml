@@ -7,10 +7,10 @@ IngestWindowCase {
     name: "VolumeTiles"
 
     readonly property var volumes: [
-        {key: "/media/ann/A001", name: "A001", detail: "27.6 GB free", card: true},
-        {key: "/media/ann/Scratch", name: "Scratch", detail: "402.7 GB free"},
-        {key: "acc-1", name: "Studio archive", detail: "Backblaze B2", cloud: true},
-        {key: "/media/ann/Shuttle", name: "Shuttle", detail: "1.2 TB free", used: true}]
+        {key: "/media/ann/A001", name: "A001", label: "A001", detail: "27.6 GB free", card: true},
+        {key: "/media/ann/Scratch", name: "Scratch", label: "Scratch", detail: "402.7 GB free"},
+        {key: "acc-1", name: "Studio archive", label: "Studio archive", detail: "Backblaze B2", cloud: true},
+        {key: "/media/ann/Shuttle", name: "Shuttle", label: "Shuttle", detail: "1.2 TB free", used: true}]
 
     function tile(key) { return part("volume:" + key) }
     function glyph(key) {
@@ -40,6 +40,33 @@ IngestWindowCase {
         compare(t.opacity, data.opacity)
         compare(t.drag_payload, data.payload)
         compare(findChild(t, "tile_area").enabled, data.opacity === 1)
+    }
+
+    // Two drives of one label: each tile keeps the label as its title, shows under it the folder that tells
+    // them apart (its end kept in view) and is read out by the name that tells it apart; others show none.
+    function test_drives_named_alike_show_their_folders() {
+        state({volumes: [
+            {key: "/media/ann/EXTREME_SSD", name: "EXTREME_SSD (/media/ann/EXTREME_SSD)", label: "EXTREME_SSD",
+             folder: "/media/ann/EXTREME_SSD", detail: "1.8 TB free"},
+            {key: "/media/ann/EXTREME_SSD1", name: "EXTREME_SSD (/media/ann/EXTREME_SSD1)", label: "EXTREME_SSD",
+             folder: "/media/ann/EXTREME_SSD1", detail: "1.8 TB free"}].concat(volumes)})
+        settle()
+        for (const key of ["/media/ann/EXTREME_SSD", "/media/ann/EXTREME_SSD1"]) {
+            const t = tile(key)
+            const folder = findChild(t, "folder")
+            compare(findChild(t, "title").text, "EXTREME_SSD")
+            verify(folder.visible)
+            compare(folder.text, key)
+            compare(folder.elide, Text.ElideLeft)
+            compare(findChild(t, "frame").Accessible.name, "EXTREME_SSD (" + key + ")")
+            const detail = findChild(t, "detail")
+            verify(detail.mapToItem(t, 0, detail.height).y <= t.height)
+            verify(folder.mapToItem(t, 0, 0).y >= 68)  // under the drive's picture
+        }
+        const other = tile("/media/ann/Scratch")
+        verify(!findChild(other, "folder").visible)
+        compare(findChild(other, "title").text, "Scratch")
+        compare(findChild(other, "title").mapToItem(other, 0, 0).y, 84)
     }
 
     function test_a_click_opens_the_menu_after_250_ms() {
@@ -161,7 +188,7 @@ IngestWindowCase {
         const menu = t.menu
         tryVerify(() => menu.opened)
         // A card mounted meanwhile comes first and moves every row.
-        state({volumes: [{key: "/media/ann/B002", name: "B002", card: true}].concat(volumes)})
+        state({volumes: [{key: "/media/ann/B002", name: "B002", label: "B002", card: true}].concat(volumes)})
         settle()
         compare(tile("/media/ann/Scratch"), t)
         verify(menu.opened)

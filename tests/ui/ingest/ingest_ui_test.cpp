@@ -685,6 +685,38 @@ TEST_F(IngestUiTest, RestoredDestinationsReadAsTheirDrivesOnceTheVolumesAreListe
     }
 }
 
+// Destinations that read alike are told apart in the footer as the transfer window tells them apart: folders
+// by the folders above them, drives of one label by their folders; and so are the two drives' tiles.
+TEST_F(IngestUiTest, DestinationsNamedAlikeAreToldApart) {
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    ui->destinations().set_primary_destination(dir / "a/race1");
+    ui->destinations().set_backup_destination(dir / "b/race1");
+    EXPECT_EQ(w().plan_summary(), "2 media types \u00b7 4 files \u00b7 28 B \u2192 a/race1 + b/race1");
+    ui->destinations().set_backup_destination(dir / "b/race2");
+    EXPECT_EQ(w().plan_summary(), "2 media types \u00b7 4 files \u00b7 28 B \u2192 race1 + race2");
+
+    std::string why;
+    const auto first = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "EXTREME_SSD", why);
+    if (!first) GTEST_SKIP() << "no drive image: " << why;
+    const auto second = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "EXTREME_SSD", why);
+    if (!second) GTEST_SKIP() << "no drive image: " << why;
+    ui->volume_list().refresh_volumes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->volume_list().volume_for_path(second->root()).has_value(); }, 10000));
+    const QString first_name = QString::fromStdString("EXTREME_SSD (" + first->root().string() + ")");
+    const QString second_name = QString::fromStdString("EXTREME_SSD (" + second->root().string() + ")");
+    QStringList tiles;
+    for (const VolumeEntry& row : w().volumes().rows()) tiles << row.name;
+    EXPECT_TRUE(tiles.contains(first_name) && tiles.contains(second_name)) << tiles.join(" | ").toStdString();
+    EXPECT_FALSE(tiles.contains("EXTREME_SSD"));
+
+    ui->destinations().set_primary_destination(first->root());
+    ui->destinations().set_backup_destination(second->root());
+    EXPECT_EQ(w().primary_name(), "EXTREME_SSD");
+    EXPECT_EQ(w().plan_summary(),
+              "2 media types \u00b7 4 files \u00b7 28 B \u2192 " + first_name + " + " + second_name);
+}
+
 TEST_F(IngestUiTest, AnotherSourceDropsTheShiftTimesPopup) {
     folder_source(card);
     ASSERT_TRUE(settle());
