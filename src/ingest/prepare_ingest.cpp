@@ -1,6 +1,7 @@
 #include "ingest/prepare_ingest.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "base/logging.h"
@@ -10,6 +11,8 @@
 
 namespace reelwarden::ingest {
 namespace {
+
+constexpr std::string_view file_dates_warning = "Capture dates are the files' own dates: ExifTool is missing.";
 
 // The request's fields that come from the choice and the setup alone.
 transfer::TransferRequest request_for(const IngestChoice& choice, const IngestSetup& setup) {
@@ -90,6 +93,8 @@ std::expected<PreparedIngest, std::string> prepare_ingest(IngestChoice choice, c
 
     request.source_files = std::move(disks->files);
     request.left_on_card = std::move(disks->left_on_card);
+    // Without ExifTool every capture date was the file's own, and so is every folder and name made from one.
+    if (!setup.pool) request.start_warnings.emplace_back(file_dates_warning);
     prepared.counters = counters_to_keep(disks->plan, choice.options.templates);
     if (request.destination_names.empty()) {
         // Nothing is copied: no destination on disk. The files stay listed, for the transfer window to

@@ -21,7 +21,8 @@ TransferJobResult run_ingest(transfer::TransferRequest request,
                                       .metadata_template = std::move(metadata_template),
                                       .exiftool = std::move(exiftool),
                                       .embed_profile = request.embed_profile,
-                                      .left_on_card = request.left_on_card};
+                                      .left_on_card = request.left_on_card,
+                                      .start_warnings = request.start_warnings};
     auto summary = transfer::run_transfer(request.plan, options, *cancel, std::move(events),
                                           reports::write_transfer_logs);
     options = {};  // the template and the pool go before the result does

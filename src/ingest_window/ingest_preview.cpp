@@ -179,6 +179,16 @@ std::string preview_summary(const IngestPreview& preview, const std::optional<st
                        destinations);
 }
 
+std::string resolves_to_heading(CaptureDates dates) {
+    if (dates == CaptureDates::Reading) return "Resolves to (Primary) \u00b7 may change once capture dates are read";
+    return "Resolves to (Primary)";
+}
+
+CaptureDatesNote capture_dates_note(CaptureDates dates) {
+    if (dates != CaptureDates::FileDates) return {};
+    return {"ExifTool is missing", "Capture dates are the files' own dates."};
+}
+
 ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& shifts) {
     std::vector<std::string> shifted;
     for (const clock::ClockGroup& group : check.groups)

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/media_type.h"
-#include "base/media_type.h"
 #include "clock/capture_info.h"
 #include "clock/clock.h"
 #include "clock/time_shift.h"
@@ -63,6 +62,22 @@ std::string folder_display_text(const std::filesystem::path& folder, const std::
 // "2 media types · 148 files · 12.4 GB → Primary + Backup"; empty without lines.
 std::string preview_summary(const IngestPreview& preview, const std::optional<std::string>& primary_title,
                             const std::optional<std::string>& backup_title);
+
+// How far the capture dates that name the preview's folders are: still to be read (while ExifTool starts,
+// and while it reads), read, or the files' own dates since ExifTool is missing.
+enum class CaptureDates : std::uint8_t { Reading, Read, FileDates };
+
+// The heading over the preview's folders: "Resolves to (Primary)", and while the capture dates are still to
+// be read, that the folders may change.
+std::string resolves_to_heading(CaptureDates dates);
+
+// The note under the preview while the capture dates are the files' own; empty title and text otherwise.
+struct CaptureDatesNote {
+    std::string title;
+    std::string text;
+    bool operator==(const CaptureDatesNote&) const = default;
+};
+CaptureDatesNote capture_dates_note(CaptureDates dates);
 
 // The camera-clock line under the source card.
 struct ClockLine {

@@ -141,8 +141,11 @@ private:
     }
 
     // What the source holds beyond the plan is named: a folder that could not be read is a problem of the run,
-    // as no destination holds its files; a file that no copy takes is a warning.
+    // as no destination holds its files; a file that no copy takes is a warning. So is what the preparation
+    // found to say.
     void report_what_stays_on_the_source() {
+        for (const std::string& warning : run_.options.start_warnings)
+            run_.report(Severity::Warning, ReportPlace::source(), "", warning);
         const base::LeftOnCard& left = run_.options.left_on_card;
         const auto below = [&](const std::filesystem::path& path) {
             return base::escaped_name(base::path_below(path, run_.options.source_root));

@@ -46,6 +46,7 @@ struct TransferOptions {
     std::shared_ptr<exiftool::ExifToolPool> exiftool;    // none: no metadata is written
     std::optional<color::DefaultProfile> embed_profile;  // given to JPEG copies without one; none: copied as is
     base::LeftOnCard left_on_card;                       // named in the report as the run starts
+    std::vector<std::string> start_warnings;             // said in the report as the run starts
     bool operator==(const TransferOptions&) const = default;
 };
 

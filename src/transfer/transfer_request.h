@@ -34,6 +34,7 @@ struct TransferRequest {
     std::vector<std::optional<std::uint64_t>> destination_devices;
     std::vector<plan::ScannedFile> source_files;  // what the plan was built from
     base::LeftOnCard left_on_card;                // what of the source no copy takes and no option left out
+    std::vector<std::string> start_warnings;      // of the preparation, said in the report as the run starts
     plan::TransferPlan plan;
     settings::Verification verification = settings::Verification::Transfer;
     bool move_files = false;

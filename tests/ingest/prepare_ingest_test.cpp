@@ -281,6 +281,23 @@ TEST_F(PlanTask, TheRequestCarriesTheChoiceAndTheSetup) {
     EXPECT_EQ(result->request.log_format, std::nullopt);
 }
 
+// Without ExifTool the capture dates are the files' own, and the run's report says so as it starts; with it,
+// nothing is said.
+TEST_F(PlanTask, WithoutExifToolTheRunSaysTheDatesAreTheFilesOwn) {
+    auto result = prepare_ingest(choice, setup);
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result->request.start_warnings,
+              (std::vector<std::string>{"Capture dates are the files' own dates: ExifTool is missing."}));
+
+    if (!reelwarden::testing::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
+    auto started = exiftool::ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(started) << exiftool::describe(started.error());
+    setup.pool = *started;
+    result = prepare_ingest(choice, setup);
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_TRUE(result->request.start_warnings.empty());
+}
+
 // Counting templates hand back the counters to keep (two names from 5: IMG_0001's pair and IMG_0002); the metadata template goes with the options that apply it.
 TEST_F(PlanTask, CountersToKeepAndTheMetadataTemplate) {
     choice.options.templates.photos.rename = true;

@@ -128,6 +128,28 @@ clock::ClockGroup group(std::string key, std::vector<clock::ClockFinding> findin
     return g;
 }
 
+// The folders may change while the capture dates are still to be read; read without ExifTool, a note says
+// they are the files' own.
+TEST(CaptureDates, TheHeadingAndTheNoteSayWhatTheDatesAre) {
+    struct Case {
+        CaptureDates dates;
+        const char* heading;
+        CaptureDatesNote note;
+    };
+    const Case cases[] = {
+        {CaptureDates::Reading, "Resolves to (Primary) \u00b7 may change once capture dates are read", {}},
+        {CaptureDates::Read, "Resolves to (Primary)", {}},
+        {CaptureDates::FileDates,
+         "Resolves to (Primary)",
+         {"ExifTool is missing", "Capture dates are the files' own dates."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(resolves_to_heading(c.dates), c.heading);
+        EXPECT_EQ(capture_dates_note(c.dates), c.note);
+    }
+}
+
 TEST(ClockLine, ShiftsThenClocksThenTimecodeThenFileDates) {
     clock::ClockCheck check{{group("a", {clock::FileDatesOnly{}}, 3),
                              group("b", {clock::TimecodeHourOffset{.shift_seconds = 3600}}),

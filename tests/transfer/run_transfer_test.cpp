@@ -195,6 +195,21 @@ TEST(TransferRun, ChecksumsAreLeftOutWhenNothingAsksForThem) {
     EXPECT_FALSE(summary.rows[0].checksum);
 }
 
+// What the preparation found to say comes first in the report, as warnings of the source: no problem of the run.
+TEST(TransferRun, TheStartWarningsAreReportedFirst) {
+    TempDir dir;
+    const auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 100, base::MediaKind::Video, 1)},
+                                        dir / "a");
+    auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
+    options.start_warnings = {"Capture dates are the files' own dates: ExifTool is missing."};
+    const auto summary = run_now(plan, options);
+    ASSERT_FALSE(summary.reports.empty());
+    EXPECT_EQ(summary.reports[0].message, "Capture dates are the files' own dates: ExifTool is missing.");
+    EXPECT_EQ(summary.reports[0].severity, Severity::Warning);
+    EXPECT_EQ(summary.reports[0].place, ReportPlace::source());
+    EXPECT_EQ(summary.destinations[0].copied, 1u);
+}
+
 TEST(TransferRun, IncrementalReRunCopiesNothing) {
     TempDir dir;
     const std::vector<plan::ScannedFile> files = {

@@ -101,6 +101,8 @@ const QVariantMap preview_lines = {
     {"template_error", "Video Rename as: unknown token {clipname}"},
     {"device_warning", QString::fromUtf8("FX6 and ZOOM F3 don't overlap: 09:12–11:40 vs. 14:02–15:30 on 26-12-2026")},
     {"left_on_card", "3 files stay on A001, as no photo, video or audio: 2 CTG, 1 THM"},
+    {"capture_dates_title", "ExifTool is missing"},
+    {"capture_dates_note", "Capture dates are the files' own dates."},
     {"clock_detail", QString::fromUtf8("FX6 · the clock is 3 h ahead of the other devices")},
     {"destination_warnings",
      QVariantList{QVariantMap{{"destination", reelwarden::ui::ingest::Slot::Primary},

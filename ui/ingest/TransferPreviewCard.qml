@@ -65,7 +65,7 @@ Rectangle {
                 x: 598
                 width: Math.max(parent.width - 598, 0)
                 height: 28
-                text: "Resolves to (Primary)"
+                text: IngestWindowState.resolves_to
                 color: Theme.text_secondary
             }
         }
@@ -96,6 +96,13 @@ Rectangle {
             visible: active
             width: parent.width
             sourceComponent: PreviewErrorNote { width: root.row_width }
+        }
+        Loader {
+            objectName: "CaptureDatesNote"
+            active: IngestWindowState.capture_dates_note !== "" && IngestWindowState.preview_rows.count > 0
+            visible: active
+            width: parent.width
+            sourceComponent: CaptureDatesNote { width: root.row_width }
         }
         Loader {
             objectName: "ClockWarning"

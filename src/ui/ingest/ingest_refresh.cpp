@@ -82,6 +82,15 @@ void IngestUi::refresh() {
             left = left.empty() ? unread : fmt::format("{}. {}", left, unread);
     }
     w.set_left_on_card(desktop::qt_text(left));
+    using ingest_window::CaptureDates;
+    const CaptureDates dates = !source || !scan         ? CaptureDates::Read
+                               : !scan->captures        ? CaptureDates::Reading
+                               : scan->dates_from_files ? CaptureDates::FileDates
+                                                        : CaptureDates::Read;
+    w.set_resolves_to(desktop::qt_text(ingest_window::resolves_to_heading(dates)));
+    const ingest_window::CaptureDatesNote note = ingest_window::capture_dates_note(dates);
+    w.set_capture_dates_title(desktop::qt_text(note.title));
+    w.set_capture_dates_note(desktop::qt_text(note.text));
 
     if (preview)
         transfer_estimate_ = ingest_window::TransferEstimate{.bytes = preview->bytes, .largest = preview->largest};

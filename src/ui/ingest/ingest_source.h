@@ -44,6 +44,7 @@ struct SourceScan {
     base::LeftOnCard left_on_card;
     clock::ClockCheck check;  // empty until the capture dates are read
     std::optional<clock::CaptureMap> captures;
+    bool dates_from_files = false;  // the capture dates were read without ExifTool: the files' own
 };
 
 // The folders directly inside `path` offered for narrowing the source, by their names' own bytes: real

@@ -95,6 +95,7 @@ void IngestSourceCard::read_capture_dates() {
     if (ui_.exiftool_starting()) return ui_.wait_for_exiftool();
     captures_read_for_ = source_generation_;
     std::shared_ptr<exiftool::ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
+    source_scan_->dates_from_files = !pool;
     bg::spawn(
         ui_.shared_from_this(),
         [files = source_scan_->files, pool = std::move(pool)] { return clock::clock_job_main(files, pool); },

@@ -94,6 +94,9 @@ class IngestWindowState : public QObject {
     REELWARDEN_READ_ONLY_PROPERTY(QString, clock_detail, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, device_warning, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, left_on_card, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, resolves_to, QStringLiteral("Resolves to (Primary)"));
+    REELWARDEN_READ_ONLY_PROPERTY(QString, capture_dates_title, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, capture_dates_note, {});  // empty: no note
     REELWARDEN_READ_ONLY_PROPERTY(bool, busy, false);
     REELWARDEN_READ_ONLY_PROPERTY(QString, status_text, {});
     REELWARDEN_READ_ONLY_PROPERTY(bool, jobs_active, false);

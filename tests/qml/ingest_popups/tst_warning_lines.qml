@@ -19,6 +19,7 @@ TestCase {
         DeviceOverlapWarning { id: overlap; width: host.width }
         BackupWarning { id: backup; width: host.width }
         LeftOnCardWarning { id: left_on_card; width: host.width }
+        CaptureDatesNote { id: capture_dates; width: host.width }
         Repeater {
             id: health
             model: IngestWindowState.destination_warnings
@@ -134,6 +135,14 @@ TestCase {
         compare(part(left_on_card, "title").text, "Not copied")
         compare(part(left_on_card, "message").text, "2 files stay on EOS_DIGITAL, as no photo, video or audio: 2 CTG")
         verify(!part(left_on_card, "link").visible)
+    }
+
+    function test_capture_dates_from_the_files() {
+        IngestFixture.set({capture_dates_title: "ExifTool is missing", capture_dates_note: "Capture dates are the files' own dates."})
+        compare(part(capture_dates, "title").text, "ExifTool is missing")
+        compare(part(capture_dates, "title").color, Qt.color("#8F5F00"))
+        compare(part(capture_dates, "message").text, "Capture dates are the files' own dates.")
+        verify(!part(capture_dates, "link").visible)
     }
 
     function test_error_and_status_notes() {

@@ -717,6 +717,32 @@ TEST_F(IngestUiTest, DestinationsNamedAlikeAreToldApart) {
               "2 media types \u00b7 4 files \u00b7 28 B \u2192 " + first_name + " + " + second_name);
 }
 
+// The preview says how far the capture dates that name its folders are: "may change" while ExifTool starts
+// (and reads), and, read without ExifTool, that they are the files' own.
+TEST_F(IngestUiTest, ThePreviewSaysWhatTheCaptureDatesAre) {
+    const auto starting = std::make_shared<exiftool::ExifToolCell>();
+    ui->close_window();
+    auto built = ingest_ui::build(settings, config / "settings.json", starting);
+    ASSERT_TRUE(built) << built.error();
+    ui = *built;
+    EXPECT_EQ(w().resolves_to(), "Resolves to (Primary)");
+    folder_source(card);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->source_card().source_scan().has_value(); }, 10000));
+    QTest::qWait(300);  // the window looks for ExifTool every 100 ms: it still starts
+    ASSERT_FALSE(ui->source_card().source_scan()->captures);
+    ASSERT_EQ(w().preview_rows().rows().size(), 2u);
+    EXPECT_EQ(w().resolves_to(), "Resolves to (Primary) \u00b7 may change once capture dates are read");
+    EXPECT_EQ(w().capture_dates_note(), "");
+
+    starting->mark_unavailable();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(w().resolves_to(), "Resolves to (Primary)");
+    EXPECT_EQ(w().capture_dates_title(), "ExifTool is missing");  // this test's ExifTool never started
+    EXPECT_EQ(w().capture_dates_note(), "Capture dates are the files' own dates.");
+    ui->source_card().set_source(std::nullopt);
+    EXPECT_EQ(w().capture_dates_note(), "");
+}
+
 TEST_F(IngestUiTest, AnotherSourceDropsTheShiftTimesPopup) {
     folder_source(card);
     ASSERT_TRUE(settle());
