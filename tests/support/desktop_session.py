@@ -490,6 +490,16 @@ class AccessibleApplication:
 
         return [node for node in self.all_of("label") if holds(node)]
 
+    def label_showing(self, text):
+        """The text of the first label on screen that holds `text`, or None."""
+        for node in self.labels_with(text):
+            try:
+                if self.has_state(node, self.pyatspi.STATE_SHOWING):
+                    return node.name
+            except Exception:  # gone meanwhile
+                pass
+        return None
+
     def centre_on_screen(self, node):
         box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return box.x + box.width // 2, box.y + box.height // 2
