@@ -5,8 +5,7 @@
 #include "cloud/secrets.h"
 #include "desktop/qt_text.h"
 #include "platform/credentials.h"
-#include "preferences_window/number_fields.h"
-#include "template_editor/template_rows.h"
+#include "ui/preferences/prefs_fields.h"
 #include "ui/shell/file_dialogs.h"
 #include "ui/shell/window_centring.h"
 #include "ui/shell/window_showing.h"
@@ -43,7 +42,9 @@ void Prefs::show(int page) {
 }
 
 void Prefs::populate() {
-    for (const int page : {0, 1, 2, 3, 5, 6, 7}) fill_page(page, *settings_);
+    show_fields(*this, *settings_);
+    // The accounts and the Metadata page show what is stored: each of their changes is saved at once.
+    refresh_accounts_model();
     fill_metadata_page();
     refresh();
     empty_disk_cache(false);
@@ -55,10 +56,14 @@ void Prefs::refresh() {
     state_->set_settings_changed(edited != *settings_ || rows_differ_from(*settings_));
 }
 
+settings::Settings Prefs::settings_from_window(const settings::Settings& base) const {
+    return read_fields(*this, base);
+}
+
 bool Prefs::apply() {
     if (const auto invalid = invalid_template_kind()) {
         // Nothing is stored while a template cannot be used: the page shows the row and its error.
-        state_->set_selected_page(1);
+        state_->set_selected_page(static_cast<int>(Page::Templates));
         state_->set_template_kind(*invalid);
         state_->set_edited_template(state_->template_rows().rows()[static_cast<std::size_t>(*invalid)]);
         return false;
@@ -83,16 +88,7 @@ void Prefs::setting_edited() {
 }
 
 void Prefs::reset_to_defaults(int page) {
-    const settings::Settings defaults;
-    if (page == 1) {
-        const int kind = preferences_window::clamp_kind(state_->template_kind());
-        const templates::TemplateRowValue row(
-            template_editor::media_template_to_row(templates::builtin_media_template(base::media_type_nearest(kind))));
-        state_->template_rows().set_row(kind, row);
-        state_->set_edited_template(row);
-    } else {
-        fill_page(page, defaults);
-    }
+    show_defaults(*this, static_cast<Page>(page));
     refresh();
 }
 

@@ -71,7 +71,6 @@ public:
     bool apply();
     void save_settings();
     settings::Settings settings_from_window(const settings::Settings& base) const;
-    void fill_page(int page, const settings::Settings& settings);
     void fill_metadata_page();
     void empty_disk_cache(bool empty);
     void empty_sort_cache(bool empty);
@@ -88,6 +87,17 @@ public:
         on_edit_metadata_template_ = std::move(handler);
     }
     void set_on_accounts_changed(std::function<void()> handler) { on_accounts_changed_ = std::move(handler); }
+
+    // The settings the field table (prefs_fields.cpp) leaves to the controller, which keeps an editing
+    // copy of them or a list to choose from: the templates and the text lines of the three kinds, the
+    // colour profile choices. Reset of the Templates page restores only the kind shown.
+    void show_templates(const settings::Settings& settings);
+    void read_templates(settings::Settings& into) const;
+    void reset_shown_template();
+    void show_text_lines(const settings::Settings& settings);
+    void read_text_lines(settings::Settings& into) const;
+    void show_profiles(const settings::Settings& settings);
+    void read_profile(settings::Settings& into) const;
 
     // The Cloud page.
     std::vector<settings::CloudAccount> provider_accounts() const;
@@ -116,13 +126,13 @@ public:
     void edit_metadata_template() const;
 
     PreferencesWindowState& state() { return *state_; }
+    const PreferencesWindowState& state() const { return *state_; }
     const std::shared_ptr<settings::Settings>& shared_settings() const { return settings_; }
     const std::optional<std::filesystem::path>& settings_path() const { return settings_path_; }
     const std::vector<preferences_window::ProfileChoice>& profile_choices() const { return profile_choices_; }
 
 private:
     void publish_profile_choices(preferences_window::ProfileChoices choices);
-    void fill_profiles_page(const settings::ColorSettings& color);
     void picked_profile(const std::optional<std::filesystem::path>& file);
     void replace_settings(settings::Settings imported, const std::filesystem::path& file);
     std::vector<template_editor::TemplateRow> window_template_rows() const;
