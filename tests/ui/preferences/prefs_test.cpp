@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <latch>
 
 #include "base/media_type.h"
@@ -394,6 +395,62 @@ TEST_F(PrefsTest, ResetToDefaultsPerPage) {
     cloud.cloud.accounts == settings->cloud.accounts ? SUCCEED() : ADD_FAILURE();
     state().reset_to_defaults(6);
     EXPECT_EQ(prefs->settings_from_window(*settings).cache, settings::CacheSettings{});
+    EXPECT_FALSE(saved());
+}
+
+// A page's Reset shows the defaults of the settings on that page and of no other page.
+TEST_F(PrefsTest, EachPagesResetRestoresItsOwnSettingsOnly) {
+    const settings::Settings d;
+    struct Case {
+        int page;
+        std::function<void(settings::Settings&)> reset;
+    };
+    for (const Case& c : {
+             Case{0,
+                  [&](settings::Settings& s) {
+                      settings::Preferences& p = s.preferences;
+                      p.startup = d.preferences.startup;
+                      p.on_mount = d.preferences.on_mount;
+                      p.appearance = d.preferences.appearance;
+                      p.notify_finished = d.preferences.notify_finished;
+                      p.notify_auto_hide = d.preferences.notify_auto_hide;
+                      p.auto_source = d.preferences.auto_source;
+                      p.source_names = d.preferences.source_names;
+                      p.volume_double_click = d.preferences.volume_double_click;
+                      p.remember_dests = d.preferences.remember_dests;
+                      s.ingest.unmount_after = d.ingest.unmount_after;
+                  }},
+             Case{2,
+                  [&](settings::Settings& s) {
+                      s.transfers = d.transfers;
+                      s.ingest.verification = d.ingest.verification;
+                  }},
+             Case{3, [&](settings::Settings& s) { s.cloud.include_xmp = d.cloud.include_xmp; }},
+             Case{4, [](settings::Settings&) {}},
+             Case{5,
+                  [&](settings::Settings& s) {
+                      s.preferences.cell_lines = d.preferences.cell_lines;
+                      s.cell_rows = d.cell_rows;
+                      s.video_rows = d.video_rows;
+                      s.audio_rows = d.audio_rows;
+                  }},
+             Case{6,
+                  [&](settings::Settings& s) {
+                      s.cache = d.cache;
+                      s.preferences.delete_to_bin = d.preferences.delete_to_bin;
+                      s.preferences.extension_case = d.preferences.extension_case;
+                  }},
+             Case{7, [&](settings::Settings& s) { s.color = d.color; }},
+         }) {
+        SCOPED_TRACE(c.page);
+        make_prefs(unusual_settings());
+        prefs->show(-1);
+        state().text_kind_chosen(1);  // the lines of every kind are reset, not only those shown
+        state().reset_to_defaults(c.page);
+        settings::Settings expected = *settings;
+        c.reset(expected);
+        EXPECT_EQ(prefs->settings_from_window(*settings).to_json().value(), expected.to_json().value());
+    }
     EXPECT_FALSE(saved());
 }
 
