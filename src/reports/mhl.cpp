@@ -32,12 +32,25 @@ using std::chrono::system_clock;
 
 namespace {
 
-// The host name written into manifests: COMPUTERNAME when set, else the machine's own name.
+// The control characters XML 1.0 cannot carry even as references: all below the space but tab, LF and CR.
+constexpr std::string_view forbidden_controls{
+    "\0\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F\x10"
+    "\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F",
+    29};
+
+bool has_forbidden_control(std::string_view text) {
+    return text.find_first_of(forbidden_controls) != std::string_view::npos;
+}
+
+// Whether the history can carry the text as it is: UTF-8 with no control character XML cannot hold.
+bool carried_as_is(std::string_view text) { return base::text::is_valid_utf8(text) && !has_forbidden_control(text); }
+
+// The host name written into manifests: COMPUTERNAME when set, else the machine's own name; empty when the
+// manifest cannot carry it.
 std::string mhl_host_name() {
-    if (const char* name = std::getenv("COMPUTERNAME"))
-        return base::text::is_valid_utf8(name) ? std::string(name) : std::string();
+    if (const char* name = std::getenv("COMPUTERNAME")) return carried_as_is(name) ? std::string(name) : std::string();
     auto own = platform::host_name();
-    return own && base::text::is_valid_utf8(*own) ? *own : std::string();
+    return own && carried_as_is(*own) ? *own : std::string();
 }
 
 constexpr std::string_view chain_file = "ascmhl_chain.xml";
@@ -75,14 +88,6 @@ std::uint32_t highest_in_folder(const fs::path& folder) {
             highest = std::max(highest, *value);
     }
     return highest;
-}
-
-// XML 1.0 cannot carry these even as references.
-bool has_forbidden_control(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
-    });
 }
 
 std::string chain_entry(std::uint32_t sequence, std::string_view name, std::string_view c4) {
@@ -152,7 +157,7 @@ std::expected<ChainState, MhlFailure> read_chain(const fs::path& folder) {
 std::expected<std::string, MhlFailure> entries_missing_from(const fs::path& folder, const ChainState& chain) {
     std::string entries;
     for (const HistoryManifest& intact : intact_manifests(folder, chain.listed)) {
-        if (!base::text::is_valid_utf8(intact.name) || has_forbidden_control(intact.name)) continue;
+        if (!carried_as_is(intact.name)) continue;
         const std::string id = c4_id(intact.bytes);
         if (id.empty()) return std::unexpected(MhlFailure{"the system cannot compute a manifest's C4 id"});
         entries += chain_entry(intact.sequence, intact.name, id);
@@ -286,7 +291,11 @@ std::string manifest_name(std::uint32_t sequence, const fs::path& root, system_c
     fs::path last = root;
     while (!last.empty() && last.filename().empty() && last.has_parent_path() && last != last.parent_path())
         last = last.parent_path();  // "Day 2/" names its folder too
+    // The chain names the manifest: what XML cannot carry of the folder's name becomes U+FFFD, as what is
+    // not UTF-8 does.
     std::string folder = base::text::to_display(base::utf8_path(last.filename()));
+    for (std::size_t at = 0; (at = folder.find_first_of(forbidden_controls, at)) != std::string::npos;)
+        folder.replace(at, 1, "\uFFFD");
     if (folder.empty()) folder = "root";
     const std::time_t t = system_clock::to_time_t(now);
     std::tm utc{};

@@ -537,6 +537,30 @@ TEST(IngestRun, CopiesToADestinationWhoseNameIsNotUtf8) {
     EXPECT_TRUE(std::filesystem::exists(a / "Transfer logs"));
 }
 
+// A destination folder named with a control character: each run's ASC MHL generation joins one history that
+// verifies (xmllint reads its chain and manifests), the second run's appended to the first's.
+TEST(IngestRun, ADestinationNamedWithAControlCharacterKeepsOneAscMhlHistory) {
+    TempDir dir;
+    const auto dest = dir / "Cam\x01";
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"}) {
+        SCOPED_TRACE(name);
+        testing::write_file(dir / "card/DCIM/100CANON" / name, testing::random_bytes(70'000, name[7]));
+        const auto outcome = ingest_run(
+            dir, "--source " + (dir / "card").string() + " --dest '" + dest.string() + "' --log ascmhl");
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        EXPECT_EQ(testing::ascmhl_history_faults(dest), std::vector<std::string>{});
+        EXPECT_EQ(testing::ascmhl_unlisted_files(dest), std::vector<std::string>{});
+        if (!testing::have_program("xmllint")) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(dest / "ascmhl")) {
+            if (entry.path().extension() != ".mhl" && entry.path().extension() != ".xml") continue;
+            EXPECT_EQ(std::system(("xmllint --noout '" + entry.path().string() + "'").c_str()), 0) << entry.path();
+        }
+    }
+    const auto chain = testing::read_file(dest / "ascmhl/ascmhl_chain.xml");
+    EXPECT_NE(chain.find("<hashlist sequencenr=\"2\">"), std::string::npos) << chain;
+    EXPECT_FALSE(std::filesystem::exists(dest / "ascmhl/ascmhl_chain.xml.damaged"));
+}
+
 TEST(IngestRun, AFullBackupEndsWithExitCodeOne) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
     TempDir dir;

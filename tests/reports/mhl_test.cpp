@@ -154,7 +154,46 @@ TEST(AscMhl, ManifestNames) {
     EXPECT_EQ(manifest_name(3, "/Jobs/Day 2", generation_time), "0003_Day 2_2025-03-14_083005Z.mhl");
     EXPECT_EQ(manifest_name(12345, "/Jobs/Day 2/", generation_time), "12345_Day 2_2025-03-14_083005Z.mhl");
     EXPECT_EQ(manifest_name(1, "/", generation_time), "0001_root_2025-03-14_083005Z.mhl");
+    // The chain names the manifest, so its name holds nothing the chain cannot carry.
+    EXPECT_EQ(manifest_name(1, base::path_from_utf8("/Jobs/Cam\x01\x1F\tA"), generation_time),
+              "0001_Cam\uFFFD\uFFFD\tA_2025-03-14_083005Z.mhl");
+    EXPECT_EQ(manifest_name(1, base::path_from_utf8("/Jobs/Cam\xFF"), generation_time),
+              "0001_Cam\uFFFD_2025-03-14_083005Z.mhl");
 }
+
+#ifndef _WIN32  // no Windows drive holds a name with a control character
+// A destination folder whose name holds a control character, and a host name that does: every run adds its
+// generation to a chain and manifests that an XML parser reads, and the next run extends the chain rather
+// than setting it aside as damaged.
+TEST(AscMhl, AFolderNameWithAControlCharacterKeepsAWellFormedHistory) {
+    EnvGuard host("COMPUTERNAME", "cart\x02");
+    TempDir dir;
+    const fs::path root = dir / "Cam\x01";
+    const std::string files[] = {"A001/C0001.MP4", "A001/C0002.MP4"};
+    for (std::size_t run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        write_file(root / files[run], "take");  // XXH64 359ec380f7b3d3b4
+        auto written = write_ascmhl(root, {{files[run], 4, july_first, 0x359ec380f7b3d3b4ULL}},
+                                    generation_time + std::chrono::seconds(run));
+        ASSERT_TRUE(written) << written.error().text;
+        EXPECT_TRUE(written->warnings.empty()) << written->warnings.front();
+        EXPECT_EQ(written->manifest.filename().string(),
+                  fmt::format("000{}_Cam\uFFFD_2025-03-14_08300{}Z.mhl", run + 1, 5 + run));
+        const std::string manifest = read_file(written->manifest);
+        ASSERT_TRUE(platform::parse_xml(manifest)) << manifest;
+        EXPECT_NE(manifest.find("<hostname></hostname>"), std::string::npos);
+        expect_well_formed(written->manifest);
+        expect_well_formed(root / "ascmhl/ascmhl_chain.xml");
+    }
+    const std::string chain = read_file(root / "ascmhl/ascmhl_chain.xml");
+    ASSERT_TRUE(platform::parse_xml(chain)) << chain;
+    EXPECT_EQ(std::count(chain.begin(), chain.end(), '\x01'), 0);
+    EXPECT_NE(chain.find("<hashlist sequencenr=\"2\">"), std::string::npos) << chain;
+    for (const auto& entry : fs::directory_iterator(root / "ascmhl"))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    EXPECT_EQ(ascmhl_history_faults(root), std::vector<std::string>{});
+}
+#endif
 
 TEST(AscMhl, FirstGenerationStartsANewChain) {
     reelwarden::testing::TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
