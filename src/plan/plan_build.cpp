@@ -129,6 +129,28 @@ void share_clip_sidecars(PlanBuilder& builder, std::span<const std::size_t> grou
     }
 }
 
+// A group's files split by how many files before them in it bear their name, compared without regard to
+// case (IMG_0001.JPG and img_0001.jpg, from a system that tells them apart): the first of each name, then
+// the second, and so on. Each set is named after the one before it, so it meets the names that one claimed
+// and takes names of its own, as it must on a drive that does not tell the two apart. Empty when no name
+// repeats, as nearly always.
+std::vector<std::vector<std::size_t>> by_repeated_name(const PlanBuilder& builder, std::span<const std::size_t> group) {
+    if (group.size() < 2) return {};
+    std::vector<std::string> names;
+    names.reserve(group.size());
+    std::vector<std::vector<std::size_t>> sets;
+    for (const std::size_t file : group) {
+        const ScannedFile& scanned = builder.file(file);
+        names.push_back(
+            fold_name(pathtpl::name_with_extension(scanned.stem, scanned.ext, settings::ExtensionCase::Keep)));
+        const auto repeats = static_cast<std::size_t>(std::count(names.begin(), names.end() - 1, names.back()));
+        if (repeats >= sets.size()) sets.resize(repeats + 1);
+        sets[repeats].push_back(file);
+    }
+    if (sets.size() == 1) return {};
+    return sets;
+}
+
 std::uint64_t bytes_to_copy(const std::vector<PlannedFile>& list) {
     std::uint64_t bytes = 0;
     for (const PlannedFile& file : list)
@@ -162,13 +184,17 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
         for (const std::filesystem::path& root : plan.destinations)
             group_folders.push_back(folder.empty() ? root : root / folder);
         const settings::MediaTemplate& tpl = request.template_of(base::media_type_of(builder.file(group.front()).kind));
-        if (tpl.rename) {
-            if (auto named = assign_file_names(builder, group_folders, group, tpl, times[group.front()]); !named)
-                return std::unexpected(named.error());
-        } else {
-            keep_file_names(builder, group_folders, group);
+        const std::vector<std::vector<std::size_t>> repeated = by_repeated_name(builder, group);
+        for (std::size_t set = 0; set < std::max<std::size_t>(repeated.size(), 1); ++set) {
+            const std::span<const std::size_t> files = repeated.empty() ? group : std::span(repeated[set]);
+            if (tpl.rename) {
+                if (auto named = assign_file_names(builder, group_folders, files, tpl, times[files.front()]); !named)
+                    return std::unexpected(named.error());
+            } else {
+                keep_file_names(builder, group_folders, files);
+            }
+            share_clip_sidecars(builder, files);
         }
-        share_clip_sidecars(builder, group);
     }
 
     plan.primary = list_of(builder.slots[0], builder.slot_set[0]);

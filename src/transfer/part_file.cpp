@@ -1,5 +1,6 @@
 #include "transfer/part_file.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <xxhash.h>
 
@@ -24,6 +25,13 @@ std::unexpected<FileError> other_error(std::string text) {
 std::unexpected<FileError> written_elsewhere(const std::filesystem::path& path) {
     return std::unexpected(FileError{FileErrorKind::locked_elsewhere,
                                      fmt::format("{} is being written by another ingest", base::escaped_path(path))});
+}
+
+// The name's part file is one this run holds: the drive takes the name for that of another file of the run.
+std::unexpected<FileError> held_by_this_run(const std::filesystem::path& path) {
+    return std::unexpected(FileError{
+        FileErrorKind::already_exists,
+        fmt::format("{} is, on this drive, the name of another file of this ingest", base::escaped_path(path))});
 }
 
 std::unexpected<FileError> appeared(const std::filesystem::path& path) {
@@ -82,7 +90,22 @@ platform::FileResult<void> check_copied_size(std::uint64_t expected, std::uint64
     return other_error(fmt::format("size mismatch: expected {} bytes, got {} bytes", expected, actual));
 }
 
-platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_path) {
+void HeldParts::add(const platform::FileIdentity& identity) {
+    const std::lock_guard lock(mutex_);
+    held_.push_back(identity);
+}
+
+void HeldParts::remove(const platform::FileIdentity& identity) {
+    const std::lock_guard lock(mutex_);
+    if (const auto at = std::find(held_.begin(), held_.end(), identity); at != held_.end()) held_.erase(at);
+}
+
+bool HeldParts::holds(const platform::FileIdentity& identity) const {
+    const std::lock_guard lock(mutex_);
+    return std::find(held_.begin(), held_.end(), identity) != held_.end();
+}
+
+platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_path, const DestinationVolume* volume) {
     const std::filesystem::path part_path = part_path_for(final_path);
     auto existing = platform::File::open_no_follow(part_path);
     if (!existing) {
@@ -90,6 +113,9 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
         if (existing.error().kind != FileErrorKind::not_found) platform::remove_quietly(part_path);
         return {};
     }
+    // Asked before the lock, which a file system that cannot lock never shows held.
+    if (auto identity = existing->identity(); volume && identity && volume->held_parts.holds(*identity))
+        return held_by_this_run(final_path);
     auto locked = existing->try_lock();
     if (!locked) return std::unexpected(locked.error());
     if (*locked == platform::LockAttempt::held_elsewhere) return written_elsewhere(final_path);
@@ -100,7 +126,7 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
 }
 
 PartFile::PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
-                   const DestinationVolume* volume, platform::FileIdentity identity,
+                   DestinationVolume* volume, platform::FileIdentity identity,
                    std::vector<std::filesystem::path> made_folders)
     : file_(std::move(file)),
       entry_(&entry),
@@ -127,7 +153,7 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
     if (!file && file.error().kind == FileErrorKind::not_found && entry.dest_path.has_parent_path())
         file = create_in_new_folders(entry.dest_path.parent_path(), part_path, volume, made_folders);
     if (!file && file.error().kind == FileErrorKind::already_exists) {
-        if (auto cleared = clear_stale_part(entry.dest_path); !cleared) return std::unexpected(cleared.error());
+        if (auto cleared = clear_stale_part(entry.dest_path, volume); !cleared) return std::unexpected(cleared.error());
         file = platform::File::create_new(part_path);
     }
     auto identity = file ? file->identity() : std::unexpected(file.error());
@@ -147,6 +173,7 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
         return written_elsewhere(entry.dest_path);
     }
     if (*locked == platform::LockAttempt::unsupported && volume) volume->unlocked.store(true);
+    if (volume) volume->held_parts.add(part.identity_);
     return part;
 }
 
@@ -190,7 +217,7 @@ platform::FileResult<void> PartFile::put_in_place() {
         if (renamed.error().kind == FileErrorKind::already_exists) return appeared(entry_->dest_path);
         return renamed;
     }
-    open_ = false;
+    release();
     auto timed = kept_time();
     auto closed = file_.close();
     return timed ? closed : timed;
@@ -212,10 +239,15 @@ platform::FileResult<void> PartFile::kept_time() {
 
 void PartFile::abandon() {
     if (!open_) return;
-    open_ = false;
     if (platform::identity_of(part_path_) == identity_) platform::remove_quietly(part_path_);
+    release();
     file_.close();
     for (const auto& folder : made_folders_) platform::remove_empty_folder(folder);
+}
+
+void PartFile::release() {
+    open_ = false;
+    if (volume_) volume_->held_parts.remove(identity_);
 }
 
 platform::FileResult<PartFile> write_part_from_chunks(WriterContext& context) {

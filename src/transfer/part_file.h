@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "plan/plan.h"
 #include "platform/file_io.h"
@@ -23,12 +25,26 @@ struct Chunk {
     std::size_t size = 0;
 };
 
+// The part files one run holds on a destination, by identity: a locked part file among them is no other
+// ingest's but this run's own, for another of its files under a name the drive takes for the same one.
+class HeldParts {
+public:
+    void add(const platform::FileIdentity& identity);
+    void remove(const platform::FileIdentity& identity);
+    bool holds(const platform::FileIdentity& identity) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<platform::FileIdentity> held_;
+};
+
 // What the copies to one destination share: the volume it was on at the start (none when unknown), so that
-// nothing is written into a mount point whose volume is gone; and whether its file system refused to lock a
-// part file, noted by the first copy that met it.
+// nothing is written into a mount point whose volume is gone; whether its file system refused to lock a
+// part file, noted by the first copy that met it; and the part files the run holds there.
 struct DestinationVolume {
     const platform::MountPresence* presence = nullptr;
     std::atomic<bool> unlocked{false};
+    HeldParts held_parts{};
 };
 
 // "<name>.part" beside the copy. A name too long to take the suffix within 255 bytes is cut on a UTF-8
@@ -42,9 +58,11 @@ platform::FileResult<void> check_volume(const DestinationVolume* volume);
 platform::FileResult<void> check_copied_size(std::uint64_t expected, std::uint64_t actual);
 
 // Removes the part file of `final_path` when it is stale: left by an ingest that ended, so nobody holds
-// its lock. A locked one belongs to an ingest still writing that name, and is an error. Where the file
-// system cannot lock, every part file counts as stale.
-platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_path);
+// its lock. A locked one belongs to an ingest still writing that name, and is an error: `locked_elsewhere`,
+// or `already_exists` when it is one the run holds on `volume`. Where the file system cannot lock, every
+// part file counts as stale.
+platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_path,
+                                            const DestinationVolume* volume = nullptr);
 
 // One copy in progress. Its part file stays locked while this object holds it, so a second ingest
 // writing the same name sees it is live and neither removes nor renames it. Destroying an unfinished
@@ -84,15 +102,16 @@ public:
 
 private:
     PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
-             const DestinationVolume* volume, platform::FileIdentity identity,
+             DestinationVolume* volume, platform::FileIdentity identity,
              std::vector<std::filesystem::path> made_folders);
     platform::FileResult<void> put_in_place();
     platform::FileResult<void> kept_time();
+    void release();
 
     platform::File file_;  // writes the copy and holds its lock until the copy has its name
     const plan::PlannedFile* entry_ = nullptr;
     std::filesystem::path part_path_;
-    const DestinationVolume* volume_ = nullptr;
+    DestinationVolume* volume_ = nullptr;
     platform::FileIdentity identity_;
     std::vector<std::filesystem::path> made_folders_;  // deepest first
     bool open_ = true;                                 // false once renamed or removed

@@ -257,7 +257,7 @@ private:
             if (!entry.already_there)
                 live.push_back(d);
             else
-                (void)clear_stale_part(entry.dest_path);  // left by an ingest that ended; the copy is there
+                (void)clear_stale_part(entry.dest_path, volume_of(d));  // left by an ingest that ended
         }
         return live;
     }

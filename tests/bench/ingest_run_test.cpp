@@ -181,6 +181,33 @@ TEST(IngestRun, ReRunsOfNamesThatAreNotUtf8CopyNothing) {
     }
 }
 
+// A card written by a system that tells IMG_0001.JPG and img_0001.jpg apart: the second is copied as
+// img_0001_1.jpg, as it must be on a drive that does not (and as the Windows build names it), on both
+// destinations; a re-run finds both.
+TEST(IngestRun, CopiesNamesAlikeButForCaseUnderNamesOfTheirOwn) {
+    TempDir dir;
+    testing::write_file(dir / "card/case/IMG_0001.JPG", testing::random_bytes(30'000, 1));
+    testing::write_file(dir / "card/case/img_0001.jpg", testing::random_bytes(40'000, 2));
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                  " --dest " + (dir / "b").string() + " --log csv";
+    const auto first = ingest_run(dir, arguments);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    for (const auto& destination : last_line(first.out)["destinations"]) EXPECT_EQ(destination["copied"], 2);
+    for (const auto& root : {dir / "a", dir / "b"}) {
+        SCOPED_TRACE(root);
+        for (const auto& [source, copy] :
+             {std::pair{"IMG_0001.JPG", "IMG_0001.JPG"}, {"img_0001.jpg", "img_0001_1.jpg"}}) {
+            const auto found = files_named(root, copy);
+            ASSERT_EQ(found.size(), 1u) << copy;
+            EXPECT_EQ(testing::read_file(found[0]), testing::read_file(dir / "card/case" / source));
+        }
+        EXPECT_TRUE(files_named(root, "img_0001.jpg").empty());
+    }
+    const auto again = ingest_run(dir, arguments);
+    ASSERT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(last_line(again.out)["files"], 0);
+}
+
 // The program's own ingest: a Sony card gives its clips with their metadata files and leaves the thumbnails,
 // and a skip rule of the settings leaves out what it names; without the rule that file is copied too.
 TEST(IngestRun, HonoursTheCardsLayoutAndTheSkipRules) {

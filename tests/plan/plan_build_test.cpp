@@ -431,6 +431,66 @@ TEST_F(BuildPlan, KeptNameClashesSkipEveryNumberInUseOnEitherDestination) {
     EXPECT_EQ(targets(result.backup, backup.path()), expected);
 }
 
+// A card written by a system that tells IMG_0001.JPG and img_0001.jpg apart: on a drive that does not, the
+// two would be one file, so the second takes a name of its own, on every destination and whatever the drive
+// (the same plan on every build); a re-run finds both copies.
+TEST_F(BuildPlan, NamesAlikeButForCaseGetNamesOfTheirOwn) {
+    with_backup();
+    struct Case {
+        const char* what;
+        bool rename;
+        settings::ExtensionCase extension_case;
+        std::vector<std::string> names;
+        Targets expected;
+    };
+    for (const Case& c : {
+             Case{"kept names",
+                  false,
+                  settings::ExtensionCase::Keep,
+                  {"IMG_0001.JPG", "img_0001.jpg"},
+                  {"IMG_0001.JPG", "img_0001_1.jpg"}},
+             Case{"a raw photo beside them",
+                  false,
+                  settings::ExtensionCase::Keep,
+                  {"IMG_0001.CR2", "IMG_0001.JPG", "img_0001.jpg", "Img_0001.Jpg"},
+                  {"IMG_0001.CR2", "IMG_0001.JPG", "img_0001_1.jpg", "Img_0001_2.Jpg"}},
+             Case{"extensions lower-cased",
+                  false,
+                  settings::ExtensionCase::Lower,
+                  {"IMG_0001.JPG", "IMG_0001.jpg"},
+                  {"IMG_0001.jpg", "IMG_0001_1.jpg"}},
+             Case{"renamed with a counter",
+                  true,
+                  settings::ExtensionCase::Keep,
+                  {"IMG_0001.JPG", "img_0001.jpg"},
+                  {"20240307_001.JPG", "20240307_002.jpg"}},
+         }) {
+        SCOPED_TRACE(c.what);
+        TempDir source, first, second;
+        request.primary_root = first.path();
+        request.backup_root = second.path();
+        request.photos.rename = c.rename;
+        request.extension_case = c.extension_case;
+        std::vector<ScannedFile> files;
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            // Each in a folder of its own: where names compare without regard to case, one folder holds one.
+            files.push_back(source_file(source / std::to_string(i), "", c.names[i], 100 + i, march_7));
+            make_file(files.back().path, 100 + i, march_7, static_cast<char>('a' + i));
+        }
+        TransferPlan result = plan(files);
+        EXPECT_EQ(targets(result.primary, first.path()), c.expected);
+        EXPECT_EQ(targets(result.backup, second.path()), c.expected);
+
+        copy_as_planned(result);
+        request.photos.counter = 1;
+        result = plan(files);
+        Targets found;
+        for (const std::string& name : c.expected) found.push_back("=" + name);
+        EXPECT_EQ(targets(result.primary, first.path()), found);
+        EXPECT_EQ(targets(result.backup, second.path()), found);
+    }
+}
+
 TEST_F(BuildPlan, SameNameFromTwoCameraFolders) {
     const std::vector<ScannedFile> files{file("DCIM/101CANON", "IMG_0001.CR2", 100, march_7 + 5),
                                          file("DCIM/100CANON", "IMG_0001.CR2", 100, march_7)};

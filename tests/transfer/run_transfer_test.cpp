@@ -704,6 +704,40 @@ TEST(TransferRun, AFileAnotherIngestIsWritingIsLeftToIt) {
     }
 }
 
+// Built where drives compare names without regard to case, Windows: on Linux exFAT does, which this kernel
+// lacks (as it lacks vfat and ext4's casefold), and FUSE FAT gives the other name a file of its own.
+#ifdef _WIN32
+// Two files of one run under names a drive takes for one (IMG_0001.JPG and img_0001.jpg): the first is copied,
+// the second is a problem of the run, named in the Log, and never left quietly to "another ingest", whether
+// the two are copied side by side in a batch or one after the other.
+TEST(TransferRun, TwoFilesUnderNamesTheDriveTakesForOneAreAProblemOfTheRun) {
+    TempDir drive;
+    const std::filesystem::path root = drive.path();
+    for (const std::size_t size : {std::size_t{20'000}, std::size_t{6 * 1024 * 1024}}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        const std::vector<plan::ScannedFile> files = {
+            testing::make_source_file(dir / "card/A/IMG_0001.JPG", size, base::MediaKind::Jpeg, 1),
+            testing::make_source_file(dir / "card/B/img_0001.jpg", size, base::MediaKind::Jpeg, 2)};
+        const std::filesystem::path day = root / fmt::format("Day {}", size);
+        const auto plan = testing::plan_for(files, day);
+        const auto summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
+
+        const DestinationSummary& ended = summary.destinations[0];
+        EXPECT_EQ(ended.copied, 1u);
+        ASSERT_EQ(ended.failures.size(), 1u);
+        EXPECT_EQ(ended.failures[0].path, files[1].path);
+        EXPECT_TRUE(ended.being_copied.empty());
+        ASSERT_EQ(summary.reports.size(), 1u);
+        EXPECT_EQ(summary.reports[0].severity, Severity::Error);
+        EXPECT_EQ(summary.reports[0].file, "img_0001.jpg");
+        EXPECT_EQ(summary.rows[1].outcome.kind, FileOutcome::Kind::Failed);
+        EXPECT_TRUE(testing::same_bytes(plan.primary[0].dest_path, files[0].path));
+        EXPECT_TRUE(testing::part_files(day).empty());
+    }
+}
+#endif
+
 #ifndef _WIN32  // drives mounted below /mnt and /media
 TEST(TransferRun, ADestinationWhoseDriveIsNotMountedIsRefused) {
     TempDir dir;
