@@ -52,7 +52,7 @@ set(REELWARDEN_WINDOWS_TESTS
     plan/free_space plan/glob plan/pathtpl plan/plan_build plan/plan_builder plan/plan_folders plan/plan
     template_editor/template_rows
     transfer/checksum transfer/metadata_stage transfer/part_file transfer/run_transfer transfer/start_gate
-    transfer/transfer_events ingest/run_ingest transfer_window/transfer_outcome transfer_window/transfer_progress
+    transfer/transfer_events ingest/folder_within ingest/run_ingest transfer_window/transfer_outcome transfer_window/transfer_progress
     reports/mhl reports/transfer_logs reports/log_text)
 
 # Of those, the ones with cases in local time, run a second time in Berlin's zone.

@@ -64,6 +64,13 @@ struct FileStamp {
 // The file a name stands for, without following a link; none when nothing is there.
 std::optional<FileIdentity> identity_of(const std::filesystem::path& path);
 
+// The file or folder a name leads to, every link and junction on the way followed; none when nothing is there.
+std::optional<FileIdentity> identity_followed(const std::filesystem::path& path);
+
+// The path made absolute, with every link and junction on it followed as far as it exists (".." then
+// leads up from where a link led); the rest is joined as it is written.
+std::filesystem::path resolved_path(const std::filesystem::path& path);
+
 // What an attempt at a lock found: taken, held by another descriptor, or a file system that cannot lock
 // (NFS without a lock manager, some FUSE and SMB mounts).
 enum class LockAttempt : std::uint8_t { taken, held_elsewhere, unsupported };

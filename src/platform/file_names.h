@@ -1,6 +1,6 @@
 #pragma once
-// What this system's drives take as a file or folder name: how long it may be, and whether device names
-// stand apart from files.
+// What this system's drives take as a file or folder name: how long it may be, whether device names
+// stand apart from files, and whether case tells names apart.
 #include <cstddef>
 #include <string_view>
 
@@ -22,5 +22,8 @@ bool refused_in_every_name(char c);
 
 // True where most programs take a name such as CON.jpg, aux.wav or COM1.mov for a device (Windows).
 extern const bool device_names_reserved;
+
+// True where the system's drives take names that differ only in case for one name (Windows).
+extern const bool names_ignore_case;
 
 }  // namespace reelwarden::platform

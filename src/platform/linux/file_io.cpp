@@ -345,6 +345,19 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
     return identity_from(info);
 }
 
+std::optional<FileIdentity> identity_followed(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return identity_from(info);
+}
+
+std::filesystem::path resolved_path(const std::filesystem::path& path) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ignored);
+    return ignored ? absolute.lexically_normal() : resolved;
+}
+
 bool path_exists(const std::filesystem::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;

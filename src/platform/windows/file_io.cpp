@@ -1,7 +1,10 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/file_ops.h"
 #include "platform/windows/file_errors.h"
@@ -47,6 +50,25 @@ void close_handle(int& descriptor) {
 }
 
 bool is_link(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+// The path the system reached an open file or folder by, in its drive-letter or share form without "\\?\".
+std::optional<std::filesystem::path> final_path(int descriptor) {
+    constexpr DWORD form = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    std::wstring text(MAX_PATH, L'\0');
+    for (int tries = 0; tries < 2; ++tries) {
+        const DWORD length = GetFinalPathNameByHandleW(handle_of(descriptor), text.data(),
+                                                       static_cast<DWORD>(text.size()), form);
+        if (length == 0) return std::nullopt;
+        if (length < text.size()) {
+            text.resize(length);
+            if (text.starts_with(LR"(\\?\UNC\)")) return std::filesystem::path(LR"(\\)" + text.substr(8));
+            if (text.starts_with(LR"(\\?\)")) return std::filesystem::path(text.substr(4));
+            return std::filesystem::path(text);
+        }
+        text.resize(length);  // the length it needs, with the closing null
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -278,6 +300,34 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
     close_handle(descriptor);
     if (!info) return std::nullopt;
     return identity_from(*info);
+}
+
+std::optional<FileIdentity> identity_followed(const std::filesystem::path& path) {
+    int descriptor = open_file(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (descriptor == -1) return std::nullopt;
+    auto info = information(descriptor);
+    close_handle(descriptor);
+    if (!info) return std::nullopt;
+    return identity_from(*info);
+}
+
+std::filesystem::path resolved_path(const std::filesystem::path& path) {
+    const std::filesystem::path full = win32::full_path(path);
+    // The deepest part that exists is opened, following every link and junction on it, and named by the
+    // system as it reached it; the parts below it that do not exist yet follow as written.
+    std::vector<std::filesystem::path> missing;  // deepest first
+    for (std::filesystem::path existing = full;; existing = existing.parent_path()) {
+        int descriptor = open_file(existing, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+        if (descriptor != -1) {
+            auto reached = final_path(descriptor);
+            close_handle(descriptor);
+            if (!reached) return full;  // a volume without a drive letter or share name
+            for (auto part = missing.rbegin(); part != missing.rend(); ++part) *reached /= *part;
+            return *reached;
+        }
+        if (!existing.has_relative_path()) return full;
+        missing.push_back(existing.filename());
+    }
 }
 
 bool path_exists(const std::filesystem::path& path) {

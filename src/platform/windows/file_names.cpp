@@ -18,5 +18,6 @@ bool refused_in_every_name(char c) {
 const std::string_view name_length_unit = "characters";
 
 const bool device_names_reserved = true;
+const bool names_ignore_case = true;
 
 }  // namespace reelwarden::platform
