@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "camera/card_layout.h"
+#include "camera/card_walk.h"
 #include "camera/clip_keys.h"
 #include "camera/outside_layout.h"
 #include "camera/rode.h"
@@ -60,10 +61,37 @@ void set_groups(std::vector<CardFile>& files, std::size_t first_new, Key key) {
 
 using Appended = std::expected<void, CardScanError>;
 
-// Each folder labelled with its own name; `key` gives the group of the folder's new entries.
+// scan_card_folder on `tree` (entered by the walk) and every folder below it that is not skipped and that
+// the walk enters, each labelled with its path relative to `tree`. A subfolder that cannot be listed is left
+// out with a warning, and kept as unread.
+Appended walk_card_tree(const fs::path& tree, const ScanOptions& options, CardScan& scan, CardWalk& walk) {
+    scan.trees_read.insert(tree);
+    std::vector<fs::path> stack{tree};
+    while (!stack.empty()) {
+        const fs::path folder = std::move(stack.back());
+        stack.pop_back();
+        auto listing = platform::list_dir(folder);
+        if (!listing) {
+            if (folder == tree) return std::unexpected(listing.error());
+            note_unread_folder(listing.error(), scan);
+            continue;
+        }
+        for (const auto& entry : *listing)
+            if (entry && entry->directory && !entry->symlink &&
+                !is_skipped_card_entry(base::text::to_display(entry->name)) && walk.enters(entry->path, scan))
+                stack.push_back(entry->path);
+        if (auto scanned = scan_card_folder(folder, relative_label(folder, tree), options, scan); !scanned)
+            return scanned;
+    }
+    return {};
+}
+
+// Each folder the walk enters labelled with its own name; `key` gives the group of the folder's new entries.
 template <typename Key>
-Appended scan_named_folders(const std::vector<fs::path>& folders, const ScanOptions& options, CardScan& scan, Key key) {
+Appended scan_named_folders(const std::vector<fs::path>& folders, const ScanOptions& options, CardScan& scan,
+                            CardWalk& walk, Key key) {
     for (const fs::path& folder : folders) {
+        if (!walk.enters(folder, scan)) continue;
         const std::size_t first_new = scan.files.size();
         if (auto scanned = scan_card_folder(folder, base::utf8_path(folder.filename()), options, scan); !scanned)
             return scanned;
@@ -75,14 +103,17 @@ Appended scan_named_folders(const std::vector<fs::path>& folders, const ScanOpti
 Appended scan_layout(const fs::path& root, const std::optional<CardLayout>& layout, const ScanOptions& options,
                      CardScan& scan) {
     using Kind = CardLayout::Kind;
-    if (!layout || layout->kind == Kind::RootMedia) return walk_card_tree(root, options, scan);
+    CardWalk walk(root);
+    if (!layout || layout->kind == Kind::RootMedia) return walk_card_tree(root, options, scan, walk);
     switch (layout->kind) {
         case Kind::F6Recorder: {
-            auto walked = walk_card_tree(root, options, scan);
+            auto walked = walk_card_tree(root, options, scan, walk);
             set_groups(scan.files, 0, [](const CardFile& f) { return recorder_take_key(f.stem); });
             return walked;
         }
-        case Kind::Dcim: return walk_card_tree(root / "DCIM", options, scan);
+        case Kind::Dcim:
+            if (!walk.enters(root / "DCIM", scan)) return {};
+            return walk_card_tree(root / "DCIM", options, scan, walk);
         case Kind::Braw:
         case Kind::Atomos: return scan_card_folder(root, "", options, scan);
         case Kind::Rode: {
@@ -90,18 +121,19 @@ Appended scan_layout(const fs::path& root, const std::optional<CardLayout>& layo
             return group_rode_takes(scan.files, 0);
         }
         case Kind::GoPro:
-            return scan_named_folders(layout->folders, options, scan, [](const CardFile& f) {
+            return scan_named_folders(layout->folders, options, scan, walk, [](const CardFile& f) {
                 return is_clip(f.kind) ? gopro_recording_key(f.stem) : std::nullopt;
             });
         case Kind::ReelDcim:
-            return scan_named_folders(layout->folders, options, scan,
+            return scan_named_folders(layout->folders, options, scan, walk,
                                       [](const CardFile& f) { return reel_from_clip_name(f.stem); });
         case Kind::Sony:
-            if (auto scanned = scan_named_folders(layout->dcim_folders, options, scan,
+            if (auto scanned = scan_named_folders(layout->dcim_folders, options, scan, walk,
                                                   [](const CardFile&) { return std::optional<std::string>(); });
                 !scanned)
                 return scanned;
             for (const fs::path& folder : layout->clip_folders) {
+                if (!walk.enters(folder, scan)) continue;
                 const bool avchd = folder.filename() == "STREAM";
                 const std::size_t first_new = scan.files.size();
                 if (auto scanned = scan_card_folder(folder, avchd ? "AVCHD" : "CLIP", options, scan); !scanned)
@@ -112,7 +144,7 @@ Appended scan_layout(const fs::path& root, const std::optional<CardLayout>& layo
             return {};
         case Kind::RootMedia: break;
     }
-    return walk_card_tree(root, options, scan);
+    return walk_card_tree(root, options, scan, walk);
 }
 
 }  // namespace
@@ -213,28 +245,6 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
             files.push_back(make_card_file(candidate, label, clip->kind));
         else if (!clips_left_out.contains(stem))
             scan.left_on_card.without_kind.push_back(candidate.path);
-    }
-    return {};
-}
-
-Appended walk_card_tree(const fs::path& root, const ScanOptions& options, CardScan& scan) {
-    scan.trees_read.insert(root);
-    std::vector<fs::path> stack{root};
-    while (!stack.empty()) {
-        const fs::path folder = std::move(stack.back());
-        stack.pop_back();
-        auto listing = platform::list_dir(folder);
-        if (!listing) {
-            if (folder == root) return std::unexpected(listing.error());
-            note_unread_folder(listing.error(), scan);
-            continue;
-        }
-        for (const auto& entry : *listing)
-            if (entry && entry->directory && !entry->symlink &&
-                !is_skipped_card_entry(base::text::to_display(entry->name)))
-                stack.push_back(entry->path);
-        if (auto scanned = scan_card_folder(folder, relative_label(folder, root), options, scan); !scanned)
-            return scanned;
     }
     return {};
 }

@@ -54,6 +54,9 @@ struct CardScan {
     // The folders read: each one alone, and those read with every folder below them.
     std::set<std::filesystem::path> folders_read;
     std::set<std::filesystem::path> trees_read;
+    // The folders a walk met but did not enter: one it had entered by another path, or one leading out of
+    // the card (each warned of once).
+    std::set<std::filesystem::path> passed_over;
 };
 
 // Every wanted file of the source in ascending path order, and what stays on it; or the first read error
@@ -63,11 +66,6 @@ std::expected<CardScan, CardScanError> scan_camera_card(const std::filesystem::p
 // Appends the wanted files of one folder (not its subfolders) and the sidecars of its clips.
 std::expected<void, CardScanError> scan_card_folder(const std::filesystem::path& folder, const std::string& label,
                                                     const ScanOptions& options, CardScan& scan);
-
-// scan_card_folder on `root` and every folder below it that is not skipped, each labelled with its path
-// relative to `root`. A subfolder that cannot be listed is left out with a warning, and kept as unread.
-std::expected<void, CardScanError> walk_card_tree(const std::filesystem::path& root, const ScanOptions& options,
-                                                  CardScan& scan);
 
 // A file's record with stem and extension from its name; no group, no creation time.
 CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, base::MediaKind kind);

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "camera/card_layout.h"
+#include "camera/card_walk.h"
 
 namespace reelwarden::camera {
 
@@ -13,11 +14,14 @@ void note_unread_folder(const platform::DirError& error, CardScan& scan) {
 }
 
 void note_files_outside_layout(const std::filesystem::path& root, CardScan& scan) {
+    if (scan.trees_read.contains(root)) return;
+    // A folder that leads into a tree the scan read is one of that tree's folders.
+    CardWalk walk(root);
+    for (const std::filesystem::path& tree : scan.trees_read) walk.entered(tree);
     std::vector<std::filesystem::path> stack{root};
     while (!stack.empty()) {
         const std::filesystem::path folder = std::move(stack.back());
         stack.pop_back();
-        if (scan.trees_read.contains(folder)) continue;
         auto listing = platform::list_dir(folder);
         if (!listing) {
             note_unread_folder(listing.error(), scan);
@@ -30,10 +34,12 @@ void note_files_outside_layout(const std::filesystem::path& root, CardScan& scan
                 continue;
             }
             if (entry->symlink || is_skipped_card_entry(base::text::to_display(entry->name))) continue;
-            if (entry->directory)
-                stack.push_back(std::move(entry->path));
-            else if (!read && entry->regular)
+            if (entry->directory) {
+                if (!scan.trees_read.contains(entry->path) && walk.enters(entry->path, scan))
+                    stack.push_back(std::move(entry->path));
+            } else if (!read && entry->regular) {
                 scan.left_on_card.outside_layout.push_back(std::move(entry->path));
+            }
         }
     }
 }

@@ -11,7 +11,7 @@ void note_unread_folder(const platform::DirError& error, CardScan& scan);
 
 // Adds every regular file below `root` in a folder the scan did not read to the scan's files left on the
 // card, and every folder it cannot list to the unread ones. Hidden and system entries and links are passed
-// over, as the scan passes them over.
+// over, as the scan passes them over, and so is a folder the walks' rule does not enter (card_walk.h).
 void note_files_outside_layout(const std::filesystem::path& root, CardScan& scan);
 
 }  // namespace reelwarden::camera

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <thread>
 #ifndef _WIN32
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include "support/deep_folder.h"
+#include "support/refusing_fs.h"
 #endif
 
 #include "support/card_fixture.h"
+#include "support/folder_link.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -308,6 +311,109 @@ TEST(CardScan, LinksAreNeverFollowed) {
     ASSERT_EQ(reelwarden::testing::make_symlink(elsewhere / "Y.MP4", root / "clips/Y.MP4"), std::nullopt);
     EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"clips/A.MP4", "clips", none, V}}));
 }
+
+// The files of a card with folders met twice, below `card` as the scan gives them, what it names as left
+// outside the layout, and how many folders its walks warned of.
+struct Walked {
+    std::vector<std::string> files;
+    std::vector<std::string> outside;
+    std::size_t warnings = 0;
+};
+
+Walked walk_of(const fs::path& card) {
+    const reelwarden::testing::LogCapture log("reelwarden::camera");
+    const auto scanned = scan_camera_card(card, {});
+    EXPECT_TRUE(scanned) << (scanned ? "" : platform::describe(scanned.error()));
+    Walked walked;
+    for (const CardFile& file : scanned.value_or(CardScan{}).files)
+        walked.files.push_back(file.path.lexically_relative(card).generic_string());
+    for (const fs::path& path : scanned.value_or(CardScan{}).left_on_card.outside_layout)
+        walked.outside.push_back(path.lexically_relative(card).generic_string());
+    for (const std::string& line : log.lines()) walked.warnings += line.starts_with("warning: skipping ");
+    return walked;
+}
+
+// A card with links into itself and out of it, each link `folder`: `target`. Where they show as plain folders
+// (under Wine; on a share that follows links), every walk over the card enters each folder once, never one
+// outside the card, ends, and warns once of each folder it passed over; elsewhere they are links, which no
+// walk follows.
+struct LinkCase {
+    const char* what;
+    std::vector<std::string> files_made;
+    std::vector<std::pair<const char*, const char*>> links;
+    std::vector<std::string> files;
+    std::vector<std::string> outside;
+};
+
+const LinkCase link_cases[] = {
+    {"a card of no layout", {"clips/A.MP4"}, {{"clips/loop", "."}, {"clips/up", ".."}}, {"clips/A.MP4"}, {}},
+    {"the layout's tree and the walk over the rest",
+     {"DCIM/100CANON/IMG_0001.JPG", "MISC/VERSION.DAT"},
+     {{"DCIM/100CANON/loop", ".."}, {"MISC/back", "../DCIM"}, {"MISC/up", ".."}},
+     {"DCIM/100CANON/IMG_0001.JPG"},
+     {"MISC/VERSION.DAT"}},
+};
+
+TEST(CardScan, AWalkEntersEachFolderOnceAndNeverLeavesTheCard) {
+    for (const LinkCase& c : link_cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path card = dir / "card";
+        for (const std::string& file : c.files_made) write_file(card / file, "data");
+        build(dir.path(), {"elsewhere/far/X.MP4"});
+        std::vector<std::unique_ptr<reelwarden::testing::FolderLink>> links;
+        for (const auto& [folder, target] : c.links)
+            links.push_back(std::make_unique<reelwarden::testing::FolderLink>(target, card / folder));
+        // Out of the card: to the folder it lies in, and to one beside it.
+        links.push_back(std::make_unique<reelwarden::testing::FolderLink>("..", card / "up2"));
+        links.push_back(std::make_unique<reelwarden::testing::FolderLink>(dir / "elsewhere/far", card / "far"));
+        for (const auto& link : links)
+            if (link->refused()) GTEST_SKIP() << *link->refused();
+        const Walked walked = walk_of(card);
+        EXPECT_EQ(walked.files, c.files);
+        EXPECT_EQ(walked.outside, c.outside);
+#ifdef _WIN32
+        EXPECT_EQ(walked.warnings, links.size()) << "Wine shows a Unix link as the folder it leads to";
+#else
+        EXPECT_EQ(walked.warnings, 0u) << "a link is an entry of its own, never followed";
+#endif
+    }
+}
+
+#ifndef _WIN32
+// The same cards on a share that follows the links on its server (a FUSE file system that does): there is no
+// link to see, only folders met twice.
+TEST(CardScan, AWalkOverAShareThatFollowsLinksEntersEachFolderOnce) {
+    for (const LinkCase& c : link_cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        reelwarden::testing::RefusingFs share(reelwarden::testing::RefusingFs::Refuses::links, why);
+        if (!share.mounted()) GTEST_SKIP() << why;
+        for (const std::string& file : c.files_made) write_file(share.folder() / file, "data");
+        for (const auto& [folder, target] : c.links)
+            ASSERT_EQ(reelwarden::testing::make_symlink(target, share.folder() / folder, true), std::nullopt);
+        const Walked walked = walk_of(share.root());
+        EXPECT_EQ(walked.files, c.files);
+        EXPECT_EQ(walked.outside, c.outside);
+        EXPECT_EQ(walked.warnings, c.links.size());
+    }
+}
+
+// A folder mounted a second time within the card, and the folder the card lies in mounted within it.
+TEST(CardScan, AWalkPassesOverFoldersMountedTwiceAndOutOfTheCard) {
+    if (!reelwarden::testing::running_as_root()) GTEST_SKIP() << "a bind mount needs root";
+    TempDir dir;
+    const fs::path card = dir / "card";
+    build(card, {"clips/A.MP4", "clips/again/", "clips/above/"});
+    ASSERT_EQ(::mount(card.c_str(), (card / "clips/again").c_str(), nullptr, MS_BIND, nullptr), 0);
+    ASSERT_EQ(::mount(dir.path().c_str(), (card / "clips/above").c_str(), nullptr, MS_BIND, nullptr), 0);
+    const Walked walked = walk_of(card);
+    ::umount2((card / "clips/above").c_str(), MNT_DETACH);
+    ::umount2((card / "clips/again").c_str(), MNT_DETACH);
+    EXPECT_EQ(walked.files, std::vector<std::string>{"clips/A.MP4"});
+    EXPECT_EQ(walked.warnings, 2u);
+}
+#endif
 
 TEST(CardScan, ReadOnlyFilesAreMarkedLocked) {
     TempDir root;

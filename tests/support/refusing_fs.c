@@ -5,6 +5,8 @@
 //   flock  every flock answers ENOLCK, as NFS without a lock manager does;
 //   write  every write answers EIO;
 //   fsync  every fsync answers EIO, after the data went to the folder;
+//   links  no link is shown: each is followed on the file system's side, as a share whose server follows
+//          links shows them, a link to a folder as that folder with its inode number;
 //   none   nothing is refused;
 //   killat=NAME  the first rename or link onto a name that ends with NAME kills its caller with SIGKILL and
 //          leaves both names as they were, as a kill or a power cut right before that rename would.
@@ -26,7 +28,7 @@
 #include <unistd.h>
 
 static const char* folder;
-static int refuse_direct_open, refuse_direct_read, refuse_flock, refuse_write, refuse_fsync;
+static int refuse_direct_open, refuse_direct_read, refuse_flock, refuse_write, refuse_fsync, follow_links;
 static const char* kill_at;  // none once it has killed
 
 static void backing(char* out, const char* path) { snprintf(out, PATH_MAX, "%s%s", folder, path); }
@@ -36,7 +38,7 @@ static int result(int outcome) { return outcome == 0 ? 0 : -errno; }
 static int fs_getattr(const char* path, struct stat* info) {
     char real[PATH_MAX];
     backing(real, path);
-    return result(lstat(real, info));
+    return result(follow_links ? stat(real, info) : lstat(real, info));
 }
 
 static int fs_fgetattr(const char* path, struct stat* info, struct fuse_file_info* fi) {
@@ -190,6 +192,7 @@ static int parse_refusals(char* list) {
         else if (strcmp(word, "flock") == 0) refuse_flock = 1;
         else if (strcmp(word, "write") == 0) refuse_write = 1;
         else if (strcmp(word, "fsync") == 0) refuse_fsync = 1;
+        else if (strcmp(word, "links") == 0) follow_links = 1;
         else if (strncmp(word, "killat=", 7) == 0 && word[7]) kill_at = word + 7;
         else if (strcmp(word, "none") != 0) return 0;
     }
@@ -198,7 +201,8 @@ static int parse_refusals(char* list) {
 
 int main(int argc, char** argv) {
     if (argc != 4 || !parse_refusals(argv[3])) {
-        fprintf(stderr, "usage: refusing_fs FOLDER MOUNTPOINT open|read|flock|write|fsync|none|killat=NAME[,...]\n");
+        fprintf(stderr,
+                "usage: refusing_fs FOLDER MOUNTPOINT open|read|flock|write|fsync|links|none|killat=NAME[,...]\n");
         return 2;
     }
     folder = argv[1];
@@ -223,6 +227,10 @@ int main(int argc, char** argv) {
     operations.utimens = fs_utimens;
     operations.chmod = fs_chmod;
     operations.statfs = fs_statfs;
-    char* fuse_argv[] = {argv[0], argv[2], "-f", "-s", "-o", "default_permissions", NULL};
+    // Links followed keep the inode numbers of what they lead to, so that two names of one folder are one
+    // folder, as on a share.
+    char options[] = "default_permissions,use_ino";
+    if (!follow_links) options[strlen("default_permissions")] = '\0';
+    char* fuse_argv[] = {argv[0], argv[2], "-f", "-s", "-o", options, NULL};
     return fuse_main(6, fuse_argv, &operations, NULL);
 }

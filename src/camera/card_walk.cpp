@@ -1,0 +1,55 @@
+#include "camera/card_walk.h"
+
+#include <algorithm>
+
+#include "base/logging.h"
+#include "base/escaped_name.h"
+
+namespace reelwarden::camera {
+namespace {
+
+bool within(const std::filesystem::path& path, const std::filesystem::path& root) {
+    auto at = path.begin();
+    for (auto part = root.begin(); part != root.end(); ++part, ++at) {
+        if (part->empty()) continue;  // a trailing separator
+        if (at == path.end() || *at != *part) return false;
+    }
+    return true;
+}
+
+void pass_over(const std::filesystem::path& folder, const std::string& why, CardScan& scan) {
+    if (!scan.passed_over.insert(folder).second) return;
+    base::logging::get("reelwarden::camera")->warn("skipping {}: {}", base::escaped_path(folder), why);
+}
+
+}  // namespace
+
+CardWalk::CardWalk(const std::filesystem::path& root) : resolved_root_(platform::resolved_path(root)) {
+    entered(root);
+    for (auto above = resolved_root_.parent_path(); !above.empty(); above = above.parent_path()) {
+        if (const auto identity = platform::identity_followed(above)) above_root_.push_back(*identity);
+        if (above == above.parent_path()) break;
+    }
+}
+
+void CardWalk::entered(const std::filesystem::path& folder) {
+    if (const auto identity = platform::identity_followed(folder)) entered_.try_emplace(*identity, folder);
+}
+
+bool CardWalk::enters(const std::filesystem::path& folder, CardScan& scan) {
+    const auto identity = platform::identity_followed(folder);
+    if (!identity) return true;  // gone or unreadable: its listing says why
+    if (const auto met = entered_.find(*identity); met != entered_.end()) {
+        pass_over(folder, "the same folder as " + base::escaped_path(met->second), scan);
+        return false;
+    }
+    if (std::find(above_root_.begin(), above_root_.end(), *identity) != above_root_.end() ||
+        !within(platform::resolved_path(folder), resolved_root_)) {
+        pass_over(folder, "it leads out of the card", scan);
+        return false;
+    }
+    entered_.emplace(*identity, folder);
+    return true;
+}
+
+}  // namespace reelwarden::camera
