@@ -192,7 +192,8 @@ TEST(IngestRun, CopiesNamesAlikeButForCaseUnderNamesOfTheirOwn) {
                                   " --dest " + (dir / "b").string() + " --log csv";
     const auto first = ingest_run(dir, arguments);
     ASSERT_EQ(first.exit_code, 0) << first.err;
-    for (const auto& destination : last_line(first.out)["destinations"]) EXPECT_EQ(destination["copied"], 2);
+    const auto first_summary = last_line(first.out);  // held: the loop walks a part of it
+    for (const auto& destination : first_summary["destinations"]) EXPECT_EQ(destination["copied"], 2);
     for (const auto& root : {dir / "a", dir / "b"}) {
         SCOPED_TRACE(root);
         for (const auto& [source, copy] :
