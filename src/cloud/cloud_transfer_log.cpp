@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/csv_field.h"
 #include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/text.h"
@@ -93,7 +94,7 @@ namespace {
 
 // The whole CSV: a header line, then one line per job, each matched with its outcome in `rows`.
 std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::BatchRow>& rows) {
-    using reports::csv_field;
+    using base::csv_field;
     const std::string prefix = cloud_key_prefix(log.account);
     std::string text = "destination,path,size,modified,xxh64,result,source\n";
     for (const cloud::Job& job : log.jobs) {

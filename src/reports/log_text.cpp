@@ -10,17 +10,6 @@
 namespace reelwarden::reports {
 namespace fs = std::filesystem;
 
-std::string csv_field(std::string_view field) {
-    if (field.find_first_of("\",\r\n") == std::string_view::npos) return std::string(field);
-    std::string out = "\"";
-    for (char c : field) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
 std::string sanitize_name_part(std::string_view name) {
     std::u32string kept = base::unicode::decode(name);
     for (char32_t& c : kept)

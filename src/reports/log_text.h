@@ -1,14 +1,11 @@
 #pragma once
-// The pieces of text the transfer logs are made of: CSV fields, name parts, relative paths.
+// The pieces of text the transfer logs are made of: name parts and relative paths.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace reelwarden::reports {
-
-// A CSV field: quoted, with inner quotes doubled, when it holds '"', ',', CR or LF.
-std::string csv_field(std::string_view field);
 
 // A source or destination name made fit for a file name; "source" when nothing is left.
 std::string sanitize_name_part(std::string_view name);

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/csv_field.h"
 #include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/utf8_path.h"
@@ -47,14 +48,14 @@ std::string path_text(const fs::path& path) { return base::escaped_path(fs::path
 std::string csv_line(const transfer::TransferRow& row, const std::vector<fs::path>& roots, bool with_destination) {
     const fs::path* root = row.destination < roots.size() ? &roots[row.destination] : nullptr;
     std::string line;
-    if (with_destination) line += csv_field(root ? path_text(*root) : std::string()) + ',';
+    if (with_destination) line += base::csv_field(root ? path_text(*root) : std::string()) + ',';
     const auto relative = root ? relative_path_escaped(*root, row.destination_path) : std::nullopt;
-    line += csv_field(relative ? *relative : path_text(row.destination_path)) + ',';
+    line += base::csv_field(relative ? *relative : path_text(row.destination_path)) + ',';
     line += fmt::format("{},", row.size);
-    line += csv_field(modified_text(row.modified)) + ',';
+    line += base::csv_field(modified_text(row.modified)) + ',';
     line += (row.checksum ? fmt::format("{:016x}", *row.checksum) : std::string()) + ',';
-    line += csv_field(outcome_text(row.outcome)) + ',';
-    line += csv_field(path_text(row.source));
+    line += base::csv_field(outcome_text(row.outcome)) + ',';
+    line += base::csv_field(path_text(row.source));
     line += '\n';
     return line;
 }

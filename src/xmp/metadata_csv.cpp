@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <map>
 
+#include "base/csv_field.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
@@ -149,16 +150,6 @@ Row row_of(const ExportClip& clip, const FieldMap& sidecar) {
     return row;
 }
 
-std::string csv_cell(std::string_view cell) {
-    if (cell.find_first_of("\",\r\n") == std::string_view::npos) return std::string(cell);
-    std::string out = "\"";
-    for (const char c : cell) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
 }  // namespace
 
 std::string metadata_csv_text(std::span<const ExportClip> clips, std::span<const FieldMap> sidecar_values) {
@@ -179,7 +170,7 @@ std::string metadata_csv_text(std::span<const ExportClip> clips, std::span<const
     for (const Row& row : rows) {
         for (std::size_t c = 0; c < chosen.size(); ++c) {
             if (c > 0) text += ',';
-            if (const auto cell = row.find(chosen[c]); cell != row.end()) text += csv_cell(cell->second);
+            if (const auto cell = row.find(chosen[c]); cell != row.end()) text += base::csv_field(cell->second);
         }
         text += "\r\n";
     }

@@ -5,19 +5,6 @@
 using namespace reelwarden;
 using namespace reelwarden::reports;
 
-TEST(LogText, CsvField) {
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    for (const Case& c : {Case{"plain", "plain"}, Case{" spaced ", " spaced "}, Case{"a,b", "\"a,b\""},
-                          Case{"say \"x\"", "\"say \"\"x\"\"\""}, Case{"two\nlines", "\"two\nlines\""},
-                          Case{"cr\r", "\"cr\r\""}, Case{"", ""}}) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(csv_field(c.in), c.out);
-    }
-}
-
 TEST(LogText, SanitizeNamePart) {
     struct Case {
         const char* in;
