@@ -25,6 +25,7 @@
 
 #include "aws_call.h"
 #include "base/logging.h"
+#include "base/xxh64.h"
 #include "cloud/upload_thread.h"
 #include "single_account_queue.h"
 
@@ -76,7 +77,7 @@ std::vector<cloud::Job> make_files(const std::filesystem::path& folder) {
                 std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::file_clock::to_sys(std::filesystem::last_write_time(path)).time_since_epoch())
                     .count();
-            job.xxh64 = cloud::checksum_text(XXH64_digest(digest));
+            job.xxh64 = base::checksum_text(XXH64_digest(digest));
             XXH64_freeState(digest);
             jobs.push_back(std::move(job));
         }

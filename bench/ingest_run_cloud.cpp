@@ -10,6 +10,7 @@
 
 #include "base/escaped_name.h"
 #include "base/file_time.h"
+#include "base/xxh64.h"
 #include "cloud/object_key.h"
 #include "cloud/upload_thread.h"
 #include "single_account_queue.h"
@@ -37,7 +38,7 @@ CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesys
         if (!key) continue;
         job.key = *key;
         job.copy_path = *key;
-        if (file.xxh64) job.xxh64 = cloud::checksum_text(*file.xxh64);
+        if (file.xxh64) job.xxh64 = base::checksum_text(*file.xxh64);
         job.size = static_cast<std::uint64_t>(info.st_size);
         job.mtime_ms = time < base::file_time_unix_epoch
                            ? 0

@@ -16,6 +16,7 @@
 #include "base/escaped_name.h"
 #include "base/channel.h"
 #include "base/xml_escape.h"
+#include "base/xxh64.h"
 #include "cloud/s3.h"
 #include "cloud/s3_xml.h"
 #include "cloud/upload_queue.h"
@@ -255,7 +256,7 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
         if (!stored) sending->send(PartItem{number, std::move(bytes)});
     }
     sending.reset();  // the workers end once the queue is empty
-    const std::string checksum = checksum_text(XXH64_digest(digest));
+    const std::string checksum = base::checksum_text(XXH64_digest(digest));
     XXH64_freeState(digest);
     for (auto& worker : workers) worker.join();
     ::close(fd);

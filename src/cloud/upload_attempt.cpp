@@ -11,6 +11,7 @@
 
 #include "base/escaped_name.h"
 #include "base/file_time.h"
+#include "base/xxh64.h"
 #include "cloud/multipart.h"
 #include "cloud/s3.h"
 #include "platform/file_ops.h"
@@ -80,7 +81,7 @@ std::expected<std::string, UploadFailure> hash_file(const std::filesystem::path&
         if (got == 0) break;
         XXH64_update(digest, buffer.get(), static_cast<std::size_t>(got));
     }
-    const std::string checksum = checksum_text(XXH64_digest(digest));
+    const std::string checksum = base::checksum_text(XXH64_digest(digest));
     XXH64_freeState(digest);
     return checksum;
 }
@@ -105,7 +106,7 @@ AttemptResult put_whole_file(UploadQueue& queue, const S3Client& client, const J
                              const std::vector<HeaderPair>& headers) {
     auto bytes = read_small_file(job);
     if (!bytes) return Failed(bytes.error());
-    if (!same_checksum(checksum_text(XXH64(bytes->data(), bytes->size(), 0)), *job.xxh64))
+    if (!same_checksum(base::checksum_text(XXH64(bytes->data(), bytes->size(), 0)), *job.xxh64))
         return Failed(UploadFailure::permanent(
             fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
     auto answer = s3_request(client, "PUT", job.key, {}, headers, *bytes);

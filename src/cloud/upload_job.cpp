@@ -1,14 +1,12 @@
 #include "cloud/upload_job.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include "base/file_time.h"
+#include "base/xxh64.h"
 
 namespace reelwarden::cloud {
-
-std::string checksum_text(std::uint64_t digest) { return fmt::format("{:016x}", digest); }
 
 bool same_checksum(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -28,7 +26,7 @@ std::expected<Job, std::error_code> job_for_file(std::string account_id, const s
     job.mtime_ms = time < base::file_time_unix_epoch
                        ? 0
                        : static_cast<std::int64_t>((time - base::file_time_unix_epoch) / 10'000);
-    if (xxh64) job.xxh64 = checksum_text(*xxh64);
+    if (xxh64) job.xxh64 = base::checksum_text(*xxh64);
     return job;
 }
 

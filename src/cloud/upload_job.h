@@ -44,10 +44,7 @@ struct Job {
 // Part size that recorded parts count when none was chosen.
 inline constexpr std::uint64_t default_part_size = 16 * 1024 * 1024;
 
-// A checksum text: XXH64 (seed 0) as 16 lower-case hexadecimal digits.
-std::string checksum_text(std::uint64_t digest);
-
-// Checksum texts compare without regard to ASCII case.
+// Checksum texts (base/xxh64.h) compare without regard to ASCII case.
 bool same_checksum(std::string_view a, std::string_view b);
 
 // A job for the file as it is now (its size and last write, 0 for a time before 1970), not yet queued;

@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "base/xml_escape.h"
+#include "base/xxh64.h"
 #include "platform/dir_entries.h"
 #include "platform/file_info.h"
 #include "platform/file_io.h"
@@ -278,8 +279,8 @@ std::string manifest_text(const std::vector<MhlEntry>& entries, system_clock::ti
         out += "    <hash>\n";
         out += fmt::format("      <path size=\"{}\" lastmodificationdate=\"{}\">{}</path>\n", entry.size,
                            filetime_rfc3339(entry.modified), base::xml_escaped(entry.path));
-        out += fmt::format("      <xxh64 action=\"original\" hashdate=\"{}\">{:016x}</xxh64>\n", hash_date,
-                           entry.xxh64);
+        out += fmt::format("      <xxh64 action=\"original\" hashdate=\"{}\">{}</xxh64>\n", hash_date,
+                           base::checksum_text(entry.xxh64));
         out += "    </hash>\n";
     }
     out += "  </hashes>\n";

@@ -9,6 +9,7 @@
 #include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/utf8_path.h"
+#include "base/xxh64.h"
 #include "platform/dir_entries.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
@@ -53,7 +54,7 @@ std::string csv_line(const transfer::TransferRow& row, const std::vector<fs::pat
     line += base::csv_field(relative ? *relative : path_text(row.destination_path)) + ',';
     line += fmt::format("{},", row.size);
     line += base::csv_field(modified_text(row.modified)) + ',';
-    line += (row.checksum ? fmt::format("{:016x}", *row.checksum) : std::string()) + ',';
+    line += (row.checksum ? base::checksum_text(*row.checksum) : std::string()) + ',';
     line += base::csv_field(outcome_text(row.outcome)) + ',';
     line += base::csv_field(path_text(row.source));
     line += '\n';

@@ -6,6 +6,7 @@
 
 #include "base/escaped_name.h"
 #include "base/jpeg_header.h"
+#include "base/xxh64.h"
 #include "platform/file_ops.h"
 #include "transfer/copy_in_memory.h"
 
@@ -36,8 +37,6 @@ platform::FileResult<std::uint64_t> xxh64_of(platform::UncachedReader& reader, s
 
 }  // namespace
 
-std::string checksum_text(std::uint64_t checksum) { return fmt::format("{:016x}", checksum); }
-
 platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter) {
     auto reader = platform::UncachedReader::open(path);
     if (!reader) return std::unexpected(reader.error());
@@ -55,9 +54,10 @@ platform::FileResult<void> verify_destination_file(const std::filesystem::path& 
     auto checksum = xxh64_of(*reader, counter);
     if (checksum && *checksum == expected) return {};
     if (!checksum) return std::unexpected(checksum.error());
-    return std::unexpected(platform::FileError{
-        platform::FileErrorKind::invalid_data,
-        fmt::format("Checksum mismatch: XXH64 {:016x}, the source has {:016x}", *checksum, expected)});
+    return std::unexpected(
+        platform::FileError{platform::FileErrorKind::invalid_data,
+                            fmt::format("Checksum mismatch: XXH64 {}, the source has {}",
+                                        base::checksum_text(*checksum), base::checksum_text(expected))});
 }
 
 platform::FileResult<void> verify_source_reread(const std::filesystem::path& source_path, std::uint64_t first,
@@ -66,13 +66,12 @@ platform::FileResult<void> verify_source_reread(const std::filesystem::path& sou
     std::atomic<std::uint64_t> unseen{0};  // the second read does not show as progress
     auto second = xxh64_file(source_path, unseen);
     if (second && *second == first) return {};
-    const platform::FileError error = second
-                                          ? platform::FileError{platform::FileErrorKind::invalid_data,
-                                                                fmt::format(
-                                                                    "the source gave another checksum when read again "
-                                                                    "(XXH64 {:016x}, first {:016x})",
-                                                                    *second, first)}
-                                          : second.error();
+    const platform::FileError error =
+        second ? platform::FileError{platform::FileErrorKind::invalid_data,
+                                     fmt::format("the source gave another checksum when read again "
+                                                 "(XXH64 {}, first {})",
+                                                 base::checksum_text(*second), base::checksum_text(first))}
+               : second.error();
     for (std::size_t i = 0; i < files.size() && i < results.size(); ++i)
         if (!results[i]) platform::remove_quietly(files[i].dest_path);
     return std::unexpected(error);

@@ -12,9 +12,6 @@
 
 namespace reelwarden::transfer {
 
-// "0123456789abcdef": 16 lower-case hexadecimal digits.
-std::string checksum_text(std::uint64_t checksum);
-
 // XXH64 (seed 0) of the whole file, read past the page cache in 4 MiB requests; adds each read's bytes
 // to `counter`.
 platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter);

@@ -4,6 +4,7 @@
 
 #include <xxhash.h>
 
+#include "base/xxh64.h"
 #include "cloud/upload_queue.h"
 #include "support/test_support.h"
 
@@ -23,7 +24,7 @@ inline std::string varied_bytes(std::size_t size, std::uint64_t seed) {
 }
 
 inline std::string checksum_of(std::string_view bytes) {
-    return cloud::checksum_text(XXH64(bytes.data(), bytes.size(), 0));
+    return base::checksum_text(XXH64(bytes.data(), bytes.size(), 0));
 }
 
 inline std::int64_t mtime_ms_of(const std::filesystem::path& path) {

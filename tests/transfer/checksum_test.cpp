@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/xxh64.h"
 #include "support/engine_fixture.h"
 
 namespace reelwarden::transfer {
@@ -24,7 +25,7 @@ TEST(Xxh64File, MatchesXxhsumForEverySizeAroundTheReadBoundaries) {
         std::atomic<std::uint64_t> counter{7};
         const auto checksum = xxh64_file(path, counter);
         ASSERT_TRUE(checksum) << checksum.error().text;
-        EXPECT_EQ(checksum_text(*checksum), testing::xxhsum_of(path));
+        EXPECT_EQ(base::checksum_text(*checksum), testing::xxhsum_of(path));
         EXPECT_EQ(counter.load(), 7 + size);
     }
 #endif
@@ -52,8 +53,8 @@ TEST(VerifyDestinationFile, AcceptsOnlyAMatchingCopyOfTheSameFile) {
     const auto verified = verify_destination_file(dir / "bad", *platform::identity_of(dir / "bad"), *expected, counter);
     ASSERT_FALSE(verified);
     EXPECT_EQ(verified.error(), (platform::FileError{platform::FileErrorKind::invalid_data,
-                                                     "Checksum mismatch: XXH64 " + checksum_text(*actual) +
-                                                         ", the source has " + checksum_text(*expected)}));
+                                                     "Checksum mismatch: XXH64 " + base::checksum_text(*actual) +
+                                                         ", the source has " + base::checksum_text(*expected)}));
 
     // A name that stands for another file now is not read as the copy.
     const auto other = verify_destination_file(dir / "good", *platform::identity_of(dir / "bad"), *expected, counter);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/xxh64.h"
 #include "color/jpeg_icc.h"
 #include "reports/mhl_history.h"
 #include "reports/transfer_logs.h"
@@ -75,7 +76,7 @@ TEST_F(CopyWithProfile, JpegCopiesCarryTheProfileAndTheChecksumOfTheirBytes) {
             EXPECT_TRUE(decodes(row.destination_path));
             EXPECT_EQ(std::filesystem::file_size(row.destination_path), original.size() + prophoto.size() + 18);
             ASSERT_TRUE(row.checksum);
-            EXPECT_EQ(checksum_text(*row.checksum), rt::xxhsum_of(row.destination_path));
+            EXPECT_EQ(base::checksum_text(*row.checksum), rt::xxhsum_of(row.destination_path));
             EXPECT_EQ(rt::modified_time_of(row.destination_path), jpeg.modified);
         }
         EXPECT_TRUE(rt::part_files(root).empty());
@@ -189,7 +190,7 @@ TEST_F(CopyWithProfile, FilesThatCannotTakeAProfileAreCopiedAsTheyAre) {
         ASSERT_EQ(row.outcome.kind, FileOutcome::Kind::Copied);
         EXPECT_EQ(rt::read_file(row.destination_path), rt::read_file(row.source));
         ASSERT_TRUE(row.checksum);
-        EXPECT_EQ(checksum_text(*row.checksum), rt::xxhsum_of(row.source));
+        EXPECT_EQ(base::checksum_text(*row.checksum), rt::xxhsum_of(row.source));
     }
 }
 
@@ -248,7 +249,7 @@ TEST_F(CopyWithProfile, ACameraSizedJpegsReadBackCatchesAChangedByte) {
     const auto primary = dir / "a/2023/IMG_0001.JPG";
     EXPECT_EQ(icc_profile_of(primary), **color::builtin_profile_bytes(color::BuiltinProfile::ProPhotoRgb));
     ASSERT_TRUE(summary.rows[0].checksum);
-    EXPECT_EQ(checksum_text(*summary.rows[0].checksum), rt::xxhsum_of(primary));
+    EXPECT_EQ(base::checksum_text(*summary.rows[0].checksum), rt::xxhsum_of(primary));
     EXPECT_TRUE(rt::part_files(drive.path()).empty());
 }
 #endif

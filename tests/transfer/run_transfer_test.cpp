@@ -17,6 +17,7 @@
 #include <set>
 
 #include "base/media_kind.h"
+#include "base/xxh64.h"
 #include "platform/file_info.h"
 #include "platform/file_names.h"
 #include "reports/mhl_history.h"
@@ -143,7 +144,7 @@ TEST(TransferRun, CopiesEveryFileToBothDestinationsWithTheSourceChecksumAndTime)
             EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Copied);
             EXPECT_EQ(testing::read_file(row.destination_path), testing::read_file(row.source));
             ASSERT_TRUE(row.checksum);
-            EXPECT_EQ(checksum_text(*row.checksum), testing::xxhsum_of(row.source));
+            EXPECT_EQ(base::checksum_text(*row.checksum), testing::xxhsum_of(row.source));
             EXPECT_EQ(testing::modified_time_of(row.destination_path), row.modified);
         }
         EXPECT_TRUE(testing::part_files(dir / destinations).empty());
@@ -566,7 +567,7 @@ TEST(TransferRun, ACopyThatReadsBackDifferentlyIsDetectedAndRemoved) {
     ASSERT_EQ(summary.reports.size(), 1u);
     EXPECT_TRUE(summary.reports[0].message.starts_with("Checksum mismatch: XXH64 ")) << summary.reports[0].message;
     EXPECT_TRUE(summary.reports[0].message.ends_with(
-        fmt::format(", the source has {}. The copy was removed.", checksum_text(*summary.rows[0].checksum))));
+        fmt::format(", the source has {}. The copy was removed.", base::checksum_text(*summary.rows[0].checksum))));
     EXPECT_FALSE(std::filesystem::exists(drive.path() / "Backup/2023/A001.MOV"));
     EXPECT_TRUE(std::filesystem::exists(drive.path() / "Backup/2023/A002.MOV"));
     EXPECT_EQ(testing::read_file(dir / "a/2023/A001.MOV"), testing::read_file(files[0].path));
@@ -654,7 +655,7 @@ TEST(TransferRun, TwoIngestsIntoOneFolderNeverLogACopyTheFileThereDoesNotMatch) 
             std::atomic<std::uint64_t> unseen{0};
             const auto on_disk = xxh64_file(row.destination_path, unseen);
             ASSERT_TRUE(on_disk) << row.destination_path;
-            EXPECT_EQ(checksum_text(*on_disk), checksum_text(*row.checksum)) << row.destination_path;
+            EXPECT_EQ(base::checksum_text(*on_disk), base::checksum_text(*row.checksum)) << row.destination_path;
             EXPECT_TRUE(testing::same_bytes(row.destination_path, row.source)) << row.destination_path;
         }
     }
@@ -808,7 +809,7 @@ TEST(TransferRun, TheAscMhlHistoryCoversCopiesAlreadyThere) {
     const auto manifests = testing::files_with_extension(dir / "a/ascmhl", ".mhl");
     ASSERT_EQ(manifests.size(), 1u);
     const std::string manifest = testing::read_file(manifests[0]);
-    EXPECT_NE(manifest.find(checksum_text(*xxh64_file(files[0].path, unseen))), std::string::npos);
+    EXPECT_NE(manifest.find(base::checksum_text(*xxh64_file(files[0].path, unseen))), std::string::npos);
     ASSERT_EQ(summary.reports.size(), 1u);
     EXPECT_EQ(summary.reports[0].message,
               "2023/C0001.MP4 was left out of the ASC MHL manifest: the copy already there differs from the source.");
