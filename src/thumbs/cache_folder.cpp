@@ -1,5 +1,7 @@
 #include "thumbs/cache_folder.h"
 
+#include <algorithm>
+
 #include "app/app_folders.h"
 
 namespace reelwarden::thumbs {
@@ -10,6 +12,14 @@ std::filesystem::path cache_folder(const std::optional<settings::StoredPath>& lo
     if (const auto folders = app::app_folders(app::product_name)) return folders->cache / name;
     std::error_code ignored;
     return std::filesystem::temp_directory_path(ignored) / fallback_name;
+}
+
+bool is_hashed_name(std::string_view name, std::initializer_list<std::string_view> suffixes) {
+    const auto is_hex_digit = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    if (name.size() < 16 || !std::all_of(name.begin(), name.begin() + 16, is_hex_digit)) return false;
+    return std::find(suffixes.begin(), suffixes.end(), name.substr(16)) != suffixes.end();
 }
 
 }  // namespace reelwarden::thumbs

@@ -1,6 +1,7 @@
 #pragma once
-// Where a cache lives on disk.
+// Where a cache lives on disk, and which of the files there are its own.
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -11,4 +12,8 @@ namespace reelwarden::thumbs {
 // `fallback_name` in the system's temporary folder.
 std::filesystem::path cache_folder(const std::optional<settings::StoredPath>& location, std::string_view name,
                                    std::string_view fallback_name);
+
+// A cache's own file: the 16 hexadecimal digits of a key's hash (base/fnv1a64.h), then one of `suffixes`.
+// Nothing else in a cache's folder is the cache's to remove.
+bool is_hashed_name(std::string_view name, std::initializer_list<std::string_view> suffixes);
 }

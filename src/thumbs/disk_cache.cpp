@@ -18,8 +18,6 @@ namespace {
 constexpr std::uint64_t mebibyte = 1'048'576;
 constexpr auto stale_temp_age = 1h;
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 std::optional<std::uint64_t> available_space(const fs::path& folder) {
     std::error_code error;
     const fs::space_info space = fs::space(folder, error);
@@ -190,11 +188,7 @@ std::shared_ptr<DiskCache> make_disk_cache(const settings::CacheSettings& settin
                                        disk_cache_limits(settings));
 }
 
-bool is_cache_file_name(std::string_view name) {
-    if (name.size() < 16 || !std::all_of(name.begin(), name.begin() + 16, is_hex_digit)) return false;
-    const std::string_view rest = name.substr(16);
-    return rest == ".jpg" || rest == ".peaks";
-}
+bool is_cache_file_name(std::string_view name) { return is_hashed_name(name, {".jpg", ".peaks"}); }
 
 void touch_cache_file(const fs::path& path) {
     std::error_code error;

@@ -18,13 +18,7 @@ namespace fs = std::filesystem;
 namespace reelwarden::thumbs::sort_cache {
 namespace {
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-bool is_sort_cache_name(std::string_view name) {
-    if (name.size() < 16 || !std::all_of(name.begin(), name.begin() + 16, is_hex_digit)) return false;
-    const std::string_view rest = name.substr(16);
-    return rest == ".json" || rest == ".json.tmp";
-}
+bool is_sort_cache_name(std::string_view name) { return is_hashed_name(name, {".json", ".json.tmp"}); }
 
 // Saves of one folder share the same temporary name, so they take turns; a lock per hash stripe
 // keeps that cheap without a table that grows with every folder ever opened.
