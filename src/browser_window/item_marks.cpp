@@ -2,14 +2,13 @@
 
 #include <array>
 
+#include "base/color_label.h"
+
 namespace reelwarden::browser_window {
 
-std::string label_name(std::uint8_t label) {
-    static constexpr std::array<const char*, 6> names{"", "Red", "Yellow", "Green", "Blue", "Purple"};
-    return label < names.size() ? names[label] : "";
+std::uint8_t next_label(std::uint8_t label) {
+    return label >= base::last_color_label ? 0 : static_cast<std::uint8_t>(label + 1);
 }
-
-std::uint8_t next_label(std::uint8_t label) { return label >= 5 ? 0 : static_cast<std::uint8_t>(label + 1); }
 
 std::uint8_t rotate_orientation(std::uint8_t code, bool clockwise) {
     static constexpr std::array<std::uint8_t, 8> right{6, 7, 8, 5, 2, 3, 4, 1};

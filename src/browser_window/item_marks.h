@@ -1,12 +1,10 @@
 #pragma once
-// Ratings, colour labels and orientation codes as the browser changes and writes them.
+// Ratings, colour labels and orientation codes as the browser changes and writes them (a label's sidecar value
+// is its name, base/color_label.h; empty for none, which removes the tag).
 #include <cstdint>
-#include <string>
 
 namespace reelwarden::browser_window {
 
-// The sidecar value of a label: "Red" … "Purple", empty for none (which removes the tag).
-std::string label_name(std::uint8_t label);
 // The click cycle: none, Red, Yellow, Green, Blue, Purple, none.
 std::uint8_t next_label(std::uint8_t label);
 // The EXIF code after a quarter turn; 0 and codes above 8 count as 1.

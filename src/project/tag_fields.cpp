@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "base/color_label.h"
 #include "base/text.h"
 #include "clock/capture_info.h"
 #include "clock/timecode.h"
@@ -232,12 +233,8 @@ void apply_tags(MediaItem& item, const json& tags) {
 void apply_sidecar_tags(MediaItem& item, const json& tags) {
     if (const auto rating = exiftool::json_map_get(tags, "Rating"))
         item.rating = static_cast<std::uint8_t>(clamp_to(*rating, 5));
-    if (const auto label = exiftool::json_map_get_string(tags, "Label")) {
-        constexpr std::string_view names[] = {"red", "yellow", "green", "blue", "purple"};
-        const auto found = std::ranges::find_if(
-            names, [&](std::string_view name) { return base::text::equal_ignoring_ascii_case(*label, name); });
-        item.color_label = found == std::end(names) ? 0 : static_cast<std::uint8_t>(found - std::begin(names) + 1);
-    }
+    if (const auto label = exiftool::json_map_get_string(tags, "Label"))
+        item.color_label = base::color_label_of(*label);
     if (const auto orientation = exiftool::json_map_get(tags, "Orientation"))
         item.orientation = media::orientation_code(*orientation);
     item.slate_scene = exiftool::json_map_get_string(tags, "Scene");

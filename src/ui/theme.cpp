@@ -1,5 +1,7 @@
 #include "ui/theme.h"
 
+#include "base/color_label.h"
+#include "desktop/qt_text.h"
 #include "ui/style_palette.h"
 #include "ui/window_globals.h"
 
@@ -22,6 +24,13 @@ Theme& Theme::of(QQmlEngine& engine) {
 }
 
 Theme* Theme::create(QQmlEngine* qml, QJSEngine*) { return &of(*qml); }
+
+QStringList Theme::label_names() {
+    QStringList names;
+    for (std::uint8_t label = 0; label <= base::last_color_label; ++label)
+        names.append(desktop::qt_text(base::color_label_name(label)));
+    return names;
+}
 
 void Theme::follow_scheme() {
     const bool dark = palette_.dark();

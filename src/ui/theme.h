@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
+#include <QStringList>
 
 namespace reelwarden::ui {
 
@@ -76,6 +77,8 @@ class Theme : public QObject {
     Q_PROPERTY(QColor label_purple READ label_purple CONSTANT)
     Q_PROPERTY(QColor label_red READ label_red CONSTANT)
     Q_PROPERTY(QColor label_yellow READ label_yellow CONSTANT)
+    // The labels' names by number, "" for 0 (none): base/color_label.h.
+    Q_PROPERTY(QStringList label_names READ label_names CONSTANT)
     Q_PROPERTY(QColor overlay READ overlay CONSTANT)
     Q_PROPERTY(QColor on_overlay READ on_overlay CONSTANT)
     Q_PROPERTY(reelwarden::ui::ThemeShadow shadow_popup READ shadow_popup NOTIFY colors_changed)
@@ -138,6 +141,7 @@ public:
     QColor label_purple() const { return QColor(0x8E4EC6); }
     QColor label_red() const { return QColor(0xE5484D); }
     QColor label_yellow() const { return QColor(0xF5C400); }
+    static QStringList label_names();
     QColor overlay() const { return with_alpha(0x000000, 163); }
     QColor on_overlay() const { return QColor(0xFFFFFF); }
     ThemeShadow shadow_popup() const { return {32, with_alpha(0x000000, dark_ ? 153 : 56), 0, 12}; }

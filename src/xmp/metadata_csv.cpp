@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <map>
 
+#include "base/color_label.h"
 #include "base/csv_field.h"
 #include "base/text.h"
 #include "base/unicode.h"
@@ -97,7 +98,6 @@ constexpr std::array<FieldColumn, 9> field_columns{{{"description", "Description
                                                     {"production", "Production Name"},
                                                     {"keywords", "Keywords"},
                                                     {"note", "Comments"}}};
-constexpr std::array<std::string_view, 5> label_names{"Red", "Yellow", "Green", "Blue", "Purple"};
 
 using Row = std::map<std::string_view, std::string>;
 
@@ -146,7 +146,8 @@ Row row_of(const ExportClip& clip, const FieldMap& sidecar) {
             base::text::trim(reel->second));
     if (const auto good = values.find("good_take"); good != values.end() && good->second == "True")
         row["Good Take"] = "1";
-    if (clip.color_label >= 1 && clip.color_label <= 5) row["Flags"] = std::string(label_names[clip.color_label - 1]);
+    if (const std::string_view label = base::color_label_name(clip.color_label); !label.empty())
+        row["Flags"] = std::string(label);
     return row;
 }
 

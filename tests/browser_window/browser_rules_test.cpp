@@ -109,8 +109,6 @@ TEST(BrowserRules, RotationAndLabels) {
     EXPECT_EQ(next_label(4), 5);
     EXPECT_EQ(next_label(5), 0);
     EXPECT_EQ(next_label(9), 0);
-    EXPECT_EQ(label_name(2), "Yellow");
-    EXPECT_EQ(label_name(0), "");
 }
 
 ContactSheet sheet_of(int count) {

@@ -42,7 +42,7 @@ Rectangle {
     // it is selected. The keyboard's cell holds the focus, so a move of the cursor is heard as one.
     Accessible.role: Accessible.ListItem
     Accessible.name: item.name
-    Accessible.description: CellText.marks(item.rating, item.color_label)
+    Accessible.description: CellText.marks(item.rating, Theme.label_names[item.color_label] || "")
     Accessible.selectable: true
     Accessible.selected: item.selected
     radius: 4

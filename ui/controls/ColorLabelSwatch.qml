@@ -1,6 +1,5 @@
 import QtQuick
 import Reelwarden
-import "cell_text.js" as CellText
 
 // An item's colour label as a 24 x 12 bar with its number; an empty outline without a label.
 Rectangle {
@@ -19,7 +18,7 @@ Rectangle {
     color: fill
     Accessible.role: Accessible.Button
     // Heard by the label's name; a value past the five labels by its number.
-    Accessible.name: label === 0 ? "No color label" : "Color label " + (CellText.label_name(label) || label)
+    Accessible.name: label === 0 ? "No color label" : "Color label " + (Theme.label_names[label] || label)
     Accessible.onPressAction: root.clicked()
 
     Loader {

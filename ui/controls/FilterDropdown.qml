@@ -15,7 +15,6 @@ Rectangle {
     property bool active
     property var model: []
     property bool color_labels
-    readonly property var color_label_names: ["No label", "Red", "Yellow", "Green", "Blue", "Purple"]
     readonly property var rating_names: ["No rating", "1 ★", "2 ★★", "3 ★★★", "4 ★★★★", "5 ★★★★★"]
     readonly property int count: model ? model.length : 0
     readonly property alias popup_open: popup.opened
@@ -28,8 +27,8 @@ Rectangle {
         popup.open()
     }
     function option_name(index: int): string {
-        const names = color_labels ? color_label_names : rating_names
-        return index < names.length ? names[index] : ""
+        if (color_labels) return index === 0 ? "No label" : Theme.label_names[index] || ""
+        return index < rating_names.length ? rating_names[index] : ""
     }
     // Row 0 is "Any", row i + 1 the option i.
     function switch_row(row: int) {

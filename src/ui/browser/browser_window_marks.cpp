@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/color_label.h"
 #include "base/escaped_name.h"
 #include "browser_window/item_marks.h"
 #include "browser_window/selection.h"
@@ -64,7 +65,8 @@ void BrowserWindowController::set_colour_label(std::vector<std::size_t> targets,
         writes.push_back(sheet->items[target].sidecar);
     }
     const bool rebuild = sheet->label_filter.has_value();
-    for (const auto& sidecar : writes) queue_sidecar_write(sidecar, rules::label_tag, rules::label_name(label));
+    for (const auto& sidecar : writes)
+        queue_sidecar_write(sidecar, rules::label_tag, std::string(base::color_label_name(label)));
     after_marks_changed(targets, rebuild);
 }
 
