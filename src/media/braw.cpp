@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "media/picture_fit.h"
 #include "platform/unicode_case.h"
 
 namespace reelwarden::media {
@@ -297,7 +298,7 @@ std::expected<BrawClipInfo, VideoError> braw_clip_info_job(const std::filesystem
         return std::unexpected(VideoError{VideoError::Kind::Braw, 0, std::move(text)});
     };
     if (!is_braw_path(path)) return braw(fmt::format("{} is not a BRAW clip", base::text::to_display(path.string())));
-    auto source = BrawSource::open(path, 480, create_factory);
+    auto source = BrawSource::open(path, small_picture_side, create_factory);
     if (!source) return braw(source.error());
     (*source)->set_metadata_only(true);
     auto state = (*source)->read_frame(0);

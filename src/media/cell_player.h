@@ -10,12 +10,13 @@
 #include "base/channel.h"
 #include "color/manager.h"
 #include "media/loupe_playback.h"
+#include "media/picture_fit.h"
 #include "media/rgb_image.h"
 
 namespace reelwarden::media {
 
 // Cell pictures are never larger than this on their longer side.
-inline constexpr std::uint32_t cell_picture_size = 480;
+inline constexpr std::uint32_t cell_picture_size = small_picture_side;
 
 namespace cell_request {
 struct Open {

@@ -3,19 +3,15 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "media/ffmpeg_library.h"
+#include "media/picture_fit.h"
 
 namespace reelwarden::media {
 namespace {
 
 VideoError ffmpeg_error(int code) { return {VideoError::Kind::Ffmpeg, code, {}}; }
-
-std::uint32_t clamp_round(double value) {
-    const double rounded = std::round(value);
-    if (!(rounded > 0)) return 0;
-    return rounded >= 4294967295.0 ? 0xFFFFFFFF : static_cast<std::uint32_t>(rounded);
-}
 
 double seconds_of(std::int64_t value, AVRational base) {
     return base.den == 0 ? 0.0 : double(value) * base.num / base.den;
@@ -93,14 +89,9 @@ private:
         if (!scaler_ || frame->format != scaler_format_ || frame->width != scaler_width_ ||
             frame->height != scaler_height_) {
             ff().sws_freeContext(scaler_);
-            const double longest = double(std::max(std::max(frame->width, frame->height), 1));
-            std::uint32_t w = frame->width, h = frame->height;
-            if (max_dim_ < longest) {
-                w = clamp_round(frame->width * double(max_dim_) / longest);
-                h = clamp_round(frame->height * double(max_dim_) / longest);
-            }
-            target_width_ = w < 3 ? 2 : w;
-            target_height_ = h < 3 ? 2 : h;
+            std::tie(target_width_, target_height_) = fit_within(static_cast<std::uint32_t>(std::max(frame->width, 0)),
+                                                                 static_cast<std::uint32_t>(std::max(frame->height, 0)),
+                                                                 max_dim_, 2);
             scaler_ = ff().sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                           int(target_width_), int(target_height_), AV_PIX_FMT_RGB24, SWS_AREA, nullptr,
                                           nullptr, nullptr);

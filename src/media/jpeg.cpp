@@ -9,6 +9,7 @@
 
 #include "media/cmyk.h"
 #include "media/jpeg_eighth.h"
+#include "media/picture_fit.h"
 
 namespace reelwarden::media {
 namespace {
@@ -50,7 +51,7 @@ void on_warning(j_common_ptr info, int level) {
 
 unsigned shrink_for(unsigned width, unsigned height, std::optional<std::uint32_t> fit_box) {
     if (!fit_box || width == 0 || height == 0) return 1;
-    const auto [target_w, target_h] = fit_into(width, height, *fit_box);
+    const auto [target_w, target_h] = fit_to(width, height, *fit_box);
     for (const unsigned denominator : {8u, 4u, 2u})
         if ((width + denominator - 1) / denominator >= target_w && (height + denominator - 1) / denominator >= target_h)
             return denominator;

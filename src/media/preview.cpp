@@ -28,6 +28,7 @@
 #include "media/braw.h"
 #include "media/jpeg.h"
 #include "media/mp4_boxes.h"
+#include "media/picture_fit.h"
 #include "platform/file_ops.h"
 
 namespace reelwarden::media {
@@ -118,7 +119,7 @@ std::expected<Preview, PreviewError> video_fallback(const std::filesystem::path&
                                                                                       : end_marker + 2;
         auto decoded = decode_jpeg(std::string_view(*payload).substr(start, end - start));
         if (!decoded) break;
-        const auto [w, h] = fit_within(decoded->image.width, decoded->image.height);
+        const auto [w, h] = fit_within(decoded->image.width, decoded->image.height, small_picture_side, 2);
         return Preview{upright(resize(decoded->image, w, h), orientation), std::nullopt};
     }
     std::error_code error;
@@ -134,7 +135,7 @@ std::expected<Preview, PreviewError> video_fallback(const std::filesystem::path&
 }
 
 std::expected<RgbImage, VideoError> frame_near_start(const std::filesystem::path& path) {
-    auto source = open_video_source(path, 480, DecoderThreads::one);
+    auto source = open_video_source(path, small_picture_side, DecoderThreads::one);
     if (!source) return std::unexpected(source.error());
     const double duration = (*source)->duration();
     const double target = duration > 0 && duration < 2 ? duration / 2 : 1.0;

@@ -2,8 +2,6 @@
 
 #include <QImage>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace reelwarden::media {
@@ -81,12 +79,6 @@ RgbImage resize(const RgbImage& image, std::uint32_t width, std::uint32_t height
     // Qt's smooth scaling averages the covered area when shrinking and interpolates when enlarging.
     return from_qimage(view.scaled(static_cast<int>(width), static_cast<int>(height), Qt::IgnoreAspectRatio,
                                    Qt::SmoothTransformation));
-}
-
-std::pair<std::uint32_t, std::uint32_t> fit_into(std::uint32_t width, std::uint32_t height, std::uint32_t box) {
-    const double ratio = std::min(double(box) / width, double(box) / height);
-    const auto side = [&](std::uint32_t v) { return static_cast<std::uint32_t>(std::max(1.0, std::round(v * ratio))); };
-    return {side(width), side(height)};
 }
 
 }  // namespace reelwarden::media

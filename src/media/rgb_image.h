@@ -31,7 +31,5 @@ RgbImage upright(RgbImage image, std::uint8_t orientation);
 // between source pixels); enlarges too.
 RgbImage resize(const RgbImage& image, std::uint32_t width, std::uint32_t height);
 
-// The size that fits width × height into a box × box square, rounded half away from zero, at least 1.
-std::pair<std::uint32_t, std::uint32_t> fit_into(std::uint32_t width, std::uint32_t height, std::uint32_t box);
 
 }  // namespace reelwarden::media

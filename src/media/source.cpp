@@ -1,7 +1,5 @@
 #include "media/source.h"
 
-#include <algorithm>
-#include <cmath>
 #include <fmt/format.h>
 
 #include "media/braw.h"
@@ -35,16 +33,6 @@ std::expected<std::unique_ptr<VideoSource>, VideoError> open_video_source(const 
         return std::unique_ptr<VideoSource>(std::move(*braw));
     }
     return open_ffmpeg_source(path, max_dim, threads);
-}
-
-std::pair<std::uint32_t, std::uint32_t> fit_within(std::uint32_t width, std::uint32_t height) {
-    const std::uint32_t longest = std::max(width, height);
-    std::uint32_t w = width, h = height;
-    if (longest > 480) {
-        w = static_cast<std::uint32_t>(std::round(width * 480.0 / longest));
-        h = static_cast<std::uint32_t>(std::round(height * 480.0 / longest));
-    }
-    return {w < 3 ? 2 : w, h < 3 ? 2 : h};
 }
 
 }  // namespace reelwarden::media

@@ -51,7 +51,4 @@ enum class DecoderThreads { one, per_core };
 std::expected<std::unique_ptr<VideoSource>, VideoError> open_video_source(
     const std::filesystem::path& path, std::uint32_t max_dim, DecoderThreads threads = DecoderThreads::per_core);
 
-// The size of a picture fitted into 480 × 480, never enlarged; sides below 3 become 2.
-std::pair<std::uint32_t, std::uint32_t> fit_within(std::uint32_t width, std::uint32_t height);
-
 }  // namespace reelwarden::media

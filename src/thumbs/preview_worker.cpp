@@ -7,6 +7,7 @@
 #include "color/manager.h"
 #include "exiftool/exiftool.h"
 #include "media/histogram.h"
+#include "media/picture_fit.h"
 #include "platform/thread_start.h"
 
 namespace reelwarden::thumbs {
@@ -29,7 +30,7 @@ PreviewResult make_preview(const PreviewJob& job, exiftool::ExifToolPool* pool, 
     }
     media::RgbImage image = std::move(preview->image);
     if (image.width > preview_box || image.height > preview_box) {
-        const auto [width, height] = media::fit_into(image.width, image.height, preview_box);
+        const auto [width, height] = media::fit_within(image.width, image.height, preview_box);
         image = media::resize(image, width, height);
     }
     if (colors)

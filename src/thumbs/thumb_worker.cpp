@@ -99,7 +99,7 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
         app_log()->warn("thumbnail failed for {}: {}", base::escaped_path(job.path), media::describe(preview.error()));
         return result;
     }
-    const auto [width, height] = media::fit_into(preview->image.width, preview->image.height, thumbnail_box);
+    const auto [width, height] = media::fit_to(preview->image.width, preview->image.height, thumbnail_box);
     media::RgbImage thumbnail = media::resize(preview->image, width, height);
     store_thumbnail(*context.cache, file, thumbnail, preview->icc_profile);
     result.image = managed(std::move(thumbnail), preview->icc_profile);

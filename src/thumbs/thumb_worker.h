@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/channel.h"
+#include "media/picture_fit.h"
 #include "media/preview.h"
 #include "media/rgb_image.h"
 
@@ -28,7 +29,7 @@ class ColorManager;
 
 namespace reelwarden::thumbs {
 
-inline constexpr std::uint32_t thumbnail_box = 480;
+inline constexpr std::uint32_t thumbnail_box = media::small_picture_side;
 
 struct ThumbJob {
     std::filesystem::path path;  // the item's first file

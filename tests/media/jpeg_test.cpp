@@ -194,11 +194,6 @@ TEST(RgbImage, OrientationAndFitting) {
     EXPECT_EQ(upright(upright(stored, 6), 8), stored);
     EXPECT_EQ(upright(upright(stored, 2), 2), stored);
 
-    using Size = std::pair<std::uint32_t, std::uint32_t>;
-    EXPECT_EQ(fit_into(200, 100, 480), Size(480, 240));
-    EXPECT_EQ(fit_into(6000, 4000, 480), Size(480, 320));
-    EXPECT_EQ(fit_into(1, 3000, 480), Size(1, 480));
-    EXPECT_EQ(fit_into(6000, 4000, 2560), Size(2560, 1707));
     const RgbImage small = resize(gradient(60, 40), 30, 20);
     EXPECT_EQ(small.pixels.size(), 30u * 20 * 3);
 }

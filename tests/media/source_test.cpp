@@ -32,15 +32,6 @@ std::vector<VideoFrame> all_frames(VideoSource& source) {
     return frames;
 }
 
-TEST(FitWithin, FitsInto480AndNeverBelowTwo) {
-    using Size = std::pair<std::uint32_t, std::uint32_t>;
-    EXPECT_EQ(fit_within(1920, 1080), Size(480, 270));
-    EXPECT_EQ(fit_within(480, 270), Size(480, 270));
-    EXPECT_EQ(fit_within(100, 1), Size(100, 2));
-    EXPECT_EQ(fit_within(1, 1), Size(2, 2));
-    EXPECT_EQ(fit_within(4096, 2160), Size(480, 253));
-}
-
 TEST_F(VideoSourceTest, DecodesEveryPictureScaledAndSeeksBack) {
     const fs::path clip = dir / "clip.mp4";
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=320x240:rate=10 -t 2 -pix_fmt yuv420p", clip));
