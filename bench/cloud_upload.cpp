@@ -18,10 +18,10 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
-#include <xxhash.h>
 
 #include "aws_call.h"
 #include "base/logging.h"
@@ -58,13 +58,12 @@ std::vector<cloud::Job> make_files(const std::filesystem::path& folder) {
         for (int i = 0; i < count; ++i, ++n) {
             const auto path = folder / fmt::format("clip-{:04}.bin", n);
             std::ofstream out(path, std::ios::binary);
-            XXH64_state_t* digest = XXH64_createState();
-            XXH64_reset(digest, 0);
+            base::Xxh64 checksum;
             for (std::uint64_t left = size; left > 0;) {
                 for (auto& word : buffer) word = random();
                 const std::uint64_t chunk = std::min<std::uint64_t>(left, MiB);
                 out.write(reinterpret_cast<const char*>(buffer.data()), static_cast<std::streamsize>(chunk));
-                XXH64_update(digest, buffer.data(), chunk);
+                checksum.update(std::as_bytes(std::span(buffer)).first(chunk));
                 left -= chunk;
             }
             out.close();
@@ -77,8 +76,7 @@ std::vector<cloud::Job> make_files(const std::filesystem::path& folder) {
                 std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::file_clock::to_sys(std::filesystem::last_write_time(path)).time_since_epoch())
                     .count();
-            job.xxh64 = base::checksum_text(XXH64_digest(digest));
-            XXH64_freeState(digest);
+            job.xxh64 = base::checksum_text(checksum.digest());
             jobs.push_back(std::move(job));
         }
     }

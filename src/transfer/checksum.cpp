@@ -23,16 +23,15 @@ platform::FileResult<std::uint64_t> xxh64_of(platform::UncachedReader& reader, s
     std::align(platform::UncachedReader::alignment, read_size, start, space);
     const std::span<std::byte> window(static_cast<std::byte*>(start), read_size);
 
-    const std::unique_ptr<XXH64_state_t, decltype(&XXH64_freeState)> state(XXH64_createState(), &XXH64_freeState);
-    XXH64_reset(state.get(), 0);
+    base::Xxh64 checksum;
     for (;;) {
         auto got = reader.read(window);
         if (!got) return std::unexpected(got.error());
         if (*got == 0) break;
-        XXH64_update(state.get(), window.data(), *got);
+        checksum.update(window.first(*got));
         counter.fetch_add(*got);
     }
-    return XXH64_digest(state.get());
+    return checksum.digest();
 }
 
 }  // namespace

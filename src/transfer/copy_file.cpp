@@ -5,9 +5,10 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <semaphore>
-#include <xxhash.h>
 
+#include "base/xxh64.h"
 #include "transfer/checksum.h"
 #include "transfer/destination_writer.h"
 #include "transfer/part_file.h"
@@ -65,20 +66,17 @@ struct SourceStart::Reading {
     platform::FileResult<SourceFile> source;
     std::shared_ptr<std::byte[]> first_chunk;
     platform::FileResult<std::size_t> first_read{0};
-    std::unique_ptr<XXH64_state_t, decltype(&XXH64_freeState)> state{nullptr, &XXH64_freeState};  // null: no hash
+    std::optional<base::Xxh64> checksum;  // none: no hash
 };
 
 SourceStart::SourceStart(std::filesystem::path path, bool hashing)
     : path_(std::move(path)), reading_(std::make_unique<Reading>(SourceFile::open(path_))) {
-    if (hashing) {
-        reading_->state.reset(XXH64_createState());
-        XXH64_reset(reading_->state.get(), 0);
-    }
+    if (hashing) reading_->checksum.emplace();
     if (!reading_->source) return;
     reading_->first_chunk = chunk_buffers().take();
     reading_->first_read = reading_->source->read({reading_->first_chunk.get(), chunk_capacity});
-    if (reading_->first_read && reading_->state)
-        XXH64_update(reading_->state.get(), reading_->first_chunk.get(), *reading_->first_read);
+    if (reading_->first_read && reading_->checksum)
+        reading_->checksum->update({reading_->first_chunk.get(), *reading_->first_read});
 }
 
 SourceStart::SourceStart(SourceStart&&) noexcept = default;
@@ -134,7 +132,7 @@ void StreamedCopy::stop_writers_and_wait() {
 bool StreamedCopy::send_next(ProgressSink* progress) {
     if (!reading_) return false;
     SourceStart::Reading& reading = *start_.reading_;
-    XXH64_state_t* const state = reading.state.get();
+    std::optional<base::Xxh64>& checksum = reading.checksum;
     std::shared_ptr<std::byte[]> buffer;
     platform::FileResult<std::size_t> got{0};
     if (std::exchange(first_chunk_, false)) {
@@ -143,7 +141,7 @@ bool StreamedCopy::send_next(ProgressSink* progress) {
     } else {
         buffer = chunk_buffers().take();
         got = reading.source->read({buffer.get(), chunk_capacity});
-        if (got && state) XXH64_update(state, buffer.get(), *got);
+        if (got && checksum) checksum->update({buffer.get(), *got});
     }
     if (!got) {
         read_error_ = got.error();
@@ -158,7 +156,7 @@ bool StreamedCopy::send_next(ProgressSink* progress) {
             source_failed_.store(true);
         } else {
             at_end_ = true;
-            if (state) digest_ = XXH64_digest(state);  // before the writers see the end
+            if (checksum) digest_ = checksum->digest();  // before the writers see the end
         }
         reading_ = false;
         return false;
