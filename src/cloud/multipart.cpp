@@ -1,26 +1,21 @@
 #include "cloud/multipart.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <fmt/format.h>
 #include <map>
 #include <mutex>
+#include <span>
 #include <thread>
-#include <xxhash.h>
 
-#include "base/escaped_name.h"
 #include "base/channel.h"
 #include "base/xml_escape.h"
 #include "base/xxh64.h"
 #include "cloud/s3.h"
 #include "cloud/s3_xml.h"
 #include "cloud/upload_queue.h"
-#include "platform/file_ops.h"
+#include "platform/file_io.h"
 
 namespace reelwarden::cloud {
 namespace {
@@ -59,8 +54,6 @@ struct MultipartRun {
         return stop_reason.has_value();
     }
 };
-
-std::string display(const std::filesystem::path& path) { return base::escaped_path(path); }
 
 std::string trim_quotes(std::string_view etag) {
     while (etag.starts_with('"')) etag.remove_prefix(1);
@@ -186,13 +179,8 @@ void drop_upload(UploadQueue& queue, Job& job) {
     queue.record_progress(job);
 }
 
-}  // namespace
-
-std::uint64_t new_part_size(std::uint64_t size) {
-    return std::max(smallest_part_size, size / most_parts + (size % most_parts != 0));
-}
-
-std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3Client& client, Job& job,
+// The recorded upload resumed when the provider still has it, else a new one created.
+std::expected<void, UploadFailure> resume_or_create(UploadQueue& queue, const S3Client& client, Job& job,
                                                     const std::vector<HeaderPair>& create_headers) {
     if (job.upload_id) {
         auto recorded = check_recorded_parts(client, job);
@@ -205,18 +193,60 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
             job.parts.clear();
         }
     }
-    if (!job.upload_id)
-        if (auto created = create_upload(queue, client, job, create_headers); !created) return created;
+    if (!job.upload_id) return create_upload(queue, client, job, create_headers);
+    return {};
+}
 
-    const std::uint64_t part_size = job.part_size;
-    const auto count = static_cast<std::uint32_t>(job.size / part_size + (job.size % part_size != 0));
-    const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(UploadFailure::permanent(
-            fmt::format("{} can't be read ({})", display(job.path), platform::os_error_text(errno))));
+// A part's bytes, read at its offset; what went wrong otherwise.
+std::expected<std::string, std::string> read_part(platform::File& file, std::uint64_t offset, std::uint64_t length) {
+    std::string bytes(length, '\0');
+    const std::span<std::byte> whole = std::as_writable_bytes(std::span(bytes));
+    for (std::size_t got = 0; got < whole.size();) {
+        const auto read = file.read_at(offset + got, whole.subspan(got));
+        if (!read) return std::unexpected(read.error().text);
+        if (*read == 0) return std::unexpected("the file ends before its recorded size");
+        got += *read;
+    }
+    return bytes;
+}
 
+bool is_stored(MultipartRun& run, std::uint32_t number) {
+    std::lock_guard lock(run.job_lock);
+    return std::any_of(run.working.parts.begin(), run.working.parts.end(),
+                       [&](const UploadPart& part) { return part.number == number; });
+}
+
+// Reads the whole file once, in order, into the checksum, and hands each part not stored yet to the
+// workers, until the end, a read error or a stop. The read error's text, if any.
+std::optional<std::string> read_and_hand_parts(MultipartRun& run, platform::File& file, base::Xxh64& checksum,
+                                               base::Sender<PartItem>& sending) {
+    const std::uint64_t part_size = run.working.part_size;
+    const auto count = static_cast<std::uint32_t>(run.size / part_size + (run.size % part_size != 0));
+    for (std::uint32_t number = 1; number <= count; ++number) {
+        const std::uint64_t offset = std::uint64_t(number - 1) * part_size;
+        auto bytes = read_part(file, offset, std::min(part_size, run.size - offset));
+        if (!bytes) return std::move(bytes.error());
+        checksum.update(std::as_bytes(std::span(*bytes)));
+        const bool stored = is_stored(run, number);
+        if (!stored)
+            if (auto state = run.queue.job_state(run.working.id)) run.stop(std::move(*state));
+        if (run.stopped()) break;
+        if (!stored) sending.send(PartItem{number, std::move(*bytes)});
+    }
+    return std::nullopt;
+}
+
+// What sending the parts left: the file's checksum as far as it was read, and why the run ended early.
+struct SentParts {
+    std::uint64_t checksum = 0;
+    std::optional<std::string> read_error;
+    std::optional<UploadFailure> stop_reason;
+};
+
+// Sends the parts not stored yet by the workers; `job` takes the parts they stored.
+SentParts send_parts(UploadQueue& queue, const S3Client& client, Job& job, platform::File& file) {
     MultipartRun run(queue, client, job);
-    run.sent_bytes = job.parts.size() * part_size;
+    run.sent_bytes = job.parts.size() * job.part_size;
     queue.set_running_bytes(std::min<std::uint64_t>(run.sent_bytes, job.size));
     auto [sender, receiver] = base::make_channel<PartItem>(handed_parts);
     run.parts.emplace(std::move(receiver));
@@ -224,61 +254,20 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
 
     std::vector<std::jthread> workers;
     for (unsigned i = 0; i < part_workers; ++i) workers.emplace_back([&run] { upload_part_worker(run); });
-
-    XXH64_state_t* digest = XXH64_createState();
-    XXH64_reset(digest, 0);
-    std::optional<std::string> read_error;
-    for (std::uint32_t number = 1; number <= count; ++number) {
-        const std::uint64_t offset = std::uint64_t(number - 1) * part_size;
-        std::string bytes(std::min(part_size, job.size - offset), '\0');
-        for (std::size_t got = 0; got < bytes.size() && !read_error;) {
-            const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0)
-                read_error = platform::os_error_text(errno);
-            else if (n == 0)
-                read_error = "the file ends before its recorded size";
-            else
-                got += static_cast<std::size_t>(n);
-        }
-        if (read_error) break;
-        XXH64_update(digest, bytes.data(), bytes.size());
-
-        bool stored;
-        {
-            std::lock_guard lock(run.job_lock);
-            stored = std::any_of(run.working.parts.begin(), run.working.parts.end(),
-                                 [&](const UploadPart& part) { return part.number == number; });
-        }
-        if (!stored)
-            if (auto state = queue.job_state(job.id)) run.stop(std::move(*state));
-        if (run.stopped()) break;
-        if (!stored) sending->send(PartItem{number, std::move(bytes)});
-    }
+    base::Xxh64 checksum;
+    SentParts sent;
+    sent.read_error = read_and_hand_parts(run, file, checksum, *sending);
     sending.reset();  // the workers end once the queue is empty
-    const std::string checksum = base::checksum_text(XXH64_digest(digest));
-    XXH64_freeState(digest);
+    sent.checksum = checksum.digest();
     for (auto& worker : workers) worker.join();
-    ::close(fd);
     job = run.working;
+    sent.stop_reason = run.stop_reason;
+    return sent;
+}
 
-    // Removed meanwhile, whatever stopped the run first (a pause, a failed part) or while its last parts
-    // were sent: the upload is not completed; the job keeps its upload id, and the upload thread aborts it
-    // once the attempt has ended.
-    if (auto state = queue.job_state(job.id); state && state->kind == UploadFailure::Kind::Removed)
-        return std::unexpected(*state);
-    if (read_error)
-        return std::unexpected(
-            UploadFailure::permanent(fmt::format("{} can't be read ({})", display(job.path), *read_error)));
-    if (run.stop_reason) return std::unexpected(*run.stop_reason);
-    if (job.xxh64 && !same_checksum(*job.xxh64, checksum)) {
-        queue.abort_later(job);
-        drop_upload(queue, job);
-        return std::unexpected(UploadFailure::permanent(
-            fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
-    }
-
-    auto answer = s3_request(client, "POST", job.key, {{"uploadId", run.upload_id}}, {},
+// Asks the provider to join the stored parts into the object.
+std::expected<void, UploadFailure> complete_upload(UploadQueue& queue, const S3Client& client, Job& job) {
+    auto answer = s3_request(client, "POST", job.key, {{"uploadId", *job.upload_id}}, {},
                              completion_document(job.parts));
     const auto dropped_by_provider = [&] {
         drop_upload(queue, job);
@@ -304,6 +293,34 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
     job.completed = true;
     queue.record_progress(job);
     return {};
+}
+
+}  // namespace
+
+std::uint64_t new_part_size(std::uint64_t size) {
+    return std::max(smallest_part_size, size / most_parts + (size % most_parts != 0));
+}
+
+std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3Client& client, Job& job,
+                                                    const std::vector<HeaderPair>& create_headers) {
+    if (auto begun = resume_or_create(queue, client, job, create_headers); !begun) return begun;
+    auto file = platform::File::open_for_reading(job.path);
+    if (!file) return std::unexpected(unreadable_file(job.path, file.error().text));
+    const SentParts sent = send_parts(queue, client, job, *file);
+
+    // Removed meanwhile, whatever stopped the run first (a pause, a failed part) or while its last parts
+    // were sent: the upload is not completed; the job keeps its upload id, and the upload thread aborts it
+    // once the attempt has ended.
+    if (auto state = queue.job_state(job.id); state && state->kind == UploadFailure::Kind::Removed)
+        return std::unexpected(*state);
+    if (sent.read_error) return std::unexpected(unreadable_file(job.path, *sent.read_error));
+    if (sent.stop_reason) return std::unexpected(*sent.stop_reason);
+    if (job.xxh64 && !same_checksum(*job.xxh64, base::checksum_text(sent.checksum))) {
+        queue.abort_later(job);
+        drop_upload(queue, job);
+        return std::unexpected(file_reads_differently(job.path));
+    }
+    return complete_upload(queue, client, job);
 }
 
 }  // namespace reelwarden::cloud

@@ -1,102 +1,52 @@
 #include "cloud/upload_attempt.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <array>
+#include <atomic>
 #include <fmt/format.h>
-#include <memory>
 #include <xxhash.h>
 
 #include "base/escaped_name.h"
-#include "base/file_time.h"
 #include "base/xxh64.h"
 #include "cloud/multipart.h"
 #include "cloud/s3.h"
-#include "platform/file_ops.h"
+#include "platform/file_io.h"
+#include "transfer/checksum.h"
 
 namespace reelwarden::cloud {
 namespace {
 
 using Failed = std::unexpected<UploadFailure>;
 
-constexpr std::size_t hash_buffer_size = 4 * 1024 * 1024;
-
 std::string display(const std::filesystem::path& path) { return base::escaped_path(path); }
 
-UploadFailure unreadable(const std::filesystem::path& path, int error) {
-    return UploadFailure::permanent(
-        fmt::format("{} can't be read ({})", display(path), platform::os_error_text(error)));
-}
-
-class OpenFile {
-public:
-    explicit OpenFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~OpenFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Milliseconds since 1970 of a last-write time, by the file-time rule; earlier times count as 0.
-std::int64_t mtime_ms_of(const struct stat& info) {
-    const base::FileTime time = base::file_time_from_timespec(info.st_mtim);
-    if (time < base::file_time_unix_epoch) return 0;
-    const base::FileTime since = time - base::file_time_unix_epoch;
-    return static_cast<std::int64_t>(since / base::file_time_units_per_second * 1000 +
-                                     since % base::file_time_units_per_second / 10'000);
-}
-
 std::expected<void, UploadFailure> check_file(const Job& job) {
-    OpenFile file(job.path);
-    struct stat info {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0) return Failed(unreadable(job.path, errno));
-    const std::int64_t difference = mtime_ms_of(info) - job.mtime_ms;
-    if (static_cast<std::uint64_t>(info.st_size) != job.size || difference > mtime_tolerance_ms ||
-        difference < -mtime_tolerance_ms)
+    const auto file = platform::File::open_for_reading(job.path);
+    if (!file) return Failed(unreadable_file(job.path, file.error().text));
+    const auto stamp = file->stamp();
+    if (!stamp) return Failed(unreadable_file(job.path, stamp.error().text));
+    const std::int64_t difference = mtime_ms_of(stamp->modified) - job.mtime_ms;
+    if (stamp->size != job.size || difference > mtime_tolerance_ms || difference < -mtime_tolerance_ms)
         return Failed(UploadFailure::permanent(fmt::format("{} changed since the transfer", display(job.path))));
     return {};
 }
 
 std::expected<std::string, UploadFailure> hash_file(const std::filesystem::path& path) {
-    OpenFile file(path);
-    if (file.fd() < 0) return Failed(unreadable(path, errno));
-    const auto buffer = std::make_unique<char[]>(hash_buffer_size);
-    XXH64_state_t* digest = XXH64_createState();
-    XXH64_reset(digest, 0);
-    for (;;) {
-        const ssize_t got = ::read(file.fd(), buffer.get(), hash_buffer_size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            XXH64_freeState(digest);
-            return Failed(unreadable(path, error));
-        }
-        if (got == 0) break;
-        XXH64_update(digest, buffer.get(), static_cast<std::size_t>(got));
-    }
-    const std::string checksum = base::checksum_text(XXH64_digest(digest));
-    XXH64_freeState(digest);
-    return checksum;
+    std::atomic<std::uint64_t> unseen{0};  // the upload's progress counts what is sent, not this read
+    const auto checksum = transfer::xxh64_file(path, unseen);
+    if (!checksum) return Failed(unreadable_file(path, checksum.error().text));
+    return base::checksum_text(*checksum);
 }
 
 std::expected<std::string, UploadFailure> read_small_file(const Job& job) {
-    OpenFile file(job.path);
-    if (file.fd() < 0) return Failed(unreadable(job.path, errno));
+    auto file = platform::File::open_for_reading(job.path);
+    if (!file) return Failed(unreadable_file(job.path, file.error().text));
     std::string bytes;
-    char buffer[65536];
+    std::array<std::byte, 65536> buffer;
     for (;;) {
-        const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Failed(unreadable(job.path, errno));
-        if (got == 0) return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        const auto got = file->read(buffer);
+        if (!got) return Failed(unreadable_file(job.path, got.error().text));
+        if (*got == 0) return bytes;
+        bytes.append(reinterpret_cast<const char*>(buffer.data()), *got);
         if (bytes.size() > largest_single_put) break;  // grew past its size: the checksum tells
     }
     return bytes;
@@ -107,8 +57,7 @@ AttemptResult put_whole_file(UploadQueue& queue, const S3Client& client, const J
     auto bytes = read_small_file(job);
     if (!bytes) return Failed(bytes.error());
     if (!same_checksum(base::checksum_text(XXH64(bytes->data(), bytes->size(), 0)), *job.xxh64))
-        return Failed(UploadFailure::permanent(
-            fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
+        return Failed(file_reads_differently(job.path));
     auto answer = s3_request(client, "PUT", job.key, {}, headers, *bytes);
     if (!answer) return Failed(classify_upload_error(answer.error()));
     queue.set_running_bytes(job.size);

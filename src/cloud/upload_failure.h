@@ -1,6 +1,8 @@
 #pragma once
 // Why one attempt at a queued job ended without success.
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "cloud/s3.h"
 
@@ -25,5 +27,10 @@ struct UploadFailure {
 
 // No answer, 408, 429 and 5xx pass; every other status rules the upload out until retried.
 UploadFailure classify_upload_error(const S3Error& error);
+
+// The file could not be read (`reason`, the system's text), or read otherwise than the transfer that
+// checksummed it: permanent, naming the file in its escaped form.
+UploadFailure unreadable_file(const std::filesystem::path& path, std::string_view reason);
+UploadFailure file_reads_differently(const std::filesystem::path& path);
 
 }  // namespace reelwarden::cloud

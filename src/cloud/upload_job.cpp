@@ -8,6 +8,13 @@
 
 namespace reelwarden::cloud {
 
+std::int64_t mtime_ms_of(base::FileTime time) {
+    constexpr base::FileTime units_per_ms = base::file_time_units_per_second / 1000;
+    return time < base::file_time_unix_epoch
+               ? 0
+               : static_cast<std::int64_t>((time - base::file_time_unix_epoch) / units_per_ms);
+}
+
 bool same_checksum(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
@@ -17,15 +24,12 @@ std::expected<Job, std::error_code> job_for_file(std::string account_id, const s
                                                  std::string key, std::optional<std::uint64_t> xxh64) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::unexpected(std::error_code(errno, std::generic_category()));
-    const base::FileTime time = base::file_time_from_timespec(info.st_mtim);
     Job job;
     job.account = std::move(account_id);
     job.path = path;
     job.key = std::move(key);
     job.size = static_cast<std::uint64_t>(info.st_size);
-    job.mtime_ms = time < base::file_time_unix_epoch
-                       ? 0
-                       : static_cast<std::int64_t>((time - base::file_time_unix_epoch) / 10'000);
+    job.mtime_ms = mtime_ms_of(base::file_time_from_timespec(info.st_mtim));
     if (xxh64) job.xxh64 = base::checksum_text(*xxh64);
     return job;
 }

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/file_time.h"
+
 namespace reelwarden::cloud {
 
 // A part the provider has stored: its number (from 1) and its ETag exactly as sent, quotes included.
@@ -43,6 +45,9 @@ struct Job {
 
 // Part size that recorded parts count when none was chosen.
 inline constexpr std::uint64_t default_part_size = 16 * 1024 * 1024;
+
+// Milliseconds since 1970 of a last-write time, the unit of `Job::mtime_ms`; earlier times count as 0.
+std::int64_t mtime_ms_of(base::FileTime time);
 
 // Checksum texts (base/xxh64.h) compare without regard to ASCII case.
 bool same_checksum(std::string_view a, std::string_view b);

@@ -2,6 +2,7 @@
 // independent reader, and an in-memory bucket for part listings, aborts and faults.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cloud/multipart.h"
 #include "cloud/upload_attempt.h"
@@ -671,6 +672,28 @@ TEST(Upload, ChecksOfTheFileAndTheBucket) {
     other.keep_existing = true;
     EXPECT_EQ(attempt(other),
               std::unexpected(UploadFailure::permanent("a different file is already in the bucket under this name")));
+}
+
+// A file that cannot be read fails the job with the system's reason and sends nothing; a named pipe
+// where the copy was is refused at once rather than waited on for a writer.
+TEST(Upload, AFileThatCannotBeReadFailsWithTheReason) {
+    StubBucket bucket;
+    TempDir dir;
+    const std::filesystem::path path = dir / "f.bin";
+    write_file(path, varied_bytes(5000, 6));
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+    const auto refused = [&](const std::string& reason) {
+        return std::unexpected(UploadFailure::permanent(path.string() + " can't be read (" + reason + ")"));
+    };
+    Job gone = job_for(path, "gone.bin");
+    Job piped = job_for(path, "piped.bin");
+    std::filesystem::remove(path);
+    queue->enqueue({gone});
+    EXPECT_EQ(run_one_pass(*queue), refused("No such file or directory (os error 2)"));
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    queue->enqueue({piped});
+    EXPECT_EQ(run_one_pass(*queue), refused("not a regular file"));
+    for (const auto& request : bucket.requests()) EXPECT_NE(request.method, "PUT");
 }
 
 // An object is never replaced by another file: before anything is sent, an object under the key must be
