@@ -8,6 +8,8 @@ namespace reelwarden::base {
 
 std::string checksum_text(std::uint64_t checksum) { return fmt::format("{:016x}", checksum); }
 
+std::uint64_t xxh64(std::string_view bytes) { return XXH64(bytes.data(), bytes.size(), 0); }
+
 struct Xxh64::State {
     State() : library(XXH64_createState()) {
         if (!library) throw std::bad_alloc();

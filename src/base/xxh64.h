@@ -6,11 +6,15 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace reelwarden::base {
 
 // "0123456789abcdef": 16 lower-case hexadecimal digits.
 std::string checksum_text(std::uint64_t checksum);
+
+// The checksum of bytes held whole.
+std::uint64_t xxh64(std::string_view bytes);
 
 // The checksum of bytes handed in pieces, in order.
 class Xxh64 {

@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <fmt/format.h>
-#include <xxhash.h>
 
 #include "base/escaped_name.h"
 #include "base/xxh64.h"
@@ -56,7 +55,7 @@ AttemptResult put_whole_file(UploadQueue& queue, const S3Client& client, const J
                              const std::vector<HeaderPair>& headers) {
     auto bytes = read_small_file(job);
     if (!bytes) return Failed(bytes.error());
-    if (!same_checksum(base::checksum_text(XXH64(bytes->data(), bytes->size(), 0)), *job.xxh64))
+    if (!same_checksum(base::checksum_text(base::xxh64(*bytes)), *job.xxh64))
         return Failed(file_reads_differently(job.path));
     auto answer = s3_request(client, "PUT", job.key, {}, headers, *bytes);
     if (!answer) return Failed(classify_upload_error(answer.error()));

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <xxhash.h>
 
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "base/xxh64.h"
 #include "platform/unicode_case.h"
 
 namespace reelwarden::plan {
@@ -65,7 +65,7 @@ ListedFolder& list_once(PlanBuilder& builder, const std::filesystem::path& folde
 std::optional<std::uint64_t> tail_hash(const std::filesystem::path& path) {
     const auto tail = platform::read_tail(path, compared_tail);
     if (!tail) return std::nullopt;
-    return XXH64(tail->data(), tail->size(), 0);
+    return base::xxh64(*tail);
 }
 
 CopyIndex& copy_index(PlanBuilder& builder, const std::filesystem::path& folder) {

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <memory>
-#include <xxhash.h>
 
 #include "base/escaped_name.h"
 #include "base/jpeg_header.h"
@@ -87,7 +86,7 @@ CopyComparison compare_with_source(const std::filesystem::path& copy, const std:
     constexpr std::uint64_t largest_profile = 255 * 65'535;
     const auto bytes = platform::read_whole_file(copy, max_in_memory_jpeg + largest_profile);
     const auto without = bytes ? base::jpeg_without_profile(*bytes) : std::nullopt;
-    const bool profiled = without && XXH64(without->data(), without->size(), 0) == *original;
+    const bool profiled = without && base::xxh64(*without) == *original;
     return {profiled ? CopyComparison::Kind::Matches : CopyComparison::Kind::Differs, *copied};
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <xxhash.h>
 
 #include "base/escaped_name.h"
 #include "base/logging.h"
+#include "base/xxh64.h"
 #include "transfer/checksum.h"
 #include "transfer/jpeg_profile.h"
 #include "transfer/part_file.h"
@@ -43,8 +43,6 @@ std::expected<std::string, CopyFailed> read_whole(const plan::PlannedFile& first
     return bytes;
 }
 
-std::uint64_t xxh64(std::string_view bytes) { return XXH64(bytes.data(), bytes.size(), 0); }
-
 std::vector<std::uint64_t> snapshot(const std::vector<std::atomic<std::uint64_t>>& counters) {
     std::vector<std::uint64_t> values;
     for (const auto& counter : counters) values.push_back(counter.load());
@@ -67,7 +65,7 @@ std::expected<HeldFile, CopyFailed> hold_file(const plan::PlannedFile& first,
                 ->info("{}: not a JPEG we can add a profile to ({}); copied as is",
                        base::escaped_path(first.source->path), with_profile.error());
     }
-    if (profile || hashing) held.hash = xxh64(held.written());
+    if (profile || hashing) held.hash = base::xxh64(held.written());
     return held;
 }
 
@@ -113,7 +111,7 @@ CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFil
 CopyResult held_copy_outcome(const HeldFile& held, std::span<const plan::PlannedFile> files, CopyWritten written,
                              settings::Verification verification) {
     if (verification == settings::Verification::Source) {
-        const std::uint64_t as_read = held.embedded || !held.hash ? xxh64(held.bytes) : *held.hash;
+        const std::uint64_t as_read = held.embedded || !held.hash ? base::xxh64(held.bytes) : *held.hash;
         if (auto reread = verify_source_reread(files.front().source->path, as_read, files, written.results); !reread)
             return CopyFailed{reread.error(), std::nullopt};
     }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <xxhash.h>
 
 #include "base/escaped_name.h"
 #include "base/utf8_path.h"
+#include "base/xxh64.h"
 #include "transfer/checksum.h"
 
 namespace reelwarden::transfer {
@@ -50,7 +50,7 @@ std::filesystem::path part_path_for(const std::filesystem::path& path) {
         part += base::path_from_utf8(part_suffix);
         return part;
     }
-    const std::string tag = fmt::format("~{:08x}{}", XXH64(name.data(), name.size(), 0) & 0xFFFFFFFFu, part_suffix);
+    const std::string tag = fmt::format("~{:08x}{}", base::xxh64(name) & 0xFFFFFFFFu, part_suffix);
     std::size_t keep = max_name_bytes - tag.size();
     while (keep > 0 && is_continuation_byte(name[keep])) --keep;
     return path.parent_path() / base::path_from_utf8(name.substr(0, keep) + tag);
