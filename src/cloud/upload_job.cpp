@@ -1,9 +1,9 @@
 #include "cloud/upload_job.h"
 
-#include <algorithm>
 #include <sys/stat.h>
 
 #include "base/file_time.h"
+#include "base/text.h"
 #include "base/xxh64.h"
 
 namespace reelwarden::cloud {
@@ -15,10 +15,7 @@ std::int64_t mtime_ms_of(base::FileTime time) {
                : static_cast<std::int64_t>((time - base::file_time_unix_epoch) / units_per_ms);
 }
 
-bool same_checksum(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}
+bool same_checksum(std::string_view a, std::string_view b) { return base::text::equal_ignoring_ascii_case(a, b); }
 
 std::expected<Job, std::error_code> job_for_file(std::string account_id, const std::filesystem::path& path,
                                                  std::string key, std::optional<std::uint64_t> xxh64) {
