@@ -10,9 +10,12 @@ else()
 endif()
 
 # Every test program on Linux runs in an empty home of its own and mounts in a namespace of its own
-# (tests/support/private_home.cpp, private_mounts.cpp).
-set(reelwarden_private_home ${CMAKE_SOURCE_DIR}/tests/support/private_home.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/private_mounts.cpp)
+# (tests/support/private_home.cpp, private_mounts.cpp). Compiled once for all of them; an object library,
+# not a static one, since nothing calls into these files and a linker would leave them out of an archive.
+if(NOT WIN32)
+    add_library(reelwarden_private_home OBJECT ${CMAKE_SOURCE_DIR}/tests/support/private_home.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/private_mounts.cpp)
+endif()
 
 # What the sanitizer builds build: core_tests (the suites of the core alone), threaded_tests.
 if(NOT WIN32)
@@ -33,7 +36,7 @@ function(reelwarden_test name)
     endif()
     add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/${name}_test.cpp)
     if(NOT WIN32)
-        target_sources(${target} PRIVATE ${reelwarden_private_home})
+        target_link_libraries(${target} PRIVATE reelwarden_private_home)
     endif()
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -103,10 +106,11 @@ function(reelwarden_qml_test name)
     endif()
     set(target "qml_${name}_test")
     # Every runner can offer the Ingest window's test stand-in (IngestFixture).
-    add_executable(${target} ${arg_MAIN} ${reelwarden_private_home}
+    add_executable(${target} ${arg_MAIN}
         ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.h)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${target} PRIVATE reelwarden_qml reelwarden_ui_ingest ${arg_UNPARSED_ARGUMENTS} Qt6::QuickTest)
+    target_link_libraries(${target} PRIVATE reelwarden_private_home reelwarden_qml reelwarden_ui_ingest ${arg_UNPARSED_ARGUMENTS}
+        Qt6::QuickTest)
     add_test(NAME ${target}
         COMMAND ${target} -input ${CMAKE_SOURCE_DIR}/tests/qml/${name})
     set_tests_properties(${target} PROPERTIES
