@@ -40,7 +40,7 @@ Rectangle {
         visible: active
         x: root.width - 12 - width
         height: root.height
-        sourceComponent: LicenceRowPartB {
+        sourceComponent: LicenceRowCount {
             width: Math.ceil(implicitWidth)
             height: count_part.height
             text: root.count

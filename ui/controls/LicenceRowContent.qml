@@ -30,7 +30,7 @@ Item {
         visible: active
         y: title.y + title.height
         width: root.width
-        sourceComponent: LicenceRowPartA {
+        sourceComponent: LicenceRowLicence {
             width: root.width
             text: root.licence
         }

@@ -63,7 +63,7 @@ TestCase {
     function test_height_follows_the_licence_line(data) {
         host.record = { count: data.count, heading: "", id: "x", licence: data.licence, name: "Name" }
         compare(row.height, data.height)
-        const part = find(row, "LicenceRowPartA")
+        const part = find(row, "LicenceRowLicence")
         compare(part !== null, data.lines === 2)
         const title = find(row, "RegularLabel")
         // The lines are centred as a group in the entry.
@@ -84,7 +84,7 @@ TestCase {
         compare(content.x, 12)
         compare(content.width, 300 - 24)
         host.record = { count: "212", heading: "", id: "mit", licence: "", name: data.name }
-        const count = find(row, "LicenceRowPartB")
+        const count = find(row, "LicenceRowCount")
         verify(count !== null)
         compare(count.text, "212")
         const count_x = row.mapFromItem(count, 0, 0).x
@@ -131,8 +131,8 @@ TestCase {
     function test_secondary_colours_follow_the_scheme(data) {
         StylePalette.set_color_scheme(data.scheme)
         host.record = { count: "3", heading: "", id: "x", licence: "MIT", name: "Name" }
-        compare(String(find(row, "LicenceRowPartA").color).toUpperCase(), data.colour)
-        compare(String(find(row, "LicenceRowPartB").color).toUpperCase(), data.colour)
+        compare(String(find(row, "LicenceRowLicence").color).toUpperCase(), data.colour)
+        compare(String(find(row, "LicenceRowCount").color).toUpperCase(), data.colour)
     }
 
     function test_an_equal_record_changes_nothing() {
