@@ -79,10 +79,6 @@ std::vector<fs::path> collect_with(const project::MediaItem& item, const Sidecar
 
 }  // namespace
 
-std::vector<fs::path> collect_delete_paths(const project::MediaItem& item) {
-    return collect_with(item, sidecar_entries(item.folder));
-}
-
 std::vector<fs::path> delete_paths(const std::vector<project::MediaItem>& items, const std::set<std::size_t>& chosen) {
     // Each folder of the chosen items is listed once.
     std::vector<std::pair<fs::path, SidecarEntries>> folders;

@@ -12,12 +12,10 @@
 
 namespace reelwarden::browser_window {
 
-// The item's files in order, its sidecar when that is an existing file, then every other "<stem>.xmp"
-// (any letter case) of its folder whose stem matches one of its files' stems, ignoring case.
-std::vector<std::filesystem::path> collect_delete_paths(const project::MediaItem& item);
-
-// The paths of the chosen items, item after item; a sidecar that an item staying in the sheet still
-// uses (a photo and a clip of one stem share one) is left out.
+// The paths of the chosen items, item after item: each item's files in order, its sidecar when that is an
+// existing file, then every other "<stem>.xmp" (any letter case) of its folder whose stem matches one of
+// its files' stems, ignoring case. A sidecar that an item staying in the sheet still uses (a photo and a
+// clip of one stem share one) is left out.
 std::vector<std::filesystem::path> delete_paths(const std::vector<project::MediaItem>& items,
                                                 const std::set<std::size_t>& chosen);
 

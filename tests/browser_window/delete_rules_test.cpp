@@ -29,6 +29,9 @@ std::vector<std::string> names_of(const std::vector<fs::path>& paths) {
     return names;
 }
 
+// What deleting the item alone takes.
+std::vector<fs::path> paths_of(const project::MediaItem& item) { return delete_paths({item}, {0}); }
+
 TEST(DeletePaths, TakesTheFilesTheSidecarAndSidecarsOfTheSameStem) {
     testing::TempDir dir;
     for (const char* name : {"A001.MOV", "A001.XMP", "A001.MOV.xmp", "B002.CR2", "B002.JPG", "B002.xmp", "b002.Xmp",
@@ -54,7 +57,7 @@ TEST(DeletePaths, TakesTheFilesTheSidecarAndSidecarsOfTheSameStem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item.files.front().string());
-        auto names = names_of(collect_delete_paths(c.item));
+        auto names = names_of(paths_of(c.item));
         // Entries of the folder come in listing order: compare the sidecars found as a set.
         ASSERT_GE(names.size(), c.item.files.size());
         std::sort(names.begin() + static_cast<long>(c.item.files.size()), names.end());
@@ -63,7 +66,7 @@ TEST(DeletePaths, TakesTheFilesTheSidecarAndSidecarsOfTheSameStem) {
         EXPECT_EQ(names, expected);
     }
     // A folder that cannot be listed adds nothing.
-    EXPECT_EQ(names_of(collect_delete_paths(item_of(dir / "gone", {"X.MOV"}, "X.xmp"))),
+    EXPECT_EQ(names_of(paths_of(item_of(dir / "gone", {"X.MOV"}, "X.xmp"))),
               std::vector<std::string>{"X.MOV"});
 }
 
@@ -74,9 +77,9 @@ TEST(DeletePaths, NamesThatAreNotUtf8AndReadAlikeTakeOnlyTheirOwnSidecars) {
     testing::TempDir dir;
     for (const char* name : {"IMG\xE8.JPG", "IMG\xE9.JPG", "IMG\xE8.XMP", "img\xE9.xmp", "IMG\\xE9.xmp"})
         touch(dir / name);
-    EXPECT_EQ(names_of(collect_delete_paths(item_of(dir.path(), {"IMG\xE8.JPG"}, "IMG\xE8.xmp"))),
+    EXPECT_EQ(names_of(paths_of(item_of(dir.path(), {"IMG\xE8.JPG"}, "IMG\xE8.xmp"))),
               (std::vector<std::string>{"IMG\xE8.JPG", "IMG\xE8.XMP"}));
-    EXPECT_EQ(names_of(collect_delete_paths(item_of(dir.path(), {"IMG\xE9.JPG"}, "IMG\xE9.xmp"))),
+    EXPECT_EQ(names_of(paths_of(item_of(dir.path(), {"IMG\xE9.JPG"}, "IMG\xE9.xmp"))),
               (std::vector<std::string>{"IMG\xE9.JPG", "img\xE9.xmp"}));
 }
 #endif
