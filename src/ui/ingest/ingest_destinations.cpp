@@ -50,7 +50,7 @@ void IngestDestinations::set_destination_folder(Slot which, std::optional<std::f
         w.set_backup_is_cloud(false);
         w.set_has_backup(folder.has_value());
     }
-    ui_.drive_health().start_drive_probe(which, false);
+    drive_health_.start_drive_probe(which, false);
     if (folder) {
         if (primary) {
             w.set_primary_folder(desktop::qt_path_text(*folder));
@@ -61,7 +61,7 @@ void IngestDestinations::set_destination_folder(Slot which, std::optional<std::f
         }
         start_free_space(which, *folder);
     }
-    ui_.volume_list().update_volume_rows();
+    volume_list_.update_volume_rows();
     ui_.refresh();
 }
 
@@ -73,7 +73,7 @@ bool IngestDestinations::show_destination_volumes() {
         const std::optional<std::filesystem::path>& folder = primary ? primary_ : backup_;
         // A cloud account keeps its own card.
         if ((primary ? cloud_primary_ : cloud_backup_).has_value()) continue;
-        const auto volume = folder ? ui_.volume_list().volume_for_path(*folder) : std::nullopt;
+        const auto volume = folder ? volume_list_.volume_for_path(*folder) : std::nullopt;
         const bool is_root = volume && base::paths_equal(volume->root, *folder);
         const QString label = volume ? desktop::qt_text(volume->label) : QString();
         const QString title = !folder   ? QString()
@@ -164,7 +164,7 @@ void IngestDestinations::set_cloud_role(Slot which, std::optional<std::string> i
     if (primary) {
         primary_.reset();
         cloud_primary_ = account->id;
-        ui_.drive_health().start_drive_probe(Slot::Primary, false);
+        drive_health_.start_drive_probe(Slot::Primary, false);
         w.set_has_primary(true);
         w.set_primary_is_cloud(true);
         w.set_primary_is_folder(false);
@@ -174,7 +174,7 @@ void IngestDestinations::set_cloud_role(Slot which, std::optional<std::string> i
     } else {
         backup_.reset();
         cloud_backup_ = account->id;
-        ui_.drive_health().forget_probe(Slot::Backup);
+        drive_health_.forget_probe(Slot::Backup);
         w.set_has_backup(true);
         w.set_backup_is_cloud(true);
         w.set_backup_is_folder(false);
@@ -183,15 +183,15 @@ void IngestDestinations::set_cloud_role(Slot which, std::optional<std::string> i
         w.set_backup_free(size);
         w.set_backup_folder(location);
     }
-    ui_.volume_list().update_volume_rows();
+    volume_list_.update_volume_rows();
     ui_.refresh();
 }
 
 void IngestDestinations::revalidate_destinations() {
     if (cloud_primary_) set_cloud_primary(std::optional(*cloud_primary_));
     if (cloud_backup_) set_cloud_backup(std::optional(*cloud_backup_));
-    ui_.volume_list().update_volume_rows();
-    ui_.jobs().update_status_line();
+    volume_list_.update_volume_rows();
+    jobs_.update_status_line();
 }
 
 void IngestDestinations::update_recent_primaries() {
@@ -205,10 +205,10 @@ std::vector<std::filesystem::path> IngestDestinations::recent_destination_rows(
     const std::filesystem::path& path) const {
     std::vector<std::filesystem::path> rows;
     if (!ui_.settings().preferences.remember_dests) return rows;
-    const auto volume = ui_.volume_list().volume_for_path(path);
+    const auto volume = volume_list_.volume_for_path(path);
     for (const settings::StoredPath& stored : ui_.settings().ingest.recent_dests) {
         const std::filesystem::path entry = stored;
-        const auto own = ui_.volume_list().volume_for_path(entry);
+        const auto own = volume_list_.volume_for_path(entry);
         if ((own && volume && base::paths_equal(own->root, volume->root)) || (!own && !volume)) rows.push_back(entry);
         if (rows.size() == 5) break;
     }
@@ -219,9 +219,9 @@ void IngestDestinations::destination_action(Slot which, const QString& word) {
     const auto folder = destination_folder(which);
     if (word == "eject") {
         if (folder)
-            if (const auto volume = ui_.volume_list().volume_for_path(*folder)) ui_.volume_list().eject_volume(*volume);
+            if (const auto volume = volume_list_.volume_for_path(*folder)) volume_list_.eject_volume(*volume);
     } else if (word == "browse") {
-        ui_.drops().choose_folder_dialog(which);
+        drops_.choose_folder_dialog(which);
     } else if (word == "remove") {
         which == Slot::Primary ? set_primary_destination(std::nullopt) : set_backup_destination(std::nullopt);
     } else if (word == "reveal") {
@@ -237,7 +237,7 @@ void IngestDestinations::clear_recents() {
     std::erase_if(ui_.settings().ingest.recent_dests, [&](const settings::StoredPath& entry) {
         return std::ranges::any_of(rows, [&](const auto& row) { return base::paths_equal(entry, row); });
     });
-    ui_.options().save_settings();
+    options_.save_settings();
     update_recent_primaries();
 }
 

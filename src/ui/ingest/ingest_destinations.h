@@ -15,12 +15,24 @@
 
 namespace reelwarden::ui::ingest {
 
+class IngestDriveHealth;
+class IngestDrops;
+class IngestJobs;
+class IngestOptions;
 class IngestUi;
+class IngestVolumeList;
 class IngestWindowState;
 
 class IngestDestinations {
 public:
-    explicit IngestDestinations(IngestUi& ui) : ui_(ui) {}
+    IngestDestinations(IngestUi& ui, IngestVolumeList& volume_list, IngestDrops& drops, IngestOptions& options,
+                       IngestDriveHealth& drive_health, IngestJobs& jobs)
+        : ui_(ui),
+          volume_list_(volume_list),
+          drops_(drops),
+          options_(options),
+          drive_health_(drive_health),
+          jobs_(jobs) {}
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
     void set_primary_destination(std::optional<std::filesystem::path> folder);
@@ -63,6 +75,12 @@ private:
     void clear_recents();
 
     IngestUi& ui_;
+    // The parts it calls.
+    IngestVolumeList& volume_list_;    // the volumes the destinations lie on
+    IngestDrops& drops_;               // the folder dialogs of the cards' menus
+    IngestOptions& options_;           // the settings saved with a change
+    IngestDriveHealth& drive_health_;  // the probes of the destinations' drives
+    IngestJobs& jobs_;                 // the jobs line
     std::optional<std::filesystem::path> primary_;
     std::optional<std::filesystem::path> backup_;
     std::optional<std::uint64_t> primary_device_;

@@ -17,7 +17,7 @@ void IngestDriveHealth::install_handlers(IngestWindowState& w, const std::weak_p
 }
 
 void IngestDriveHealth::start_drive_probe(Slot which, bool force) {
-    const auto folder = ui_.destinations().destination_folder(which);
+    const auto folder = destinations_.destination_folder(which);
     auto& slot = health_[place(which)];
     if (!folder) {
         slot.reset();
@@ -36,7 +36,7 @@ void IngestDriveHealth::start_drive_probe(Slot which, bool force) {
 void IngestDriveHealth::on_drive_probe(Slot which, const std::filesystem::path& folder,
                                        bg::Outcome<health::DriveProbe> result) {
     if (!result) return;
-    const auto current = ui_.destinations().destination_folder(which);
+    const auto current = destinations_.destination_folder(which);
     if (!current || !base::paths_equal(*current, folder)) return;
     health_[place(which)] = HealthSlot{.path = folder, .probe = std::move(*result)};
     ui_.update_destination_warnings();
@@ -44,7 +44,7 @@ void IngestDriveHealth::on_drive_probe(Slot which, const std::filesystem::path& 
 }
 
 std::optional<health::DriveProbe> IngestDriveHealth::health_state(Slot which) const {
-    const auto folder = ui_.destinations().destination_folder(which);
+    const auto folder = destinations_.destination_folder(which);
     const auto& slot = health_[place(which)];
     if (!folder || !slot || !slot->probe || !base::paths_equal(slot->path, *folder)) return std::nullopt;
     return slot->probe;
@@ -54,7 +54,7 @@ void IngestDriveHealth::health_texts() {
     if (!health_target_) return;
     IngestWindowState& w = ui_.window();
     const Slot which = *health_target_;
-    const auto folder = ui_.destinations().destination_folder(which);
+    const auto folder = destinations_.destination_folder(which);
     if (!folder) {
         close_health();
         return;
@@ -80,7 +80,7 @@ void IngestDriveHealth::health_texts() {
 
 void IngestDriveHealth::check_health(int slot) {
     const Slot which = slot == Slot::Backup ? Slot::Backup : Slot::Primary;
-    if (!ui_.destinations().destination_folder(which)) return;
+    if (!destinations_.destination_folder(which)) return;
     health_target_ = which;
     ui_.window().set_speed_test_status({});
     ui_.window().set_health_open(true);
@@ -96,7 +96,7 @@ void IngestDriveHealth::close_health() {
 
 void IngestDriveHealth::speed_test() {
     if (!health_target_) return;
-    const auto folder = ui_.destinations().destination_folder(*health_target_);
+    const auto folder = destinations_.destination_folder(*health_target_);
     if (!folder || speed_test_cancel_ || ui_.transfer().copying()) return;
     const auto probe = health_state(*health_target_);
     const auto size = health::speed_test_size_for(probe ? probe->free : std::nullopt);

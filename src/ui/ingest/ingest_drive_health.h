@@ -16,6 +16,7 @@
 
 namespace reelwarden::ui::ingest {
 
+class IngestDestinations;
 class IngestUi;
 class IngestWindowState;
 
@@ -27,7 +28,7 @@ struct HealthSlot {
 
 class IngestDriveHealth {
 public:
-    explicit IngestDriveHealth(IngestUi& ui) : ui_(ui) {}
+    IngestDriveHealth(IngestUi& ui, IngestDestinations& destinations) : ui_(ui), destinations_(destinations) {}
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
     // Of the Primary or the Backup.
@@ -50,6 +51,8 @@ private:
     static std::size_t place(Slot which) { return which == Slot::Backup ? 1 : 0; }
 
     IngestUi& ui_;
+    // The parts it calls.
+    IngestDestinations& destinations_;  // the folders probed
     std::array<std::optional<HealthSlot>, 2> health_;
     std::optional<Slot> health_target_;
     std::vector<std::pair<std::filesystem::path, ingest_window::MeasuredSpeed>> speed_results_;

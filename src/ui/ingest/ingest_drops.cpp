@@ -41,9 +41,9 @@ std::optional<std::filesystem::path> IngestDrops::parse_drag_item(Slot role, con
     if (!candidate) return std::nullopt;
     const std::filesystem::path& c = *candidate;
     bool refused = false;
-    const auto& primary = ui_.destinations().primary();
-    const auto& backup = ui_.destinations().backup();
-    const auto& source = ui_.source_card().source();
+    const auto& primary = destinations_.primary();
+    const auto& backup = destinations_.backup();
+    const auto& source = source_card_.source();
     if (role == Slot::Source) {
         refused = (primary && base::paths_equal(c, *primary)) || (backup && base::paths_equal(c, *backup));
     } else if (role == Slot::Primary) {
@@ -63,8 +63,8 @@ bool IngestDrops::accepts_drop(Slot role, const DragData& item) const {
 
 void IngestDrops::drop(Slot role, const DragData& item) {
     if (const auto id = parse_cloud_drag_item(item)) {
-        if (role == Slot::Primary) ui_.destinations().set_cloud_primary(*id);
-        if (role == Slot::Backup) ui_.destinations().set_cloud_backup(*id);
+        if (role == Slot::Primary) destinations_.set_cloud_primary(*id);
+        if (role == Slot::Backup) destinations_.set_cloud_backup(*id);
         return;
     }
     if (const auto folder = parse_drag_item(role, item)) assign_path_to_role(role, *folder);
@@ -74,12 +74,11 @@ void IngestDrops::choose_folder_dialog(Slot role) {
     QQuickWindow* parent = ui_.ingest_window();
     if (!parent) return;
     const auto request = role == Slot::Source
-                             ? shell::folder_to_ingest_dialog(
-                                   *parent, ui_.source_card().source() ? std::optional(ui_.source_card().source()->path)
-                                                                       : std::nullopt)
-                         : role == Slot::Primary
-                             ? shell::primary_destination_dialog(*parent, ui_.destinations().primary())
-                             : shell::backup_destination_dialog(*parent, ui_.destinations().backup());
+                             ? shell::folder_to_ingest_dialog(*parent, source_card_.source()
+                                                                           ? std::optional(source_card_.source()->path)
+                                                                           : std::nullopt)
+                         : role == Slot::Primary ? shell::primary_destination_dialog(*parent, destinations_.primary())
+                                                 : shell::backup_destination_dialog(*parent, destinations_.backup());
     shell::show_file_dialog(request, [self = ui_.weak_from_this(), role](std::optional<std::filesystem::path> folder) {
         if (const auto alive = self.lock(); alive && folder) alive->drops().folder_chosen(role, *folder);
     });
@@ -96,16 +95,16 @@ void IngestDrops::folder_chosen(Slot role, const std::filesystem::path& folder) 
 }
 
 void IngestDrops::assign_path_to_role(Slot role, const std::filesystem::path& folder) {
-    if (role == Slot::Primary) return ui_.destinations().set_primary_destination(folder);
-    if (role == Slot::Backup) return ui_.destinations().set_backup_destination(folder);
-    ui_.volume_list().set_auto_source_pending(false);
+    if (role == Slot::Primary) return destinations_.set_primary_destination(folder);
+    if (role == Slot::Backup) return destinations_.set_backup_destination(folder);
+    volume_list_.set_auto_source_pending(false);
     std::optional<volumes::Volume> volume;
-    for (const volumes::Volume& listed : ui_.volume_list().volumes())
+    for (const volumes::Volume& listed : volume_list_.volumes())
         if (base::paths_equal(listed.root, folder)) {
             volume = listed;
             break;
         }
-    ui_.source_card().set_source(IngestSource{.path = folder, .volume = std::move(volume)});
+    source_card_.set_source(IngestSource{.path = folder, .volume = std::move(volume)});
 }
 
 }  // namespace reelwarden::ui::ingest

@@ -10,14 +10,19 @@
 
 namespace reelwarden::ui::ingest {
 
+class IngestDestinations;
+class IngestSourceCard;
 class IngestUi;
+class IngestVolumeList;
 
 // The text a cloud account's Volumes tile drags.
 QString cloud_drag_text(const std::string& id);
 
 class IngestDrops {
 public:
-    explicit IngestDrops(IngestUi& ui) : ui_(ui) {}
+    IngestDrops(IngestUi& ui, IngestSourceCard& source_card, IngestDestinations& destinations,
+                IngestVolumeList& volume_list)
+        : ui_(ui), source_card_(source_card), destinations_(destinations), volume_list_(volume_list) {}
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
     void assign_path_to_role(Slot role, const std::filesystem::path& folder);
@@ -29,6 +34,10 @@ public:
 
 private:
     IngestUi& ui_;
+    // The parts it calls.
+    IngestSourceCard& source_card_;     // the source a drop sets
+    IngestDestinations& destinations_;  // the destinations a drop sets
+    IngestVolumeList& volume_list_;     // the volume a dropped folder is
 };
 
 }  // namespace reelwarden::ui::ingest

@@ -35,7 +35,11 @@ bool regular_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-IngestJobs::IngestJobs(IngestUi& ui) : ui_(ui) { cloud_log_timer_.setInterval(cloud_log_check_interval); }
+IngestJobs::IngestJobs(IngestUi& ui, IngestSourceCard& source_card, IngestDestinations& destinations,
+                       IngestOptions& options, IngestTimeShift& time_shift)
+    : ui_(ui), source_card_(source_card), destinations_(destinations), options_(options), time_shift_(time_shift) {
+    cloud_log_timer_.setInterval(cloud_log_check_interval);
+}
 
 void IngestJobs::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
     w.on_retry_uploads = weakly(self, &IngestUi::jobs, &IngestJobs::retry_uploads);

@@ -22,13 +22,18 @@
 
 namespace reelwarden::ui::ingest {
 
+class IngestDestinations;
+class IngestOptions;
+class IngestSourceCard;
+class IngestTimeShift;
 class IngestUi;
 class IngestWindowState;
 struct SourceScan;
 
 class IngestJobs {
 public:
-    explicit IngestJobs(IngestUi& ui);
+    IngestJobs(IngestUi& ui, IngestSourceCard& source_card, IngestDestinations& destinations, IngestOptions& options,
+               IngestTimeShift& time_shift);
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
     void set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue);
@@ -72,6 +77,11 @@ private:
     std::string begin_ingest(PlanOutcome result);
 
     IngestUi& ui_;
+    // The parts it calls.
+    IngestSourceCard& source_card_;     // the source ingested
+    IngestDestinations& destinations_;  // the destinations written
+    IngestOptions& options_;            // the options of the ingest, stored when it starts
+    IngestTimeShift& time_shift_;       // the shifts in force
     std::shared_ptr<cloud::UploadQueue> upload_queue_;
     std::vector<cloud::PendingCloudLog> pending_cloud_logs_;
     std::vector<cloud::SavedCloudLog> saved_logs_;  // as the file holds them

@@ -38,16 +38,15 @@ settings::IngestSettings IngestOptions::collect_settings() const {
     IngestWindowState& w = ui_.window();
     const settings::IngestSettings& stored = ui_.settings().ingest;
     settings::IngestSettings collected;
-    if (ui_.source_card().source() && !ui_.source_card().source()->volume) {
+    if (source_card_.source() && !source_card_.source()->volume) {
         collected.source_mode = settings::SourceMode::Folders;
-        collected.last_folder_source = ui_.source_card().source()->path;
+        collected.last_folder_source = source_card_.source()->path;
     } else {
         collected.source_mode = settings::SourceMode::Disks;
-        if (ui_.source_card().last_folder_source())
-            collected.last_folder_source = *ui_.source_card().last_folder_source();
+        if (source_card_.last_folder_source()) collected.last_folder_source = *source_card_.last_folder_source();
     }
-    if (ui_.destinations().primary()) collected.dest_primary = *ui_.destinations().primary();
-    if (ui_.destinations().backup()) collected.dest_backup = *ui_.destinations().backup();
+    if (destinations_.primary()) collected.dest_primary = *destinations_.primary();
+    if (destinations_.backup()) collected.dest_backup = *destinations_.backup();
     collected.templates = stored.templates;
     collected.project = desktop::utf8_text(w.project_name().trimmed());
     collected.incremental = w.incremental();
@@ -62,8 +61,8 @@ settings::IngestSettings IngestOptions::collect_settings() const {
     collected.unmount_after = w.unmount_after();
     collected.recent_dests = stored.recent_dests;
     collected.presets = stored.presets;
-    collected.cloud_account = ui_.destinations().cloud_backup();
-    collected.primary_cloud = ui_.destinations().cloud_primary();
+    collected.cloud_account = destinations_.cloud_backup();
+    collected.primary_cloud = destinations_.cloud_primary();
     return collected;
 }
 

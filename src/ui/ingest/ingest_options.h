@@ -10,13 +10,16 @@
 
 namespace reelwarden::ui::ingest {
 
+class IngestDestinations;
+class IngestSourceCard;
 class IngestUi;
 class IngestWindowState;
 class MetadataTemplateDialogState;
 
 class IngestOptions {
 public:
-    explicit IngestOptions(IngestUi& ui) : ui_(ui) {}
+    IngestOptions(IngestUi& ui, IngestSourceCard& source_card, IngestDestinations& destinations)
+        : ui_(ui), source_card_(source_card), destinations_(destinations) {}
     void install_handlers(IngestWindowState& window, MetadataTemplateDialogState& dialog,
                           const std::weak_ptr<IngestUi>& self);
 
@@ -42,6 +45,9 @@ public:
 
 private:
     IngestUi& ui_;
+    // The parts it calls.
+    IngestSourceCard& source_card_;     // the source stored with the options
+    IngestDestinations& destinations_;  // the destinations stored with the options
     std::optional<settings::IngestSettings> options_snapshot_;
 };
 

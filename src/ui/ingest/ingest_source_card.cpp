@@ -46,8 +46,8 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
     if (!same) {
         source_scan_.reset();
         ++source_generation_;
-        ui_.jobs().on_window_captures_done();  // a Start waiting for the last source's goes on without them
-        ui_.time_shift().forget_shifts();
+        jobs_.on_window_captures_done();  // a Start waiting for the last source's goes on without them
+        time_shift_.forget_shifts();
         if (source_)
             bg::spawn(
                 ui_.shared_from_this(), [path = scan_path(*source_)] { return source_scan_job(path); },
@@ -66,7 +66,7 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
         }
     }
     source_summary();
-    ui_.volume_list().update_volume_rows();
+    volume_list_.update_volume_rows();
     ui_.refresh();
 }
 
@@ -108,14 +108,14 @@ void IngestSourceCard::on_capture_dates(std::uint64_t generation, bg::Outcome<Ca
     if (generation != source_generation_) return;
     if (result) {
         auto& [captures, check] = *result;
-        ui_.time_shift().recall_shifts(check);
+        time_shift_.recall_shifts(check);
         if (source_scan_) {
             source_scan_->captures = std::move(captures);
             source_scan_->check = std::move(check);
         }
         ui_.refresh();
     }
-    ui_.jobs().on_window_captures_done();
+    jobs_.on_window_captures_done();
 }
 
 void IngestSourceCard::on_source_listing(const std::filesystem::path& listed,
@@ -146,9 +146,8 @@ void IngestSourceCard::source_summary() {
                                         : QStringLiteral("Whole drive"));
     bool is_new = false;
     if (s.volume && s.volume->card) {
-        std::lock_guard lock(ui_.volume_list().startup_roots()->mutex);
-        is_new = ui_.volume_list().startup_roots()->roots &&
-                 !ui_.volume_list().startup_roots()->roots->contains(s.volume->root);
+        std::lock_guard lock(volume_list_.startup_roots()->mutex);
+        is_new = volume_list_.startup_roots()->roots && !volume_list_.startup_roots()->roots->contains(s.volume->root);
     }
     w.set_source_is_new(is_new);
 
@@ -181,9 +180,9 @@ void IngestSourceCard::source_summary() {
 
 void IngestSourceCard::source_action(const QString& word) {
     if (word == "eject") {
-        if (source_ && source_->volume) ui_.volume_list().eject_volume(*source_->volume);
+        if (source_ && source_->volume) volume_list_.eject_volume(*source_->volume);
     } else if (word == "remove") {
-        ui_.volume_list().set_auto_source_pending(false);
+        volume_list_.set_auto_source_pending(false);
         set_source(std::nullopt);
     } else if (word == "reveal") {
         if (source_) reveal(scan_path(*source_));

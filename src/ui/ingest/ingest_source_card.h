@@ -23,12 +23,16 @@ class ExifToolPool;
 
 namespace reelwarden::ui::ingest {
 
+class IngestJobs;
+class IngestTimeShift;
 class IngestUi;
+class IngestVolumeList;
 class IngestWindowState;
 
 class IngestSourceCard {
 public:
-    explicit IngestSourceCard(IngestUi& ui) : ui_(ui) {}
+    IngestSourceCard(IngestUi& ui, IngestVolumeList& volume_list, IngestTimeShift& time_shift, IngestJobs& jobs)
+        : ui_(ui), volume_list_(volume_list), time_shift_(time_shift), jobs_(jobs) {}
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
     void set_source(std::optional<IngestSource> source);
@@ -58,6 +62,10 @@ public:
 
 private:
     IngestUi& ui_;
+    // The parts it calls.
+    IngestVolumeList& volume_list_;  // the volumes it ejects and the rows that show the source
+    IngestTimeShift& time_shift_;    // the shifts, forgotten and recalled with the source
+    IngestJobs& jobs_;               // a preparation waiting for the capture dates
     std::optional<IngestSource> source_;
     std::optional<SourceScan> source_scan_;
     std::uint64_t source_generation_ = 0;

@@ -12,15 +12,15 @@
 
 namespace reelwarden::ui::ingest {
 const SourceScan* IngestJobs::window_scan_of(const std::filesystem::path& source) const {
-    const auto& shown = ui_.source_card().source();
-    const auto& scan = ui_.source_card().source_scan();
+    const auto& shown = source_card_.source();
+    const auto& scan = source_card_.source_scan();
     return shown && scan && base::paths_equal(scan_path(*shown), source) ? &*scan : nullptr;
 }
 
 reelwarden::ingest::IngestChoice IngestJobs::choice_now() const {
     const IngestWindowState& w = ui_.window();
-    IngestDestinations& destinations = ui_.destinations();
-    const IngestSource& source = *ui_.source_card().source();
+    IngestDestinations& destinations = destinations_;
+    const IngestSource& source = *source_card_.source();
     reelwarden::ingest::IngestChoice choice{.source_root = scan_path(source),
                                             .source_name = volume_display_name(source),
                                             .source_kind = source_kind_of(source)};
@@ -34,8 +34,8 @@ reelwarden::ingest::IngestChoice IngestJobs::choice_now() const {
         choice.cloud_primary = {*cloud, desktop::utf8_text(w.primary_name())};
     if (const auto& cloud = destinations.cloud_backup())
         choice.cloud_backup = {*cloud, desktop::utf8_text(w.backup_name())};
-    choice.options = ui_.options().collect_settings();
-    choice.time_shifts = ui_.time_shift().time_shifts();
+    choice.options = options_.collect_settings();
+    choice.time_shifts = time_shift_.time_shifts();
     return choice;
 }
 
@@ -46,9 +46,9 @@ reelwarden::ingest::IngestSetup IngestJobs::setup_now() const {
 
 void IngestJobs::start_ingest() {
     IngestWindowState& w = ui_.window();
-    const auto& source = ui_.source_card().source();
-    const auto& primary = ui_.destinations().primary();
-    if (!source || (!primary && !ui_.destinations().cloud_primary())) return;
+    const auto& source = source_card_.source();
+    const auto& primary = destinations_.primary();
+    if (!source || (!primary && !destinations_.cloud_primary())) return;
     reelwarden::ingest::IngestChoice choice = choice_now();
     const auto refuse = [&](std::string_view text) { w.set_status_text(desktop::qt_text(text)); };
     if (const auto refused = reelwarden::ingest::start_refusal(choice)) return refuse(*refused);
@@ -57,10 +57,10 @@ void IngestJobs::start_ingest() {
     if (primary && ui_.settings().preferences.remember_dests) {
         ingest_window::remember_destination(ui_.settings().ingest.recent_dests, *primary);
     }
-    ui_.options().store_settings();
+    options_.store_settings();
     w.set_busy(true);
     w.set_status_text(desktop::qt_text(fmt::format("Preparing {}\u2026", choice.source_name)));
-    ui_.destinations().refresh_free_space();
+    destinations_.refresh_free_space();
     const bool cloud = choice.cloud_primary || choice.cloud_backup;
     choice.batch = cloud && upload_queue_ ? upload_queue_->new_batch() : 0;
     prepare(std::move(choice), &IngestJobs::on_ingest_plan);
@@ -134,7 +134,7 @@ std::string IngestJobs::begin_ingest(PlanOutcome result) {
         counters_changed = counters_changed || tpl.counter != next.value;
         tpl.counter = next.value;
     }
-    if (counters_changed) ui_.options().save_settings();
+    if (counters_changed) options_.save_settings();
 
     std::vector<cloud::Job> jobs;
     for (reelwarden::ingest::CloudUploads& uploads : prepared.uploads) {

@@ -35,7 +35,7 @@ void IngestTimeShift::drop_time_shift_popup() {
     ui_.window().time_shift_groups().set_rows({});
 }
 
-const std::optional<SourceScan>& IngestTimeShift::scan() const { return ui_.source_card().source_scan(); }
+const std::optional<SourceScan>& IngestTimeShift::scan() const { return source_card_.source_scan(); }
 
 void IngestTimeShift::forget_shifts() {
     time_shifts_.clear();
@@ -92,16 +92,16 @@ std::optional<std::string> IngestTimeShift::time_shift_first_file(const clock::C
     std::string text = clock::first_file_text(first, shift);
     const auto shifted = platform::add_seconds(first, shift);
     if (!shifted) return text;
-    const settings::IngestSettings collected = ui_.options().collect_settings();
+    const settings::IngestSettings collected = options_.collect_settings();
     const plan::ScannedFile& file = scan()->files[group.files.front()];
-    const std::filesystem::path root = ui_.destinations().primary().value_or(std::filesystem::path());
+    const std::filesystem::path root = destinations_.primary().value_or(std::filesystem::path());
     const plan::PlanRequest request{
         .primary_root = root,
         .photos = collected.templates.photos,
         .video = collected.templates.video,
         .audio = collected.templates.audio,
         .project = collected.project,
-        .source_name = ui_.source_card().source() ? source_short_name(*ui_.source_card().source()) : std::string(),
+        .source_name = source_card_.source() ? source_short_name(*source_card_.source()) : std::string(),
         .incremental = collected.incremental,
         .extension_case = ui_.settings().preferences.extension_case};
     const auto folders = plan::plan_destination_folders({file}, {{file.path.path(), *shifted}}, request);

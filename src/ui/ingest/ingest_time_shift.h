@@ -18,12 +18,17 @@
 
 namespace reelwarden::ui::ingest {
 
+class IngestDestinations;
+class IngestOptions;
+class IngestSourceCard;
 class IngestUi;
 class IngestWindowState;
 
 class IngestTimeShift {
 public:
-    explicit IngestTimeShift(IngestUi& ui) : ui_(ui) {}
+    IngestTimeShift(IngestUi& ui, IngestSourceCard& source_card, IngestDestinations& destinations,
+                    IngestOptions& options)
+        : ui_(ui), source_card_(source_card), destinations_(destinations), options_(options) {}
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
     void open_time_shift();
@@ -55,6 +60,10 @@ private:
     std::pair<std::vector<std::string>, std::optional<std::int64_t>> group_shift_hints(std::size_t group) const;
 
     IngestUi& ui_;
+    // The parts it calls.
+    IngestSourceCard& source_card_;     // the scan whose cameras it shifts
+    IngestDestinations& destinations_;  // the Primary the first file's name is made for
+    IngestOptions& options_;            // the naming templates of that name
     clock::TimeShifts time_shifts_;
     clock::TimeShifts time_shift_edits_;
     clock::TimeShifts remembered_shifts_;

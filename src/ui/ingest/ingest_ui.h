@@ -2,8 +2,9 @@
 // The Ingest window's controller: one per process, built at start-up with the three windows it drives
 // (the Ingest window, the metadata template dialog and the transfer window). It owns the parts that each
 // control one job of the window and wires their handlers; the parts reach the window only through its
-// state objects and each other through this owner. Disk work runs through bg::spawn and comes back to the
-// parts' handlers, which drop results that are no longer wanted.
+// state objects and each other through the references each is built with, which its header shows. Disk
+// work runs through bg::spawn and comes back to the parts' handlers, which drop results that are no
+// longer wanted.
 #include <QTimer>
 
 #include <expected>
@@ -111,14 +112,15 @@ private:
     std::shared_ptr<OpenFoldersHandler> open_folders_ = std::make_shared<OpenFoldersHandler>();
     std::optional<ingest_window::TransferEstimate> transfer_estimate_;
 
-    IngestSourceCard source_card_{*this};
-    IngestDestinations destinations_{*this};
-    IngestVolumeList volume_list_{*this};
-    IngestDrops drops_{*this};
-    IngestOptions options_{*this};
-    IngestDriveHealth drive_health_{*this};
-    IngestTimeShift time_shift_{*this};
-    IngestJobs jobs_{*this};
+    // Each part is built with the parts it calls; some are built after it, and none is called before all are.
+    IngestSourceCard source_card_{*this, volume_list_, time_shift_, jobs_};
+    IngestDestinations destinations_{*this, volume_list_, drops_, options_, drive_health_, jobs_};
+    IngestVolumeList volume_list_{*this, source_card_, destinations_, drops_};
+    IngestDrops drops_{*this, source_card_, destinations_, volume_list_};
+    IngestOptions options_{*this, source_card_, destinations_};
+    IngestDriveHealth drive_health_{*this, destinations_};
+    IngestTimeShift time_shift_{*this, source_card_, destinations_, options_};
+    IngestJobs jobs_{*this, source_card_, destinations_, options_, time_shift_};
 };
 
 namespace ingest_ui {

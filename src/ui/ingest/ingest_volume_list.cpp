@@ -71,28 +71,27 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<volumes::Volume>> 
         volumes_ = listed;
     }
     // The destination cards' free space follows the drives, also those that are not listed.
-    ui_.destinations().refresh_free_space();
+    destinations_.refresh_free_space();
     const auto pending = std::exchange(pending_source_, std::nullopt);
     const auto as_source = [&](const volumes::Volume& volume) {
         auto_source_pending_ = false;
-        ui_.source_card().set_source(IngestSource{.path = volume.root, .volume = volume});
+        source_card_.set_source(IngestSource{.path = volume.root, .volume = volume});
     };
     if (pending)
         for (const volumes::Volume& volume : listed)
             if (base::paths_equal(volume.root, *pending)) return as_source(volume);
-    if (ui_.source_card().source() && ui_.source_card().source()->volume) {
+    if (source_card_.source() && source_card_.source()->volume) {
         if (std::ranges::none_of(listed, [&](const volumes::Volume& v) {
-                return base::paths_equal(v.root, ui_.source_card().source()->path);
+                return base::paths_equal(v.root, source_card_.source()->path);
             }))
-            return ui_.source_card().set_source(std::nullopt);
-    } else if (!ui_.source_card().source() && auto_source_pending_) {
+            return source_card_.set_source(std::nullopt);
+    } else if (!source_card_.source() && auto_source_pending_) {
         const settings::Preferences& preferences = ui_.settings().preferences;
         for (const volumes::Volume& volume : listed) {
             const bool candidate = volume.card ||
                                    (preferences.auto_source &&
                                     volumes::volume_label_matches(preferences.source_names, volume.label));
-            if (candidate &&
-                !(ui_.destinations().primary() && base::paths_equal(volume.root, *ui_.destinations().primary())))
+            if (candidate && !(destinations_.primary() && base::paths_equal(volume.root, *destinations_.primary())))
                 return as_source(volume);
         }
     }
@@ -126,8 +125,8 @@ void IngestVolumeList::volume_action(const QString& key, const QString& word) {
     const std::string id = desktop::utf8_text(key);
     if (const auto account = std::ranges::find(cloud_rows_, id, &settings::CloudAccount::id);
         account != cloud_rows_.end()) {
-        if (word == "primary") ui_.destinations().set_cloud_primary(account->id);
-        if (word == "backup") ui_.destinations().set_cloud_backup(account->id);
+        if (word == "primary") destinations_.set_cloud_primary(account->id);
+        if (word == "backup") destinations_.set_cloud_backup(account->id);
         return;
     }
     const auto listed = volumes();
@@ -139,11 +138,11 @@ void IngestVolumeList::volume_action(const QString& key, const QString& word) {
     else if (word == "eject")
         eject_volume(*volume);
     else if (word == "source")
-        ui_.drops().assign_path_to_role(Slot::Source, volume->root);
+        drops_.assign_path_to_role(Slot::Source, volume->root);
     else if (word == "primary")
-        ui_.drops().assign_path_to_role(Slot::Primary, volume->root);
+        drops_.assign_path_to_role(Slot::Primary, volume->root);
     else if (word == "backup")
-        ui_.drops().assign_path_to_role(Slot::Backup, volume->root);
+        drops_.assign_path_to_role(Slot::Backup, volume->root);
 }
 
 QString IngestVolumeList::drag_text(const QString& key) const {
@@ -169,7 +168,7 @@ void IngestVolumeList::open_volume(const volumes::Volume& volume) {
                     if (folders && *cell) (*cell)(std::move(*folders), false);
                 });
             return;
-        case settings::VolumeDoubleClick::Source: ui_.drops().assign_path_to_role(Slot::Source, volume.root); return;
+        case settings::VolumeDoubleClick::Source: drops_.assign_path_to_role(Slot::Source, volume.root); return;
     }
 }
 
@@ -191,9 +190,9 @@ std::optional<volumes::Volume> IngestVolumeList::volume_for_path(const std::file
 bool IngestVolumeList::update_volume_rows() {
     const std::vector<volumes::Volume> listed = volumes();
     std::vector<std::filesystem::path> used;
-    if (ui_.source_card().source()) used.push_back(ui_.source_card().source()->path);
-    if (ui_.destinations().primary()) used.push_back(*ui_.destinations().primary());
-    if (ui_.destinations().backup()) used.push_back(*ui_.destinations().backup());
+    if (source_card_.source()) used.push_back(source_card_.source()->path);
+    if (destinations_.primary()) used.push_back(*destinations_.primary());
+    if (destinations_.backup()) used.push_back(*destinations_.backup());
     // Drives of one label are named apart by their folders, as the transfer window names destinations.
     std::vector<reelwarden::ingest::DiskDestination> drives;
     for (const volumes::Volume& volume : listed)
@@ -218,16 +217,16 @@ bool IngestVolumeList::update_volume_rows() {
         if (!account.connected) continue;
         cloud_rows_.push_back(account);
         const QString name = desktop::qt_text(cloud::cloud_account_display_name(account));
-        rows.push_back({.detail = desktop::qt_text(std::string(settings::display_name(account.provider))),
-                        .name = name,
-                        .label = name,
-                        .key = desktop::qt_text(account.id),
-                        .cloud = true,
-                        .used = account.id == ui_.destinations().cloud_primary() ||
-                                account.id == ui_.destinations().cloud_backup()});
+        rows.push_back(
+            {.detail = desktop::qt_text(std::string(settings::display_name(account.provider))),
+             .name = name,
+             .label = name,
+             .key = desktop::qt_text(account.id),
+             .cloud = true,
+             .used = account.id == destinations_.cloud_primary() || account.id == destinations_.cloud_backup()});
     }
     ui_.window().volumes().set_rows(std::move(rows));
-    return ui_.destinations().show_destination_volumes();
+    return destinations_.show_destination_volumes();
 }
 
 }  // namespace reelwarden::ui::ingest

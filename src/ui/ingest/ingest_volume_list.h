@@ -18,6 +18,9 @@
 
 namespace reelwarden::ui::ingest {
 
+class IngestDestinations;
+class IngestDrops;
+class IngestSourceCard;
 class IngestUi;
 class IngestWindowState;
 
@@ -32,7 +35,8 @@ void reveal(const std::filesystem::path& path);
 
 class IngestVolumeList {
 public:
-    explicit IngestVolumeList(IngestUi& ui) : ui_(ui) {}
+    IngestVolumeList(IngestUi& ui, IngestSourceCard& source_card, IngestDestinations& destinations, IngestDrops& drops)
+        : ui_(ui), source_card_(source_card), destinations_(destinations), drops_(drops) {}
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
     void refresh_volumes();
@@ -61,6 +65,10 @@ public:
 
 private:
     IngestUi& ui_;
+    // The parts it calls.
+    IngestSourceCard& source_card_;     // the source a listed card becomes
+    IngestDestinations& destinations_;  // the destinations a tile's menu sets and the rows show
+    IngestDrops& drops_;                // a tile assigned to a role
     mutable std::mutex volumes_mutex_;
     std::vector<volumes::Volume> volumes_;
     std::vector<settings::CloudAccount> cloud_rows_;
