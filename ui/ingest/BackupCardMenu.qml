@@ -24,7 +24,7 @@ CardMenu {
     CardMenuItem {
         shown: IngestWindowState.backup_on_volume
         text: "Eject '" + IngestWindowState.backup_volume + "'"
-        enabled: !IngestWindowState.busy
+        usable: !IngestWindowState.busy
         onTriggered: IngestWindowState.backup_action("eject")
     }
     CardMenuItem {

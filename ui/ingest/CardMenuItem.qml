@@ -3,15 +3,19 @@ import QtQuick.Templates as T
 import Reelwarden
 
 // One entry of a card menu. The check mark is the host's `marked`, never toggled by the entry
-// itself, so it follows the state while the menu is open.
+// itself, so it follows the state while the menu is open. An entry not shown is disabled and off the
+// accessibility tree, so that neither the menu's keys nor a screen reader reach it.
 T.MenuItem {
     id: root
     property string glyph        // pictogram before the text
     property bool markable
     property bool marked
     property bool shown: true  // the entry's condition: a hidden entry takes no room
+    property bool usable: true  // false greys a shown entry out
 
     visible: shown
+    enabled: shown && usable
+    Accessible.ignored: !shown
     implicitWidth: 232
     implicitHeight: shown ? 28 : 0
     height: implicitHeight

@@ -7,6 +7,7 @@ T.MenuSeparator {
     property bool shown: true
 
     visible: shown
+    Accessible.ignored: !shown
     implicitWidth: 232
     implicitHeight: shown ? 9 : 0
     height: implicitHeight

@@ -43,7 +43,7 @@ CardMenu {
         CardMenuSeparator {}
         CardMenuItem {
             text: "Clear recents"
-            enabled: IngestWindowState.primary_recent_folders.length > 0
+            usable: IngestWindowState.primary_recent_folders.length > 0
             onTriggered: IngestWindowState.primary_action("clear-recents")
         }
     }
@@ -69,7 +69,7 @@ CardMenu {
     CardMenuItem {
         shown: menu.folder_entries && IngestWindowState.primary_on_volume
         text: "Eject '" + IngestWindowState.primary_volume + "'"
-        enabled: !IngestWindowState.busy
+        usable: !IngestWindowState.busy
         onTriggered: IngestWindowState.primary_action("eject")
     }
     CardMenuItem {

@@ -61,7 +61,7 @@ CardMenu {
     CardMenuItem {
         shown: IngestWindowState.source_is_volume
         text: "Eject '" + IngestWindowState.source_label + "'"
-        enabled: !IngestWindowState.busy
+        usable: !IngestWindowState.busy
         onTriggered: IngestWindowState.source_action("eject")
     }
     CardMenuItem { text: IngestWindowState.reveal_label; onTriggered: IngestWindowState.source_action("reveal") }

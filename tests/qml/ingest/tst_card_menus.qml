@@ -99,6 +99,41 @@ IngestWindowCase {
         compare(entries(menu), data.entries)
     }
 
+    // Down walks the entries shown, from the top, and reaches none that is hidden; a hidden entry is
+    // off the accessibility tree too.
+    function test_keys_reach_only_the_shown_entries_data() {
+        const folder_source_off_volumes = Object.assign({}, folder_source, {busy: false, source_label: "card"})
+        return [
+            {tag: "folder primary off the volumes", area: "primary", values: {has_primary: true},
+             read: ["Destination folder", "Verification", "Remove from destinations", "Check health…", "Show in File Manager"]},
+            {tag: "cloud primary", area: "primary", values: {has_primary: true, primary_is_cloud: true, primary_on_volume: true},
+             read: ["Remove from destinations"]},
+            {tag: "folder source", area: "source", values: folder_source_off_volumes,
+             read: ["Transfer options…", "Shift times…", "Media types", "Source folder", "Remove from sources",
+                    "Show in File Manager"]},
+            {tag: "cloud backup", area: "backup", values: {has_backup: true, backup_is_cloud: true},
+             read: ["Remove from destinations"]},
+        ]
+    }
+    function test_keys_reach_only_the_shown_entries(data) {
+        state(data.values)
+        const menu = open(data.area)
+        tryVerify(() => menu.opened)
+        const read = []
+        for (let i = 0; i < 2 * menu.count; ++i) {
+            keyClick(Qt.Key_Down)
+            const item = menu.itemAt(menu.currentIndex)
+            if (!item || read.includes(item)) break
+            verify(item.activeFocus, "the entry under the highlight has the keyboard: " + item.text)
+            read.push(item)
+        }
+        compare(read.map(item => item.text), data.read)
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            compare(item.Accessible.ignored, !item.shown, "on the accessibility tree while shown: " + item.text)
+        }
+    }
+
     function test_actions_data() {
         return [
             {area: "source", path: ["Transfer options…"], call: "open_options()"},
