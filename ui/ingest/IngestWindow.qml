@@ -118,34 +118,34 @@ Window {
             }
 
             // The popups of the Transfer options, the naming template, the drive health and the
-            // Shift times, drawn over the content inside the key scope; each hands the focus back to it.
+            // Shift times, drawn over the content inside the key scope; each holds the keyboard while open.
             Loader {
                 objectName: "TransferOptionsPopup"
                 anchors.fill: parent
                 active: IngestWindowState.options_open
                 visible: active
-                sourceComponent: TransferOptionsPopup { key_handler: key_scope }
+                sourceComponent: TransferOptionsPopup {}
             }
             Loader {
                 objectName: "TemplatePopup"
                 anchors.fill: parent
                 active: IngestWindowState.template_open
                 visible: active
-                sourceComponent: TemplatePopup { key_handler: key_scope }
+                sourceComponent: TemplatePopup {}
             }
             Loader {
                 objectName: "HealthCheckPopup"
                 anchors.fill: parent
                 active: IngestWindowState.health_open
                 visible: active
-                sourceComponent: HealthCheckPopup { key_handler: key_scope }
+                sourceComponent: HealthCheckPopup {}
             }
             Loader {
                 objectName: "ShiftTimesPopup"
                 anchors.fill: parent
                 active: IngestWindowState.time_shift_open
                 visible: active
-                sourceComponent: ShiftTimesPopup { key_handler: key_scope }
+                sourceComponent: ShiftTimesPopup {}
             }
         }
     }

@@ -1,15 +1,16 @@
 import QtQuick
 import QtQuick.Templates as T
+import QtQuick.Window
 import Reelwarden
 
 // The frame the Ingest window's popups share: a scrim over the whole window that takes every
 // pointer event, and a centred card as tall as its content holding the body, a rule and an 80 px
 // button row. A body taller than the window leaves the card 24 px short of its top and bottom edges
-// and scrolls inside it; the button row stays. Keys stay with the window: on creation the frame hands the focus
-// back to the window's key scope, whose Escape chain closes the popup.
-Item {
+// and scrolls inside it; the button row stays. While it is open the keyboard stays inside it, as in a
+// dialog: it opens on its first control and Tab goes round its own controls. Escape travels up to the
+// window's key scope, whose chain closes the popup.
+TabFence {
     id: root
-    property Item key_handler
     property real max_width: 640
     property real body_spacing: 16
     property real footer_left_padding: 32
@@ -26,7 +27,29 @@ Item {
                                               - (footer_right_row.width > 0 ? 8 : 0)
     readonly property alias card: card
 
-    Component.onCompleted: if (key_handler) key_handler.forceActiveFocus()
+    // The control that had the keyboard when the popup came: it has it again when the popup goes.
+    property Item opener: null
+
+    // Taken once the popup shows, for hidden controls take no keyboard, and once a menu that opened
+    // it has closed and handed the keyboard back to the control under it.
+    function take_keyboard() {
+        const holder = Window.window ? Window.window.activeFocusItem : null
+        if (holder && holder.activeFocusOnTab) opener = holder
+        const first = root.nextItemInFocusChain(true)
+        if (first && first !== root) first.forceActiveFocus(Qt.TabFocusReason)
+        else root.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    Component.onCompleted: Qt.callLater(() => { if (root) root.take_keyboard() })
+    // A control of it that goes (hidden or disabled) leaves the keyboard on the frame, which takes no
+    // key: its first control has it then.
+    readonly property Connections holder_changes: Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            if (root.Window.window.activeFocusItem === root) Qt.callLater(() => { if (root) root.take_keyboard() })
+        }
+    }
+    // Its host destroys it at once when it closes, while a control of it still has the keyboard.
+    Component.onDestruction: if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.OtherFocusReason)
 
     Rectangle {
         anchors.fill: parent

@@ -3,25 +3,69 @@ import QtTest
 import Reelwarden
 import ReelwardenTest
 
-// The popups inside the Ingest window: its key scope has the focus while one is open, Escape from a
-// popup's text field goes through the window's chain, and the scrim keeps clicks from the window.
+// The popups inside the Ingest window: each holds the keyboard while it is open and gives it back to
+// its opener, Escape from a popup's text field goes through the window's chain, and the scrim keeps
+// clicks from the window.
 IngestWindowCase {
     name: "PopupsInWindow"
 
     function key_scope() { return part("key_scope") }
 
-    function test_a_new_popup_hands_the_focus_to_the_key_scope_data() {
-        return [{tag: "options", flag: "options_open"}, {tag: "template", flag: "template_open"},
-                {tag: "health", flag: "health_open"}, {tag: "shift times", flag: "time_shift_open"}]
+    function encloses(outer, inner) {
+        for (let item = inner; item; item = item.parent)
+            if (item === outer) return true
+        return false
     }
-    function test_a_new_popup_hands_the_focus_to_the_key_scope(data) {
-        const field = findChild(part("project_field"), "input")
-        mouseClick(field)
-        verify(field.activeFocus)
-        const values = {}
+
+    // Each popup takes the keyboard onto one of its controls, Tab and Shift+Tab go round its own
+    // controls only, and the control that opened it has the keyboard again once it goes.
+    function test_a_popup_holds_the_keyboard_until_it_goes_data() {
+        const groups = [{title: "FX6", days: "0", hours: "0", minutes: "0"}]
+        return [{tag: "options", popup: "TransferOptionsPopup", flag: "options_open", values: {}},
+                {tag: "template", popup: "TemplatePopup", flag: "template_open", values: {}},
+                {tag: "health", popup: "HealthCheckPopup", flag: "health_open", values: {}},
+                {tag: "shift times", popup: "ShiftTimesPopup", flag: "time_shift_open", values: {time_shift_groups: groups}}]
+    }
+    function test_a_popup_holds_the_keyboard_until_it_goes(data) {
+        const opener = findChild(part("project_field"), "input")
+        mouseClick(opener)
+        verify(opener.activeFocus)
+        const values = Object.assign({}, data.values)
         values[data.flag] = true
         state(values)
-        verify(key_scope().activeFocus)
+        const popup = part(data.popup).item
+        tryVerify(() => window.activeFocusItem !== opener && encloses(popup, window.activeFocusItem), 1000,
+                  "the popup takes the keyboard")
+        const first = window.activeFocusItem
+        verify(first.activeFocusOnTab, "the keyboard is on a control: " + first)
+        for (const key of [Qt.Key_Tab, Qt.Key_Backtab]) {
+            const visited = []
+            do {
+                keyClick(key)
+                verify(encloses(popup, window.activeFocusItem), "Tab stays in the popup: " + window.activeFocusItem)
+                visited.push(window.activeFocusItem)
+            } while (window.activeFocusItem !== first && visited.length < 40)
+            compare(window.activeFocusItem, first, "Tab comes round to the first control")
+        }
+        const closed = {}
+        closed[data.flag] = false
+        state(closed)
+        verify(opener.activeFocus, "the opener has the keyboard again")
+    }
+
+    // Escape from inside a popup closes it through the window's chain and leaves the keyboard on
+    // the control that opened it, also when Escape came from a control of the popup.
+    function test_escape_gives_the_keyboard_back_to_the_opener() {
+        const opener = with_text(window.contentItem, "Transfer options…")
+        opener.forceActiveFocus()
+        IngestFixture.clear_calls()
+        state({options_open: true})
+        tryVerify(() => encloses(part("TransferOptionsPopup").item, window.activeFocusItem))
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Escape)
+        compare(calls(), ["close_options(false)"])
+        state({options_open: false})
+        verify(opener.activeFocus)
     }
 
     function test_escape_from_a_popup_field_goes_through_the_chain_data() {

@@ -51,7 +51,7 @@ TestCase {
 
     function open(window_width, window_height) {
         if (popup) popup.destroy()
-        popup = popup_component.createObject(scope, {key_handler: scope, width: window_width,
+        popup = popup_component.createObject(scope, {width: window_width,
                                                      height: window_height === undefined ? 800 : window_height})
         verify(popup !== null)
         waitForRendering(scope)

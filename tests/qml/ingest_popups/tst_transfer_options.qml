@@ -202,11 +202,12 @@ PopupCase {
         compare(IngestFixture.calls, [])
     }
 
-    function test_focus_goes_back_to_the_key_scope() {
+    // The popup takes the keyboard from what had it; Escape from inside still reaches the window's keys.
+    function test_the_popup_takes_the_keyboard_and_escape_reaches_the_key_scope() {
         const other = Qt.createQmlObject("import QtQuick; TextInput { focus: true }", key_scope)
         other.forceActiveFocus()
         open(1000)
-        verify(key_scope.activeFocus)
+        tryVerify(() => !other.activeFocus && part("photos_toggle").activeFocus)
         keyClick(Qt.Key_Escape)
         compare(escapes, 1)
         other.destroy()
