@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "desktop/qt_text.h"
 #include "ui/ingest/ingest_ui.h"
+#include "ui/shell/window_showing.h"
 
 namespace reelwarden::ui::ingest {
 namespace {
@@ -56,7 +57,8 @@ void IngestOptions::metadata_template_done() {
 }
 
 void IngestOptions::metadata_template_close() {
-    if (QQuickWindow* shown = ui_.dialog_host().loaded()) shown->hide();
+    // Back to the window it was opened from (Preferences or the Ingest window), on "Edit template…".
+    if (QQuickWindow* shown = ui_.dialog_host().loaded()) shell::hide_giving_keyboard_back(*shown);
 }
 
 }  // namespace reelwarden::ui::ingest

@@ -5,6 +5,7 @@
 #include "desktop/qt_text.h"
 #include "ui/shell/dialog_host.h"
 #include "ui/shell/window_centring.h"
+#include "ui/shell/window_showing.h"
 
 namespace reelwarden::ui::shell {
 
@@ -22,7 +23,8 @@ private Q_SLOTS:
     void on_answered(int kind) {
         if (done_) return;
         done_ = true;
-        window_.hide();
+        // The control of its owner that asked has the keyboard again.
+        hide_giving_keyboard_back(window_, window_.transientParent());
         window_.deleteLater();
         if (!handler_) return;
         switch (kind) {

@@ -1,6 +1,7 @@
 #include "ui/shell/window_showing.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
@@ -72,10 +73,39 @@ private:
     std::optional<QPoint> place_;
 };
 
+// The window that had the keyboard when a window opened: the keyboard goes back to it when that one hides.
+class OpenedFrom : public QObject {
+public:
+    OpenedFrom(QWindow& window, QWindow* from) : QObject(&window), from_(from) {}
+
+    static void remember(QWindow& window) {
+        QWindow* from = QGuiApplication::focusWindow();
+        if (from == &window) from = nullptr;
+        if (auto* kept = find(window))
+            kept->from_ = from;
+        else
+            new OpenedFrom(window, from);
+    }
+    static QWindow* of(const QWindow& window) {
+        const auto* kept = find(window);
+        return kept ? kept->from_.data() : nullptr;
+    }
+
+private:
+    static OpenedFrom* find(const QWindow& window) {
+        for (QObject* child : window.children())
+            if (auto* kept = dynamic_cast<OpenedFrom*>(child)) return kept;
+        return nullptr;
+    }
+
+    QPointer<QWindow> from_;
+};
+
 // Shows `window` as show_with_keyboard does; answers what watches for its frame, if anything does.
 QPointer<FitOnceFramed> show_watched(QWindow& window) {
     QPointer<FitOnceFramed> watcher;
     if (!window.isVisible()) {
+        OpenedFrom::remember(window);
         fit_to_screen(window);
         if (window.frameMargins().isNull()) watcher = new FitOnceFramed(window);
     }
@@ -92,6 +122,7 @@ void show_with_keyboard(QWindow& window) { show_watched(window); }
 void hide_giving_keyboard_back(QWindow& window, QWindow* back) {
     const bool had_keyboard = window.isActive();
     window.hide();
+    if (!back || !back->isVisible()) back = OpenedFrom::of(window);
     if (!back || !back->isVisible()) back = stored_browser_window();
     if (had_keyboard && back && back != &window && back->isVisible()) back->requestActivate();
 }

@@ -14,8 +14,10 @@ namespace reelwarden::ui::shell {
 // Shows `window`, raises it and asks for the keyboard; a hidden one first fits its screen.
 void show_with_keyboard(QWindow& window);
 
-// Hides `window`; when it had the keyboard, `back` takes it, or the main window where `back` is not
-// given or not shown, as a window manager hands it on (without one, no window would take the next key).
+// Hides `window`; when it had the keyboard, `back` takes it, or where `back` is not given or not shown
+// the window that had the keyboard when `window` opened, else the main window, as a window manager hands
+// it on (without one, no window would take the next key). The control that had the keyboard in the
+// window taking it back has it again.
 void hide_giving_keyboard_back(QWindow& window, QWindow* back = nullptr);
 
 // Makes `window` no larger than the available area of its screen (without the panels and docks) less

@@ -87,8 +87,9 @@ bool comes_active(QWindow& window) {
     return window.isActive();
 }
 
-// A window that had the keyboard hands it back as it hides: to the window named, or to the main window
-// where none is named or the one named is hidden; a window without the keyboard takes it from nobody.
+// A window that had the keyboard hands it back as it hides: to the window named, else to the window that
+// had the keyboard when it opened, else to the main window; a window without the keyboard takes it from
+// nobody.
 TEST_F(WindowShowing, AHiddenWindowHandsTheKeyboardBack) {
     struct Case {
         const char* name;
@@ -98,6 +99,7 @@ TEST_F(WindowShowing, AHiddenWindowHandsTheKeyboardBack) {
     const Case cases[] = {
         {"to the main window", true, false, false, "main"},
         {"to the window named", true, true, true, "back"},
+        {"to the window it opened from", true, false, true, "back"},
         {"the one named hidden: to the main window", true, true, false, "main"},
         {"without the keyboard: it stays where it is", false, false, false, "other"},
     };
@@ -108,7 +110,10 @@ TEST_F(WindowShowing, AHiddenWindowHandsTheKeyboardBack) {
         QWindow back, other, closing;
         main.resize(200, 100);
         show_with_keyboard(main);
-        if (c.back_shows) show_with_keyboard(back);
+        if (c.back_shows) {
+            show_with_keyboard(back);
+            ASSERT_TRUE(comes_active(back));
+        }
         if (!c.had_keyboard) other.resize(200, 100);
         show_with_keyboard(closing);
         ASSERT_TRUE(comes_active(closing));
