@@ -23,7 +23,11 @@ Window {
         onActivated: window.window_state.close()
     }
 
+    // The window opens with the keyboard on its first control.
+    KeyScopeKeeper { scope: view }
+
     Loader {
+        id: view
         anchors.fill: parent
         active: window.window_state !== null
         sourceComponent: LicencesView { window_state: window.window_state }

@@ -161,6 +161,10 @@ T.ApplicationWindow {
         }
     }
 
+    // With no folder open the window opens, and closing the last folder leaves it, with the keyboard on
+    // its first control; an open folder's contact sheet holds the keyboard itself.
+    KeyScopeKeeper { scope: BrowserWindowState.tabs.count === 0 ? content : null }
+
     Item {
         id: content
         anchors.fill: parent

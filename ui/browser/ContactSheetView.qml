@@ -77,6 +77,25 @@ Rectangle {
         sync_visible_rows()
         created = true
         focus_grid()
+        focus_heard = Window.window !== null && Window.window.active
+    }
+    // A sheet made before its window first has the keyboard (a folder opened at start) takes it when
+    // nothing listening can hear it yet; once the window has the keyboard the sheet takes it anew, to
+    // be heard.
+    property bool focus_heard: false
+    function announce_focus() {
+        if (!list.activeFocus) return
+        list.focus = false
+        list.focus = true
+    }
+    Connections {
+        target: root.Window.window
+        enabled: !root.focus_heard
+        function onActiveChanged() {
+            if (!root.Window.window.active) return
+            root.focus_heard = true
+            Qt.callLater(root.announce_focus)
+        }
     }
     onColumnsChanged: if (created) publish_columns()
     onFirst_visible_rowChanged: if (created) sync_visible_rows()

@@ -37,7 +37,12 @@ Window {
 
     onClosing: close => root.answered(2)
 
+    // The window opens with the keyboard on its first button, "Cancel" where it asks: Return then
+    // presses the button that shows the focus.
+    KeyScopeKeeper { scope: keys }
+
     Item {
+        id: keys
         anchors.fill: parent
         focus: true
         Keys.onEscapePressed: root.answered(2)

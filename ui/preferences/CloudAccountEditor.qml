@@ -10,8 +10,14 @@ TabFence {
     id: editor
     readonly property var state: PreferencesWindowState
 
-    // The keys go to the form, never to the page behind it.
-    Component.onCompleted: address.focus_at(editor.state.account_endpoint.length)
+    // The keys go to the form, never to the page behind it; once the form closes, the control that
+    // opened it ("Add…", "Edit…") has them back.
+    property Item opener: null
+    Component.onCompleted: {
+        opener = Window.activeFocusItem
+        address.focus_at(editor.state.account_endpoint.length)
+    }
+    Component.onDestruction: if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.OtherFocusReason)
 
     Rectangle {
         objectName: "EditorBackdrop"

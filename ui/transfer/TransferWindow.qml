@@ -17,6 +17,9 @@ Window {
 
     onClosing: close => close.accepted = !(window_state && window_state.close_requested())
 
+    // The window opens with the keyboard on its first control.
+    KeyScopeKeeper { scope: view }
+
     // Laid out at its least size at the least: a smaller window (a small screen) scrolls it.
     LeastSizeScroll {
         id: scroll
@@ -26,6 +29,7 @@ Window {
         least_width: 1000
         least_height: 660
         Loader {
+            id: view
             width: scroll.contentWidth
             height: scroll.contentHeight
             active: window.window_state !== null
