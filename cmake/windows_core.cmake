@@ -53,11 +53,11 @@ set(REELWARDEN_WINDOWS_TESTS
     template_editor/template_rows
     transfer/checksum transfer/metadata_stage transfer/part_file transfer/run_transfer transfer/start_gate
     transfer/transfer_events ingest/folder_within ingest/run_ingest transfer_window/transfer_outcome transfer_window/transfer_progress
-    reports/mhl reports/transfer_logs reports/log_text)
+    reports/mhl reports/transfer_logs reports/log_text reports/log_times)
 
 # Of those, the ones with cases in local time, run a second time in Berlin's zone.
 set(REELWARDEN_WINDOWS_ZONED_TESTS
-    platform/civil_time platform/local_date_time clock/capture_info clock/card_clock clock/clock reports/mhl reports/transfer_logs)
+    platform/civil_time platform/local_date_time clock/capture_info clock/card_clock clock/clock reports/mhl reports/transfer_logs reports/log_times)
 
 enable_testing()
 include(cmake/testing.cmake)

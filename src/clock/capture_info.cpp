@@ -12,6 +12,7 @@
 #include "clock/clip_sidecars.h"
 #include "clock/timecode.h"
 #include "exiftool/tag_values.h"
+#include "platform/civil_time.h"
 #include "platform/local_time.h"
 
 namespace reelwarden::clock {
@@ -116,22 +117,10 @@ std::optional<platform::LocalDateTime> string_date_time(const nlohmann::json& ta
 
 // Camera clocks that write UTC into "CreateDate": shown in the computer's zone at that instant.
 std::optional<platform::LocalDateTime> local_from_utc(const platform::LocalDateTime& utc) {
-    using namespace std::chrono;
-    const sys_days date{year(utc.year) / month(utc.month) / day(utc.day)};
-    const std::int64_t seconds = duration_cast<std::chrono::seconds>(date.time_since_epoch()).count() +
-                                 utc.hour * 3600 + utc.minute * 60 + utc.second;
+    const std::int64_t seconds = platform::civil_seconds(utc);
     const auto offset = platform::utc_offset_at(seconds);
     if (!offset) return std::nullopt;
-    const std::int64_t local = seconds + *offset;
-    const auto local_days = sys_days(days(local >= 0 ? local / 86400 : (local - 86399) / 86400));
-    const std::int64_t of_day = local - local_days.time_since_epoch().count() * 86400;
-    const year_month_day ymd(local_days);
-    return platform::LocalDateTime{.year = int(ymd.year()),
-                                   .month = static_cast<std::uint8_t>(unsigned(ymd.month())),
-                                   .day = static_cast<std::uint8_t>(unsigned(ymd.day())),
-                                   .hour = static_cast<std::uint8_t>(of_day / 3600),
-                                   .minute = static_cast<std::uint8_t>(of_day / 60 % 60),
-                                   .second = static_cast<std::uint8_t>(of_day % 60)};
+    return platform::civil_from_seconds(seconds + *offset);
 }
 
 // Canon and Nikon write the standard offset into "TimeZone" and summer time apart.

@@ -9,17 +9,10 @@
 #include "base/text.h"
 #include "platform/file_ops.h"
 #include "reports/log_text.h"
+#include "reports/log_times.h"
 
 namespace reelwarden::cloud {
 namespace {
-
-std::string local_time_text(std::time_t at, const char* format) {
-    std::tm local{};
-    localtime_r(&at, &local);
-    char buffer[64];
-    const std::size_t length = std::strftime(buffer, sizeof buffer, format, &local);
-    return std::string(buffer, length);
-}
 
 std::string trimmed_path(const settings::CloudAccount& account) {
     const auto first = account.path.find_first_not_of('/');
@@ -85,7 +78,7 @@ std::string cloud_key_prefix(const settings::CloudAccount& account) {
 
 std::string cloud_log_file_name(std::time_t written, const std::string& source_name,
                                 const settings::CloudAccount& account) {
-    return fmt::format("{} {} to {}.csv", local_time_text(written, "%Y-%m-%d_%H%M%S"),
+    return fmt::format("{} {} to {}.csv", reports::log_name_stamp(std::chrono::system_clock::from_time_t(written)),
                        reports::sanitize_name_part(source_name),
                        reports::sanitize_name_part(cloud_account_display_name(account)));
 }
@@ -105,10 +98,11 @@ std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::
         const std::string_view key = job.key;
         const std::string path(!prefix.empty() && key.starts_with(prefix) ? key.substr(prefix.size()) : key);
         const std::string checksum = row && row->xxh64 ? *row->xxh64 : job.xxh64.value_or("");
-        const std::time_t modified = static_cast<std::time_t>(std::max<std::int64_t>(job.mtime_ms, 0) / 1000);
+        const std::chrono::system_clock::time_point modified{
+            std::chrono::milliseconds(std::max<std::int64_t>(job.mtime_ms, 0))};
         text += fmt::format(
             "{},{},{},{},{},{},{}\n", csv_field(destination_column(log.account)), csv_field(path), job.size,
-            csv_field(local_time_text(modified, "%Y-%m-%d %H:%M:%S")), csv_field(checksum),
+            csv_field(reports::log_date_time_text(platform::local_date_time_at(modified))), csv_field(checksum),
             csv_field(job.note.empty() ? result_column(row) : fmt::format("{} ({})", result_column(row), job.note)),
             csv_field(base::escaped_path(job.path)));
     }

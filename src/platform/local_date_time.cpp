@@ -30,10 +30,13 @@ LocalDateTime local_date_time_from_file_time(base::FileTime time) {
     return from_timespec(base::timespec_from_file_time(time));
 }
 
-LocalDateTime local_date_time_now() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return from_timespec(now);
+LocalDateTime local_date_time_at(std::chrono::system_clock::time_point time) {
+    using namespace std::chrono;
+    const auto whole = floor<seconds>(time);
+    return from_timespec({.tv_sec = static_cast<std::time_t>(whole.time_since_epoch().count()),
+                          .tv_nsec = static_cast<long>(duration_cast<nanoseconds>(time - whole).count())});
 }
+
+LocalDateTime local_date_time_now() { return local_date_time_at(std::chrono::system_clock::now()); }
 
 }  // namespace reelwarden::platform

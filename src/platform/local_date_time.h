@@ -1,5 +1,6 @@
 #pragma once
 // Wall-clock date-times without a zone, and the machine's reading of a file time or of now.
+#include <chrono>
 #include <compare>
 #include <cstdint>
 
@@ -20,8 +21,10 @@ struct LocalDateTime {
     auto operator<=>(const LocalDateTime&) const = default;
 };
 
-// The machine's wall-clock time at that instant, with the offset in force then (daylight saving included).
+// The machine's wall-clock time at that instant, with the offset in force then (daylight saving included):
+// the one reading of local time, so that a log's name, its lines and a manifest's dates never disagree.
 LocalDateTime local_date_time_from_file_time(base::FileTime time);
+LocalDateTime local_date_time_at(std::chrono::system_clock::time_point time);
 LocalDateTime local_date_time_now();
 
 }  // namespace reelwarden::platform

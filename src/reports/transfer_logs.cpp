@@ -1,6 +1,5 @@
 #include "reports/transfer_logs.h"
 
-#include <ctime>
 #include <fmt/format.h>
 #include <system_error>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "platform/file_ops.h"
 #include "platform/local_date_time.h"
 #include "reports/log_text.h"
+#include "reports/log_times.h"
 #include "reports/mhl.h"
 #include "reports/mhl_history.h"
 
@@ -39,8 +39,7 @@ constexpr std::string_view destination_log_header = "path,size,modified,xxh64,re
 constexpr std::string_view local_log_header = "destination,path,size,modified,xxh64,result,source\n";
 
 std::string modified_text(base::FileTime modified) {
-    const platform::LocalDateTime t = platform::local_date_time_from_file_time(modified);
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return log_date_time_text(platform::local_date_time_from_file_time(modified));
 }
 
 // In the system's own form (backslashes on Windows), names that are not UTF-8 escaped.
@@ -113,12 +112,7 @@ namespace {
 
 // "2025-03-14_093005 Card 1.csv": the local time the logs were started and the source's name.
 std::string transfer_log_name(system_clock::time_point now, std::string_view source_name) {
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local);
-    return fmt::format("{} {}.csv", stamp, sanitize_name_part(source_name));
+    return fmt::format("{} {}.csv", log_name_stamp(now), sanitize_name_part(source_name));
 }
 
 }  // namespace

@@ -1,17 +1,15 @@
 #include "transfer/transfer_events.h"
 
-#include <ctime>
 #include <fmt/format.h>
 
 #include "base/logging.h"
+#include "platform/local_date_time.h"
 
 namespace reelwarden::transfer {
 
 std::string local_time_of_day() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return fmt::format("{:02}:{:02}:{:02}", local.tm_hour, local.tm_min, local.tm_sec);
+    const platform::LocalDateTime now = platform::local_date_time_now();
+    return fmt::format("{:02}:{:02}:{:02}", now.hour, now.minute, now.second);
 }
 
 std::string debug_form(const ReportPlace& place) {

@@ -32,6 +32,14 @@ TEST(LocalDateTime, UsesTheOffsetInForceAtThatInstant) {
         };
         EXPECT_EQ(at(before_switch - 3600), (LocalDateTime{2024, 3, 31, 1, 30, 0, 500}));
         EXPECT_EQ(at(before_switch), (LocalDateTime{2024, 3, 31, 3, 30, 0, 500}));
+        // An instant given as the system clock's: the second taken whole below it, also before 1970.
+        const auto clock_at = [](std::int64_t nanoseconds) {
+            return local_date_time_at(std::chrono::system_clock::time_point(
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(nanoseconds))));
+        };
+        EXPECT_EQ(clock_at(before_switch * 1'000'000'000LL + 250'000'000),
+                  (LocalDateTime{2024, 3, 31, 3, 30, 0, 250'000'000}));
+        EXPECT_EQ(clock_at(-500'000'000), (LocalDateTime{1970, 1, 1, 0, 59, 59, 500'000'000}));
     }
 }
 

@@ -7,13 +7,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <string_view>
 
 #include <fmt/format.h>
 
 #include "platform/file_io.h"
+#include "platform/local_date_time.h"
 
 // The freedesktop.org Trash, by hand: Qt's QFile names files by QString, which cannot hold a name that is
 // not UTF-8, so such a file could not be moved at all. Here every name is its own bytes.
@@ -89,12 +89,9 @@ std::string percent_encoded(std::string_view bytes) {
 }
 
 std::string deletion_date() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return text;
+    const platform::LocalDateTime now = platform::local_date_time_now();
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", now.year, now.month, now.day, now.hour, now.minute,
+                       now.second);
 }
 
 constexpr std::string_view info_extension = ".trashinfo";

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <set>
 
@@ -14,6 +13,7 @@
 #include "base/media_kind.h"
 #include "base/media_type.h"
 #include "desktop/qt_text.h"
+#include "platform/local_date_time.h"
 #include "ui/media_type_enum.h"
 
 namespace reelwarden::ui::uploads {
@@ -318,10 +318,8 @@ std::string destination_text(const cloud::QueueSnapshot& snapshot,
 }
 
 std::string local_clock_text(std::chrono::system_clock::time_point time) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return fmt::format("{:02}:{:02}", local.tm_hour, local.tm_min);
+    const platform::LocalDateTime local = platform::local_date_time_at(time);
+    return fmt::format("{:02}:{:02}", local.hour, local.minute);
 }
 
 }  // namespace reelwarden::ui::uploads
