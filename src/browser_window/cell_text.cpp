@@ -1,11 +1,10 @@
 #include "browser_window/cell_text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <limits>
 
+#include "base/hms_text.h"
 #include "base/media_type.h"
 #include "base/text.h"
 #include "platform/unicode_case.h"
@@ -58,11 +57,7 @@ std::string item_extensions_text(const std::vector<std::filesystem::path>& files
 }
 
 std::string duration_text(std::optional<double> seconds) {
-    if (!seconds) return {};
-    const double value = std::isnan(*seconds) || *seconds < 0 ? 0.0 : *seconds;
-    constexpr auto largest = std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t whole = value >= static_cast<double>(largest) ? largest : static_cast<std::uint64_t>(value);
-    return fmt::format("{:02}:{:02}:{:02}", whole / 3600, (whole / 60) % 60, whole % 60);
+    return seconds ? base::hms_text(*seconds) : std::string();
 }
 
 GridPlace grid_place(std::size_t position, std::size_t columns) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -78,15 +77,6 @@ std::string fps_text(float rate) {
     const float rounded = std::round(rate * 10.0f) / 10.0f;
     if (rounded == std::trunc(rounded)) return fmt::format("{:.0f}", rounded);
     return fmt::format("{:.1f}", rounded);
-}
-
-std::string duration_hms_text(double seconds) {
-    std::uint64_t whole = 0;
-    if (seconds >= static_cast<double>(std::numeric_limits<std::uint64_t>::max()))
-        whole = std::numeric_limits<std::uint64_t>::max();
-    else if (seconds > 0)  // negative and NaN stay 0
-        whole = static_cast<std::uint64_t>(seconds);
-    return fmt::format("{:02}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
 }
 
 std::optional<std::string> decode_base64(std::string_view text) {

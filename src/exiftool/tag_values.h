@@ -19,8 +19,6 @@ std::optional<std::string> json_map_get_string(const nlohmann::json& tags, std::
 std::optional<std::pair<std::uint32_t, std::uint32_t>> parse_image_size(std::string_view text);
 // Frames per second to one decimal, without it when whole: 25, 24 (23.976), 59.9 (59.94), 12.5.
 std::string fps_text(float rate);
-// "01:02:05" for 3725.9 seconds; hours are not wrapped.
-std::string duration_hms_text(double seconds);
 
 // The bytes of base64 text (the standard alphabet, "=" padding); none for anything else.
 std::optional<std::string> decode_base64(std::string_view text);

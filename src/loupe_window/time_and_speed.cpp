@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/hms_text.h"
 #include "clock/timecode.h"
 
 namespace reelwarden::loupe_window {
@@ -30,11 +31,6 @@ std::uint64_t saturating_round(double value) {
     if (!(value > 0)) return 0;
     const double rounded = std::round(value);
     return rounded >= 1.8e19 ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t(rounded);
-}
-
-std::string clock_text(double seconds) {
-    const std::uint64_t whole = seconds > 0 ? std::uint64_t(std::min(seconds, 1.8e19)) : 0;
-    return fmt::format("{:02}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
 }
 
 }  // namespace
@@ -58,7 +54,7 @@ StartTimecode parse_start_timecode(std::optional<std::string_view> tc_start, std
 }
 
 std::string loupe_time_text(const TimeDisplayInputs& inputs) {
-    if (!inputs.show_timecode) return clock_text(inputs.position) + " / " + clock_text(inputs.duration);
+    if (!inputs.show_timecode) return base::hms_text(inputs.position) + " / " + base::hms_text(inputs.duration);
     const double rate = inputs.frame_rate > 0 ? inputs.frame_rate : 25.0;
     const double rounded = std::round(rate);
     const std::uint32_t fps = rounded >= 4294967295.0 ? 4294967295u : std::uint32_t(std::max(rounded, 0.0));

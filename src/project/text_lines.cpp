@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "base/hms_text.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
-#include "exiftool/tag_values.h"
 
 namespace reelwarden::project {
 namespace {
@@ -103,7 +103,7 @@ const std::map<std::string, Token, std::less<>>& tokens() {
         {"bit_depth", [](const MediaItem& i) { return present(i.bit_depth, bit_depth_text); }},
         {"channels",
          [](const MediaItem& i) { return present(i.channels, [](std::uint32_t v) { return fmt::format("{}", v); }); }},
-        {"duration", [](const MediaItem& i) { return present(i.duration, exiftool::duration_hms_text); }},
+        {"duration", [](const MediaItem& i) { return present(i.duration, base::hms_text); }},
         {"circled", [](const MediaItem& i) { return text_value(marked_good(i) ? "Circled" : ""); }},
     };
     return table;

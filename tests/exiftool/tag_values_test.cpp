@@ -105,13 +105,3 @@ TEST(TagValues, FrameRateTexts) {
         EXPECT_EQ(fps_text(c.rate), c.text) << c.rate;
 }
 
-TEST(TagValues, DurationTexts) {
-    struct Case {
-        double seconds;
-        std::string_view text;
-    };
-    for (const Case& c : {Case{3725.9, "01:02:05"}, Case{360000, "100:00:00"}, Case{-5, "00:00:00"},
-                          Case{std::nan(""), "00:00:00"}, Case{59.999, "00:00:59"}})
-        EXPECT_EQ(duration_hms_text(c.seconds), c.text) << c.seconds;
-    EXPECT_EQ(duration_hms_text(1e30), "5124095576030431:00:15");  // saturates at the largest count
-}

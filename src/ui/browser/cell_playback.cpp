@@ -3,10 +3,9 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cmath>
 
-#include <fmt/format.h>
 
+#include "base/hms_text.h"
 #include "base/logging.h"
 #include "desktop/qt_text.h"
 #include "ui/bg.h"
@@ -21,10 +20,7 @@ const auto& log() {
 
 }  // namespace
 
-std::string cell_position_text(double position) {
-    const auto seconds = std::uint64_t(std::floor(std::max(position, 0.0)));
-    return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
-}
+std::string cell_position_text(double position) { return base::hms_text(position); }
 
 double cell_progress(double position, double duration) {
     return duration > 0 ? std::clamp(position / duration, 0.0, 1.0) : 0.0;
