@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "base/percent.h"
 #include "health/probe.h"
 #include "platform/file_io.h"
 
@@ -61,16 +60,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 std::optional<std::int32_t> changed_percent(std::int32_t& last_percent, float fraction) {
-    const float percent = fraction * 100.0f;
-    std::int32_t whole = 0;
-    if (std::isnan(percent))
-        whole = 0;
-    else if (percent >= static_cast<float>(std::numeric_limits<std::int32_t>::max()))
-        whole = std::numeric_limits<std::int32_t>::max();
-    else if (percent <= static_cast<float>(std::numeric_limits<std::int32_t>::min()))
-        whole = std::numeric_limits<std::int32_t>::min();
-    else
-        whole = static_cast<std::int32_t>(percent);
+    const std::int32_t whole = base::whole_percent(fraction);
     if (whole == last_percent) return std::nullopt;
     last_percent = whole;
     return whole;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/format_bytes.h"
+#include "base/percent.h"
 #include "plan/free_space.h"
 
 namespace reelwarden::ingest_window {
@@ -189,8 +190,7 @@ std::vector<HealthLine> health_lines(const health::DriveProbe& probe, const std:
 }
 
 std::string speed_test_progress_text(float fraction) {
-    const int percent = int(std::floor(double(fraction) * 100));
-    return fmt::format("{} {} %", fraction < 0.5f ? "Writing…" : "Reading…", percent);
+    return fmt::format("{} {} %", fraction < 0.5f ? "Writing…" : "Reading…", base::whole_percent(fraction));
 }
 
 std::string speed_test_end_text(const health::SpeedTestResult& result) {

@@ -4,6 +4,7 @@
 
 #include "base/count_text.h"
 #include "base/format_bytes.h"
+#include "base/percent.h"
 
 namespace reelwarden::transfer_window {
 
@@ -60,7 +61,7 @@ FileCell cloud_cell(const cloud::BatchSummary& summary, const std::vector<cloud:
         switch (state.kind) {
             case cloud::FileState::Kind::Waiting: return {"Waiting", 0.0F, CellState::waiting};
             case cloud::FileState::Kind::Uploading:
-                return {fmt::format("Uploading {}%", percent_of(state.fraction)), state.fraction,
+                return {fmt::format("Uploading {}%", base::whole_percent(state.fraction)), state.fraction,
                         CellState::in_progress};
             case cloud::FileState::Kind::Failed:
                 return {fmt::format("Failed · {}", state.error), 0.0F, CellState::failed};

@@ -10,6 +10,7 @@
 #include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/left_on_card.h"
+#include "base/percent.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 
@@ -135,13 +136,13 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
     const double speed = timed ? static_cast<double>(progress.bytes_done) / elapsed : 0.0;
 
     panel.status_kind = lost.empty() ? StatusKind::busy : StatusKind::warning;
-    panel.status_text = fmt::format("Copying · {}%", percent_of(fraction));
+    panel.status_text = fmt::format("Copying · {}%", base::whole_percent(fraction));
     panel.source_state = StatusKind::busy;
     panel.source_state_text = "Reading";
     panel.source_note = fmt::format("Reading file {} of {}", progress.files_started, progress.files_to_copy);
     panel.media_counts = {progress.remaining_photos, progress.remaining_videos, progress.remaining_audio};
     panel.current_file_progress_text = fmt::format(
-        "{}%{}", percent_of(file_fraction),
+        "{}%{}", base::whole_percent(file_fraction),
         timed ? fmt::format(" · {}/s", base::format_bytes(whole_bytes(speed))) : "");
     if (!lost.empty()) {
         if (!live_names.empty())

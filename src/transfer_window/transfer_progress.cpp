@@ -1,13 +1,12 @@
 #include "transfer_window/transfer_progress.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fmt/format.h>
-#include <limits>
 
 #include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/media_kind.h"
+#include "base/percent.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "transfer/end_state.h"
@@ -158,16 +157,6 @@ std::string files_could_text(std::uint64_t n) {
     return n == 1 ? std::string("One file could") : fmt::format("{} files could", n);
 }
 
-std::int32_t percent_of(float fraction) {
-    const double value = static_cast<double>(fraction) * 100.0;
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
 double seconds_since(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point now) {
     if (now < since) return 0.0;
     return std::chrono::duration<double>(now - since).count();
@@ -267,7 +256,7 @@ FileCell progress_cell(const TransferProgress& progress, std::size_t destination
     const std::uint64_t d = now > base ? now - base : 0;
     const bool verifying = progress.read_back && d > size;
     const float fraction = std::min(static_cast<float>(verifying ? d - size : d) / static_cast<float>(size), 1.0F);
-    return {fmt::format("{} {}%", verifying ? "Verifying" : "Copying", percent_of(fraction)), fraction,
+    return {fmt::format("{} {}%", verifying ? "Verifying" : "Copying", base::whole_percent(fraction)), fraction,
             CellState::in_progress};
 }
 

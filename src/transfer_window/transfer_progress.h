@@ -121,8 +121,6 @@ std::string join_with_and(const std::vector<std::string>& names);
 std::string duration_text(std::uint64_t seconds);
 // "One file could", "4 files could".
 std::string files_could_text(std::uint64_t n);
-// A fraction as a whole percentage: truncated, saturating, 0 for NaN.
-std::int32_t percent_of(float fraction);
 // Seconds since `since`; 0 when the clock reads earlier.
 double seconds_since(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point now);
 

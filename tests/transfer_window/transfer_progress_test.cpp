@@ -69,9 +69,6 @@ TEST(TransferTexts, CountsNamesAndDurations) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(duration_text(c.seconds), c.text);
     }
-    EXPECT_EQ(percent_of(0.999F), 99);
-    EXPECT_EQ(percent_of(std::numeric_limits<float>::quiet_NaN()), 0);
-    EXPECT_EQ(percent_of(1e30F), std::numeric_limits<std::int32_t>::max());
 }
 
 // The start: skipped cells where a copy is there, bytes per destination doubled by a read-back, a renamed

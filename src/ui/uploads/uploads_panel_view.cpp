@@ -12,6 +12,7 @@
 #include "base/format_bytes.h"
 #include "base/media_kind.h"
 #include "base/media_type.h"
+#include "base/percent.h"
 #include "desktop/qt_text.h"
 #include "platform/local_date_time.h"
 #include "ui/media_type_enum.h"
@@ -38,14 +39,6 @@ int kind_of(const std::filesystem::path& path) {
 
 float fraction(std::uint64_t done, std::uint64_t size) {
     return size == 0 ? 1.0F : static_cast<float>(static_cast<double>(done) / static_cast<double>(size));
-}
-
-// 100 × fraction cut towards zero; not a number gives 0.
-long long percent(double value) {
-    const double scaled = 100.0 * value;
-    if (std::isnan(scaled)) return 0;
-    return static_cast<long long>(
-        std::clamp(scaled, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
 QString file_name(const std::filesystem::path& path) { return desktop::qt_text(path.filename().string()); }
@@ -151,7 +144,7 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
                                                   : files_left;
         card("Uploading", UploadsStatus::Uploading, speed,
              "Each file is checked against its checksum before it is marked as uploaded.", aside);
-        notice("Backing up to cloud", UploadsStatus::Uploading, fmt::format("{}%", percent(view.progress)));
+        notice("Backing up to cloud", UploadsStatus::Uploading, fmt::format("{}%", base::whole_percent(view.progress)));
     } else if (c.pending > 0) {
         card("Waiting", UploadsStatus::Paused, {},
              "The account is disconnected: connect it in Cloud settings… and the files go up.", files_left);
@@ -278,10 +271,10 @@ UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_
         row.state = UploadState::Failed;
         row.detail = failure_detail(*job.error, job.path);
     } else if (job.running && !paused) {
-        row.status = desktop::qt_text(fmt::format("Uploading {}%", percent(row.progress)));
+        row.status = desktop::qt_text(fmt::format("Uploading {}%", base::whole_percent(row.progress)));
         row.state = UploadState::Uploading;
     } else if (job.done > 0 && (job.running || paused_or_held)) {
-        row.status = desktop::qt_text(fmt::format("Paused at {}%", percent(row.progress)));
+        row.status = desktop::qt_text(fmt::format("Paused at {}%", base::whole_percent(row.progress)));
         row.state = UploadState::Paused;
     } else {
         row.status = QStringLiteral("Waiting");
