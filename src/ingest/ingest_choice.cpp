@@ -9,14 +9,19 @@ std::optional<std::string_view> card_refusal(transfer::SourceKind source_kind, b
     return "A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run.";
 }
 
+std::optional<std::string_view> inside_source_refusal(const std::filesystem::path& destination,
+                                                      const std::filesystem::path& source_root) {
+    if (!lies_within(destination, source_root)) return std::nullopt;
+    return "A destination can't be inside the source.";
+}
+
 std::optional<std::string> start_refusal(const IngestChoice& choice) {
     if (const auto card = card_refusal(choice.source_kind, choice.cloud_primary.has_value())) return std::string(*card);
-    const std::string_view inside_source = "A destination can't be inside the source.";
-    if (lies_within(first_folder(choice), choice.source_root)) return std::string(inside_source);
+    if (const auto inside = inside_source_refusal(first_folder(choice), choice.source_root)) return std::string(*inside);
     if (choice.primary && choice.backup) {
         const auto& primary = choice.primary->folder;
         const auto& backup = choice.backup->folder;
-        if (lies_within(backup, choice.source_root)) return std::string(inside_source);
+        if (const auto inside = inside_source_refusal(backup, choice.source_root)) return std::string(*inside);
         if (lies_within(backup, primary) || lies_within(primary, backup))
             return "The backup can't be the primary folder, or inside it.";
     }

@@ -71,6 +71,10 @@ struct IngestSetup {
 // Why a card with a cloud Primary cannot start, or nothing.
 std::optional<std::string_view> card_refusal(transfer::SourceKind source_kind, bool cloud_primary);
 
+// Why a destination folder cannot be used with that source: it lies within it (lies_within), or nothing.
+std::optional<std::string_view> inside_source_refusal(const std::filesystem::path& destination,
+                                                      const std::filesystem::path& source_root);
+
 // Why the choice must not start (a card without a disk Primary, a destination inside the source, a backup
 // that is the primary or inside it), or nothing; the folders are compared as lies_within sees them. Reads
 // no disk beyond resolving the paths.

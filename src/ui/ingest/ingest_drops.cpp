@@ -1,6 +1,8 @@
 // What lands on Sources, Primary and Backup: drops and the folders chosen in the folder dialogs.
 #include "base/path_text.h"
 #include "desktop/qt_text.h"
+#include "ingest/folder_within.h"
+#include "ingest/ingest_choice.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/shell/file_dialogs.h"
@@ -11,10 +13,24 @@ namespace {
 
 constexpr std::string_view cloud_prefix = "reelwarden-cloud:";
 constexpr std::string_view volume_prefix = "reelwarden-volume:";
+constexpr std::string_view in_use =
+    "That folder is already in use: the backup can't be the primary folder, inside it, or on the source.";
 
 std::optional<std::string> parse_cloud_drag_item(const DragData& item) {
     if (!item.text || !item.text->starts_with(cloud_prefix)) return std::nullopt;
     return item.text->substr(cloud_prefix.size());
+}
+
+// The folder a dragged volume row or a single dragged folder stands for.
+std::optional<std::filesystem::path> dragged_folder(const DragData& item) {
+    if (item.text) {
+        if (!item.text->starts_with(volume_prefix)) return std::nullopt;
+        return volumes::volume_drag_folder(*item.text);
+    }
+    std::error_code error;
+    if (item.files && item.files->size() == 1 && std::filesystem::is_directory(item.files->front(), error))
+        return item.files->front();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -29,31 +45,29 @@ void IngestDrops::install_handlers(IngestWindowState& w, const std::weak_ptr<Ing
 
 QString cloud_drag_text(const std::string& id) { return desktop::qt_text(std::string(cloud_prefix) + id); }
 
-std::optional<std::filesystem::path> IngestDrops::parse_drag_item(Slot role, const DragData& item) const {
-    std::optional<std::filesystem::path> candidate;
-    if (item.text) {
-        if (!item.text->starts_with(volume_prefix)) return std::nullopt;
-        candidate = volumes::volume_drag_folder(*item.text);
-    } else if (item.files && item.files->size() == 1) {
-        std::error_code error;
-        if (std::filesystem::is_directory(item.files->front(), error)) candidate = item.files->front();
-    }
-    if (!candidate) return std::nullopt;
-    const std::filesystem::path& c = *candidate;
-    bool refused = false;
+std::optional<std::string_view> IngestDrops::refusal(Slot role, const std::filesystem::path& folder) const {
+    using reelwarden::ingest::lies_within;
     const auto& primary = destinations_.primary();
     const auto& backup = destinations_.backup();
     const auto& source = source_card_.source();
-    if (role == Slot::Source) {
-        refused = (primary && base::paths_equal(c, *primary)) || (backup && base::paths_equal(c, *backup));
-    } else if (role == Slot::Primary) {
-        refused = (source && base::paths_equal(c, source->path)) ||
-                  (backup && (base::path_inside(*backup, c) || base::path_inside(c, *backup)));
-    } else {
-        refused = (primary && (base::path_inside(*primary, c) || base::path_inside(c, *primary))) ||
-                  (source && base::path_inside(c, source->path));
-    }
-    return refused ? std::nullopt : candidate;
+    const auto overlaps = [&](const std::optional<std::filesystem::path>& other) {
+        return other && (lies_within(*other, folder) || lies_within(folder, *other));
+    };
+    const auto same = [&](const std::optional<std::filesystem::path>& other) {
+        return other && lies_within(*other, folder) && lies_within(folder, *other);
+    };
+    if (role == Slot::Source) return same(primary) || same(backup) ? std::optional(in_use) : std::nullopt;
+    // Anywhere on the source, not only in the folder of it chosen now: that choice may change before Start.
+    if (source)
+        if (const auto inside = reelwarden::ingest::inside_source_refusal(folder, source->path)) return inside;
+    if (overlaps(role == Slot::Primary ? backup : primary)) return in_use;
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> IngestDrops::parse_drag_item(Slot role, const DragData& item) const {
+    auto folder = dragged_folder(item);
+    if (!folder || refusal(role, *folder)) return std::nullopt;
+    return folder;
 }
 
 bool IngestDrops::accepts_drop(Slot role, const DragData& item) const {
@@ -85,13 +99,10 @@ void IngestDrops::choose_folder_dialog(Slot role) {
 }
 
 void IngestDrops::folder_chosen(Slot role, const std::filesystem::path& folder) {
-    const auto accepted = parse_drag_item(role, DragData{.text = volumes::volume_drag_text(folder)});
-    if (!accepted) {
-        ui_.window().set_status_text(QStringLiteral(
-            "That folder is already in use: the backup can't be the primary folder, inside it, or on the source."));
-        return;
-    }
-    assign_path_to_role(role, *accepted);
+    const auto chosen = dragged_folder(DragData{.text = volumes::volume_drag_text(folder)});
+    const auto refused = chosen ? refusal(role, *chosen) : std::optional(in_use);
+    if (refused) return ui_.window().set_status_text(desktop::qt_text(*refused));
+    assign_path_to_role(role, *chosen);
 }
 
 void IngestDrops::assign_path_to_role(Slot role, const std::filesystem::path& folder) {

@@ -33,6 +33,10 @@ public:
     void folder_chosen(Slot role, const std::filesystem::path& folder);
 
 private:
+    // Why the folder cannot take the role beside the folders of the other roles, or nothing: judged as
+    // Start judges them, so that a folder taken here is not refused there.
+    std::optional<std::string_view> refusal(Slot role, const std::filesystem::path& folder) const;
+
     IngestUi& ui_;
     // The parts it calls.
     IngestSourceCard& source_card_;     // the source a drop sets

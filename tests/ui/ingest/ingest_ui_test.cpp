@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 
+#include "desktop/qt_text.h"
+#include "ingest/ingest_choice.h"
 #include "support/engine_fixture.h"
 #include "support/gui_test_main.h"
 #include "support/log_capture.h"
@@ -525,6 +527,7 @@ TEST_F(IngestUiTest, DropsAreJudgedByRole) {
     fs::create_directories(dir / "Primary/sub");
     write_file(dir / "file.txt", "x");
     fs::create_symlink(dir / "Backup", dir / "backup link");
+    fs::create_symlink(card, dir / "card link");
     struct Case {
         Slot role;
         DragData item;
@@ -535,8 +538,10 @@ TEST_F(IngestUiTest, DropsAreJudgedByRole) {
         {Slot::Backup, text(dir / "Primary/sub"), false},
         {Slot::Backup, text(dir.path()), false},
         {Slot::Primary, text(card), false},
-        {Slot::Primary, text(card / "sub"), true},
+        {Slot::Primary, text(card / "sub"), false},
+        {Slot::Primary, text(dir / "card link/sub"), false},  // the source reached through a link
         {Slot::Backup, text(card / "sub"), false},
+        {Slot::Backup, text(dir / "card link"), false},
         {Slot::Source, text(dir / "Primary"), false},
         {Slot::Source, text(dir.path()), true},
         {Slot::Backup, DragData{.files = std::vector<fs::path>{dir / "Backup", dir / "Primary"}}, false},
@@ -559,6 +564,16 @@ TEST_F(IngestUiTest, DropsAreJudgedByRole) {
     EXPECT_EQ(w().status_text(),
               "That folder is already in use: the backup can't be the primary folder, inside it, or on the source.");
     EXPECT_EQ(ui->destinations().destination_folder(Slot::Backup), dir / "backup link");
+
+    // A Primary inside the source is refused where it is chosen, with the words Start would refuse it with.
+    ui->drops().drop(Slot::Primary, text(card / "sub"));
+    EXPECT_EQ(ui->destinations().destination_folder(Slot::Primary), dir / "Primary");
+    ui->drops().folder_chosen(Slot::Primary, dir / "card link/sub");
+    EXPECT_EQ(w().status_text(), "A destination can't be inside the source.");
+    EXPECT_EQ(ui->destinations().destination_folder(Slot::Primary), dir / "Primary");
+    reelwarden::ingest::IngestChoice choice{.source_root = card};
+    choice.primary = {dir / "card link/sub", "sub", {}};
+    EXPECT_EQ(reelwarden::ingest::start_refusal(choice), desktop::utf8_text(w().status_text()));
 }
 
 // Every background handler runs also when its job threw.
