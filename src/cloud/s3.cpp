@@ -202,6 +202,26 @@ bool is_not_supported(const S3Error& error) {
            error.code == "NotImplemented";
 }
 
+S3Error with_status_reason(S3Error error) {
+    if (!error.code.empty() || !error.message.empty()) return error;
+    if (error.status == 301 || error.status == 400)
+        error.message = "the bucket is in another region: check the address";
+    else if (error.status == 403)
+        error.message = "the keys don't give access to this bucket";
+    else if (error.status == 404)
+        error.message = "no such bucket at this address";
+    return error;
+}
+
+S3Error head_refusal_reason(const S3Client& client, std::string_view key, S3Error error) {
+    if (!error.status || *error.status < 400 || *error.status > 499 || !error.code.empty() || !error.message.empty())
+        return error;
+    // Reads one byte and changes nothing; only a refusal of the same kind, with its body, is wanted.
+    auto read = s3_request(client, "GET", key, {}, {{"range", "bytes=0-0"}}, {});
+    if (!read && read.error().status == error.status && !read.error().code.empty()) return std::move(read.error());
+    return with_status_reason(std::move(error));
+}
+
 std::string http_error_text(const S3Error& error) {
     if (!error.status) return error.message;
     const std::string message_part = error.message.empty() ? "" : ": " + error.message;

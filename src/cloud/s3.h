@@ -63,4 +63,12 @@ bool is_not_supported(const S3Error& error);
 // "Code (HTTP 403): message", "HTTP 404", or the message alone when no answer came.
 std::string http_error_text(const S3Error& error);
 
+// A refusal that says nothing of itself (a HEAD's answer has no body) gets the sentence its status means,
+// "the keys don't give access to this bucket" for a 403; one with a reason (the clock note) keeps it.
+S3Error with_status_reason(S3Error error);
+
+// A HEAD of `key` refused (4xx) without a reason: the same object read for one byte, refused alike, carries the
+// provider's code and message; when that gives none, with_status_reason.
+S3Error head_refusal_reason(const S3Client& client, std::string_view key, S3Error error);
+
 }  // namespace reelwarden::cloud

@@ -88,7 +88,7 @@ bool is_this_copy(const ObjectHead& head, const Job& job) {
 // upload completed; an answer that shows no such object makes the next attempt send the file again.
 AttemptResult check_uploaded(UploadQueue& queue, const S3Client& client, Job& job) {
     auto head = s3_head_object(client, job.key);
-    if (!head) return Failed(classify_upload_error(head.error()));
+    if (!head) return Failed(classify_upload_error(head_refusal_reason(client, job.key, std::move(head.error()))));
     const auto not_there = [&](UploadFailure failure) -> AttemptResult {
         if (job.completed) {
             job.completed = false;
@@ -127,7 +127,7 @@ AttemptResult attempt_upload(UploadQueue& queue, Job& job) {
     // Never over another file's object: an object under the key is either this copy or a refusal. (A
     // multipart upload under way has no object yet.)
     auto head = s3_head_object(*client, job.key);
-    if (!head) return Failed(classify_upload_error(head.error()));
+    if (!head) return Failed(classify_upload_error(head_refusal_reason(*client, job.key, std::move(head.error()))));
     if (*head) {
         if (!is_this_copy(**head, job))
             return Failed(UploadFailure::permanent("a different file is already in the bucket under this name"));

@@ -277,6 +277,57 @@ TEST(Upload, RetriesTransientFailuresAndParksPermanentOnes) {
     }
 }
 
+// A refused look at the bucket says why, though a HEAD's answer has no body: the provider's own code and
+// message where a read of the object gives them, else what its status means. Nothing is sent.
+TEST(Upload, ARefusedLookAtTheBucketSaysWhy) {
+    struct Case {
+        std::string name;
+        std::optional<StubReply> get;  // none: refused like the HEAD
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a rotated secret",
+         StubReply{403,
+                   {},
+                   "<Error><Code>SignatureDoesNotMatch</Code><Message>The request signature we calculated does not "
+                   "match the signature you provided.</Message></Error>"},
+         "SignatureDoesNotMatch (HTTP 403): The request signature we calculated does not match the signature you "
+         "provided."},
+        {"no reason anywhere", std::nullopt, "HTTP 403: the keys don't give access to this bucket"},
+        {"an object that reads", StubReply{206, {}, "x"}, "HTTP 403: the keys don't give access to this bucket"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StubBucket bucket;
+        TempDir dir;
+        write_file(dir / "a.wav", varied_bytes(1000, 1));
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+        bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (r.method == "GET" && c.get) return c.get;
+            return StubReply{403, {}, ""};
+        });
+        queue->enqueue({job_for(dir / "a.wav", "a.wav")});
+        EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::permanent(c.message)));
+        EXPECT_EQ(queue->snapshot_all().rows.at(0).error, c.message);
+        for (const StubRequest& request : bucket.requests()) EXPECT_NE(request.method, "PUT");
+    }
+}
+
+// The same against the local S3 server, with a key id it does not know.
+TEST(Upload, AnUnknownKeyIdIsNamedByTheProvidersOwnWords) {
+    LocalS3Server server;
+    if (!LocalS3Server::program())
+        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    ASSERT_TRUE(server.running()) << "s3rver did not start";
+    TempDir dir;
+    write_file(dir / "a.wav", varied_bytes(1000, 1));
+    auto queue = test_queue(test_account(server.endpoint(), "ROTATED"), dir / "uploads.json", LocalS3Server::secret);
+    queue->enqueue({job_for(dir / "a.wav", "a.wav")});
+    EXPECT_EQ(run_one_pass(*queue),
+              std::unexpected(UploadFailure::permanent("InvalidAccessKeyId (HTTP 403): The AWS Access Key Id you "
+                                                       "provided does not exist in our records.")));
+}
+
 TEST(Upload, ConnectionRefusedWaitsUntilTheAccountIsReachable) {
     StubBucket bucket;
     TempDir dir;
