@@ -7,6 +7,8 @@
 #include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
+#include "cloud/object_key.h"
 #include "platform/file_ops.h"
 #include "reports/log_text.h"
 #include "reports/log_times.h"
@@ -35,18 +37,21 @@ std::string result_column(const cloud::BatchRow* row) {
     return "not uploaded";
 }
 
-// The job that uploads the written log; none when the file cannot be looked at.
+// The job that uploads the written log; none when the file cannot be looked at. Its object records the
+// file's path, by which a later version of the log knows the object for its own.
 std::optional<cloud::Job> log_upload_job(const settings::CloudAccount& account, const std::filesystem::path& file,
                                          std::string key) {
     auto job = cloud::job_for_file(account.id, file, std::move(key), std::nullopt);
     if (!job) return std::nullopt;
     job->keep_existing = true;
+    job->copy_path = percent_escaped_name(base::utf8_path(file));
+    job->replaces_own = true;
     return std::move(*job);
 }
 
-void write_log(const PendingCloudLog& log, const std::string& text, cloud::UploadQueue& queue, std::time_t now) {
+void write_log(PendingCloudLog& log, const std::string& text, cloud::UploadQueue& queue, std::time_t now) {
     if (!log.log_folder) return;
-    const std::string name = cloud_log_file_name(now, log.source_name, log.account);
+    const std::string name = log.file_name.value_or(cloud_log_file_name(now, log.source_name, log.account));
     const std::filesystem::path file = *log.log_folder / name;
     std::error_code error;
     std::filesystem::create_directories(*log.log_folder, error);
@@ -58,6 +63,7 @@ void write_log(const PendingCloudLog& log, const std::string& text, cloud::Uploa
                    written.error());
         return;
     }
+    log.file_name = name;
     if (!log.upload_log) return;
     if (auto job = log_upload_job(log.account, file, cloud_log_key(log.account, name)))
         queue.enqueue({std::move(*job)});

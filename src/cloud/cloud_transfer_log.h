@@ -20,9 +20,10 @@ struct PendingCloudLog {
     std::vector<cloud::Job> jobs;                     // as they were queued
     std::optional<std::filesystem::path> log_folder;  // none: nothing is written
     std::uint64_t batch = 0;
-    bool upload_log = false;                  // the run keeps transfer logs: the written file goes to the bucket too
-    std::optional<std::string> written = {};  // the text last written; a change once the batch settles again
-                                              // (a retry) writes the next version
+    bool upload_log = false;                    // the run keeps transfer logs: the written file goes to the bucket too
+    std::optional<std::string> written = {};    // the text last written; a change once the batch settles again
+                                                // (a retry) writes the next version
+    std::optional<std::string> file_name = {};  // the name it was first written under, which later versions keep
     bool operator==(const PendingCloudLog&) const = default;
 };
 
@@ -37,8 +38,9 @@ std::string cloud_log_file_name(std::time_t written, const std::string& source_n
 std::string cloud_log_key(const settings::CloudAccount& account, const std::string& file_name);
 
 // One tick: each log whose batch has nothing waiting, uploading or held for its account is written (and
-// queued for upload), again under a new name when its outcome has changed since. A written log whose batch
-// still has failed jobs queued stays, so that a retry rewrites it; the rest stay in `pending` too, in order.
+// queued for upload), again when its outcome has changed since: under the same name, replacing the file and
+// the object of its earlier version. A written log whose batch still has failed jobs queued stays, so that a
+// retry rewrites it; the rest stay in `pending` too, in order.
 // Returns the batches of logs done that no pending log shares any more, whose staging folders may now go.
 std::vector<std::uint64_t> write_cloud_transfer_logs(std::vector<PendingCloudLog>& pending, cloud::UploadQueue& queue,
                                                      std::time_t now);

@@ -5,9 +5,7 @@
 
 #include "base/escaped_name.h"
 #include "base/logging.h"
-#include "base/text.h"
-#include "base/utf8_path.h"
-#include "cloud/object_key.h"
+#include "cloud/outcome_file.h"
 #include "cloud/upload_file.h"
 #include "platform/file_ops.h"
 
@@ -21,60 +19,6 @@ const auto& log() {
     return logger;
 }
 
-// Bytes as JSON text: themselves when UTF-8, else escaped and marked so.
-json bytes_value(std::string_view bytes) {
-    if (base::text::is_valid_utf8(bytes)) return std::string(bytes);
-    return json{{"escaped", percent_escaped_name(bytes)}};
-}
-
-std::optional<std::string> bytes_of(const json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (!value.is_object() || !value.contains("escaped") || !value["escaped"].is_string()) return std::nullopt;
-    return percent_unescaped_name(value["escaped"].get<std::string>());
-}
-
-json path_value(const std::filesystem::path& path) { return bytes_value(base::utf8_path(path)); }
-
-std::optional<std::filesystem::path> path_of(const json& value) {
-    const auto bytes = bytes_of(value);
-    if (!bytes) return std::nullopt;
-    return base::path_from_utf8(*bytes);
-}
-
-constexpr std::array<std::pair<UploadOutcome::Kind, std::string_view>, 4> outcome_names = {{
-    {UploadOutcome::Kind::Uploaded, "uploaded"},
-    {UploadOutcome::Kind::AlreadyThere, "already there"},
-    {UploadOutcome::Kind::Failed, "failed"},
-    {UploadOutcome::Kind::Cancelled, "cancelled"},
-}};
-
-json row_value(const BatchRow& row) {
-    const auto name = std::ranges::find(outcome_names, row.outcome.kind,
-                                        &std::pair<UploadOutcome::Kind, std::string_view>::first);
-    return {{"path", path_value(row.path)},
-            {"key", row.key},
-            {"xxh64", row.xxh64 ? json(*row.xxh64) : json(nullptr)},
-            {"outcome", name->second},
-            {"message", row.outcome.message},
-            {"size", row.size}};
-}
-
-std::optional<BatchRow> row_of(const json& value, const std::string& account) {
-    if (!value.is_object()) return std::nullopt;
-    BatchRow row;
-    row.account = account;
-    const auto path = value.contains("path") ? path_of(value["path"]) : std::nullopt;
-    const auto name = std::ranges::find(outcome_names, value.value("outcome", std::string()),
-                                        &std::pair<UploadOutcome::Kind, std::string_view>::second);
-    if (!path || name == outcome_names.end()) return std::nullopt;
-    row.path = *path;
-    row.key = value.value("key", std::string());
-    if (value.contains("xxh64") && value["xxh64"].is_string()) row.xxh64 = value["xxh64"].get<std::string>();
-    row.outcome = {name->first, value.value("message", std::string())};
-    row.size = value.value("size", std::uint64_t{0});
-    return row;
-}
-
 }  // namespace
 
 std::string serialize_pending_logs(const std::vector<SavedCloudLog>& logs) {
@@ -82,15 +26,16 @@ std::string serialize_pending_logs(const std::vector<SavedCloudLog>& logs) {
     for (const SavedCloudLog& saved : logs) {
         const PendingCloudLog& log = saved.log;
         json rows = json::array();
-        for (const BatchRow& row : saved.rows) rows.push_back(row_value(row));
+        for (const BatchRow& row : saved.rows) rows.push_back(outcome_row_json(row));
         auto jobs = serialize_jobs(log.jobs);
         list.push_back({{"account", log.account.id},
-                        {"source_name", bytes_value(log.source_name)},
+                        {"source_name", bytes_json(log.source_name)},
                         {"jobs", jobs ? json::parse(*jobs) : json::array()},
-                        {"log_folder", log.log_folder ? path_value(*log.log_folder) : json(nullptr)},
+                        {"log_folder", log.log_folder ? path_json(*log.log_folder) : json(nullptr)},
                         {"batch", log.batch},
                         {"upload_log", log.upload_log},
                         {"written", log.written ? json(*log.written) : json(nullptr)},
+                        {"file_name", log.file_name ? bytes_json(*log.file_name) : json(nullptr)},
                         {"rows", rows}});
     }
     return list.dump(2, ' ', false, json::error_handler_t::replace);
@@ -106,21 +51,25 @@ std::expected<std::vector<SavedCloudLog>, std::string> parse_pending_logs(std::s
         SavedCloudLog saved;
         PendingCloudLog& log = saved.log;
         log.account.id = item["account"].get<std::string>();
-        const auto source_name = item.contains("source_name") ? bytes_of(item["source_name"]) : std::nullopt;
+        const auto source_name = item.contains("source_name") ? bytes_of_json(item["source_name"]) : std::nullopt;
         if (!source_name) return std::unexpected("a log without its source's name");
         log.source_name = *source_name;
         auto jobs = parse_jobs(item["jobs"].dump());
         if (!jobs) return std::unexpected(jobs.error());
         log.jobs = std::move(*jobs);
         if (item.contains("log_folder") && !item["log_folder"].is_null()) {
-            log.log_folder = path_of(item["log_folder"]);
+            log.log_folder = path_of_json(item["log_folder"]);
             if (!log.log_folder) return std::unexpected("a log folder that is not a path");
         }
         log.batch = item.value("batch", std::uint64_t{0});
         log.upload_log = item.value("upload_log", false);
         if (item.contains("written") && item["written"].is_string()) log.written = item["written"].get<std::string>();
+        if (item.contains("file_name") && !item["file_name"].is_null()) {
+            log.file_name = bytes_of_json(item["file_name"]);
+            if (!log.file_name) return std::unexpected("a log's file name that cannot be read");
+        }
         for (const json& value : item.value("rows", json::array())) {
-            auto row = row_of(value, log.account.id);
+            auto row = outcome_row_of(value, log.account.id);
             if (!row) return std::unexpected("an outcome that cannot be read");
             saved.rows.push_back(std::move(*row));
         }
@@ -158,14 +107,19 @@ std::vector<PendingCloudLog> restore_pending_logs(const std::filesystem::path& f
         const auto account = std::ranges::find(accounts, entry.log.account.id, &settings::CloudAccount::id);
         if (account == accounts.end()) continue;  // the account is gone: so is its log
         entry.log.account = *account;
+        // The queue's own record of an outcome is the later one.
+        const std::vector<BatchRow> known = queue.batch_rows(entry.log.batch);
         for (const BatchRow& row : entry.rows)
-            queue.record_outcome(Job{.account = row.account,
-                                     .path = row.path,
-                                     .key = row.key,
-                                     .size = row.size,
-                                     .xxh64 = row.xxh64,
-                                     .batch = entry.log.batch},
-                                 row.outcome);
+            if (std::ranges::none_of(known, [&](const BatchRow& k) {
+                    return k.account == row.account && k.key == row.key && k.path == row.path;
+                }))
+                queue.record_outcome(Job{.account = row.account,
+                                         .path = row.path,
+                                         .key = row.key,
+                                         .size = row.size,
+                                         .xxh64 = row.xxh64,
+                                         .batch = entry.log.batch},
+                                     row.outcome);
         pending.push_back(std::move(entry.log));
     }
     return pending;

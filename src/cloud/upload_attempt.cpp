@@ -84,6 +84,13 @@ bool is_this_copy(const ObjectHead& head, const Job& job) {
     return path == head.meta.end() || job.copy_path.empty() || path->second == sigv4_uri_encode(job.copy_path, true);
 }
 
+// The object is the one this job's file put there in an earlier version, by the path it records.
+bool is_earlier_version(const ObjectHead& head, const Job& job) {
+    const auto path = head.meta.find("path");
+    return job.replaces_own && !job.copy_path.empty() && path != head.meta.end() &&
+           path->second == sigv4_uri_encode(job.copy_path, true);
+}
+
 // The object under the key is the file: its size and checksum. A failed request leaves a completed
 // upload completed; an answer that shows no such object makes the next attempt send the file again.
 AttemptResult check_uploaded(UploadQueue& queue, const S3Client& client, Job& job) {
@@ -124,24 +131,28 @@ AttemptResult attempt_upload(UploadQueue& queue, Job& job) {
         queue.record_progress(job);
     }
 
-    // Never over another file's object: an object under the key is either this copy or a refusal. (A
-    // multipart upload under way has no object yet.)
+    // Never over another file's object: an object under the key is either this copy, an earlier version of
+    // it, or a refusal. (A multipart upload under way has no object yet.)
     auto head = s3_head_object(*client, job.key);
     if (!head) return Failed(classify_upload_error(head_refusal_reason(*client, job.key, std::move(head.error()))));
-    if (*head) {
-        if (!is_this_copy(**head, job))
-            return Failed(UploadFailure::permanent("a different file is already in the bucket under this name"));
+    if (*head && is_this_copy(**head, job)) {
         queue.set_running_bytes(job.size);
-        return UploadOutcome::Kind::AlreadyThere;
+        // Put there before a quit or a crash that came before its check: it is this job's upload.
+        return job.sent ? UploadOutcome::Kind::Uploaded : UploadOutcome::Kind::AlreadyThere;
     }
+    if (*head && !is_earlier_version(**head, job))
+        return Failed(UploadFailure::permanent("a different file is already in the bucket under this name"));
 
     const std::vector<HeaderPair> headers = object_metadata(job);
     if (auto state = queue.job_state(job.id)) return Failed(*state);
-
     if (job.size > largest_single_put) {
         if (auto sent = upload_multipart(queue, *client, job, headers); !sent) return Failed(sent.error());
-    } else if (auto sent = put_whole_file(queue, *client, job, headers); !sent) {
-        return sent;
+    } else {
+        if (!job.sent) {
+            job.sent = true;
+            queue.record_progress(job);
+        }
+        if (auto sent = put_whole_file(queue, *client, job, headers); !sent) return sent;
     }
 
     return check_uploaded(queue, *client, job);

@@ -154,6 +154,8 @@ std::expected<void, std::string> read_field(Job& job, std::string_view name, con
     if (name == "keep_existing") return assign(job.keep_existing, read_flag(value, name));
     if (name == "batch") return assign(job.batch, read_unsigned(value, name));
     if (name == "completed") return assign(job.completed, read_flag(value, name));
+    if (name == "sent") return assign(job.sent, read_flag(value, name));
+    if (name == "replaces_own") return assign(job.replaces_own, read_flag(value, name));
     if (name == "copy_path") return assign(job.copy_path, read_text(value, name));
     if (name == "note") return assign(job.note, read_text(value, name));
     return {};  // a field of another version: skipped
@@ -240,6 +242,8 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
                                          {"batch", job.batch}};
         if (path_escaped) record["path_escaped"] = true;
         if (job.completed) record["completed"] = true;
+        if (job.sent) record["sent"] = true;
+        if (job.replaces_own) record["replaces_own"] = true;
         if (!job.copy_path.empty()) record["copy_path"] = job.copy_path;
         if (!job.note.empty()) record["note"] = job.note;
         if (abort) record["abort"] = true;

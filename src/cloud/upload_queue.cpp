@@ -5,6 +5,7 @@
 
 #include "base/escaped_name.h"
 #include "base/logging.h"
+#include "cloud/outcome_file.h"
 #include "settings/stored_path.h"
 
 namespace reelwarden::cloud {
@@ -43,6 +44,9 @@ UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<
       next_id_(restored.next_id),
       next_batch_(restored.next_batch) {
     for (Job& job : restored.aborts) to_abort_.push_back({std::move(job), {}, {}});
+    if (file_) outcomes_ = restore_outcomes(outcome_file_for(*file_));
+    // A new ingest's batch is none whose outcomes are kept.
+    if (!outcomes_.empty()) next_batch_ = std::max(next_batch_.load(), outcomes_.rbegin()->first + 1);
 }
 
 void UploadQueue::save() const {
@@ -163,11 +167,11 @@ void UploadQueue::cancel_jobs(std::optional<std::uint64_t> id) {
         // abort that fails right after this would otherwise leave the upload open with nothing to abort it.
         // A running job's upload is aborted once its run has ended.
         for (const Job& job : removed) add_abort(job, true);
+        for (const Job& job : removed) record_outcome(job, {UploadOutcome::Kind::Cancelled, {}});
         save();
         std::lock_guard finished_lock(finished_lock_);
         for (const Job& job : removed) cancelled_.push_back({job.account, job.path, job.size, job.batch});
     }
-    for (const Job& job : removed) record_outcome(job, {UploadOutcome::Kind::Cancelled, {}});
     changed_.notify_all();
 }
 
@@ -220,9 +224,10 @@ std::uint64_t UploadQueue::new_batch() {
         for (const Job& job : jobs_) queued.push_back(job.batch);
     }
     std::lock_guard lock(outcomes_lock_);
-    std::erase_if(outcomes_, [&](const auto& entry) {
+    const auto dropped = std::erase_if(outcomes_, [&](const auto& entry) {
         return entry.first + 4 <= batch && std::find(queued.begin(), queued.end(), entry.first) == queued.end();
     });
+    if (dropped > 0) save_outcomes_file();
     return batch;
 }
 
@@ -243,6 +248,7 @@ void UploadQueue::record_progress(const Job& job) {
         queued->part_size = job.part_size;
         queued->parts = job.parts;
         queued->completed = job.completed;
+        queued->sent = job.sent;
     }
     save();
 }
@@ -256,6 +262,11 @@ void UploadQueue::record_outcome(const Job& job, UploadOutcome outcome) {
     std::erase_if(
         rows, [&](const BatchRow& r) { return r.account == row.account && r.key == row.key && r.path == row.path; });
     rows.push_back(std::move(row));
+    save_outcomes_file();
+}
+
+void UploadQueue::save_outcomes_file() const {
+    if (file_) save_outcomes(outcome_file_for(*file_), outcomes_);
 }
 
 std::vector<std::string> UploadQueue::connected_accounts() const {
@@ -475,6 +486,8 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
         log->info("uploaded {}", job.key);
         const auto found = queued();
         const Job done = found != jobs_.end() ? *found : job;
+        // On disk before the job leaves the file: whatever stops the program next, the log knows it went up.
+        record_outcome(done, {*result, {}});
         std::erase_if(jobs_, [&](const Job& q) { return q.id == job.id; });
         save();
         {
@@ -485,7 +498,6 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
             std::lock_guard waiting_lock(waiting_lock_);
             waiting_.reset();
         }
-        record_outcome(done, {*result, {}});
         return;
     }
     const UploadFailure& failure = result.error();

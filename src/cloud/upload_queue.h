@@ -202,6 +202,7 @@ private:
     };
 
     void save() const;                                       // job lock held; takes the abort lock
+    void save_outcomes_file() const;                         // outcomes lock held
     void refuse_shared_key(Job& job, const Job& queued);     // job lock held; takes the outcomes lock
     void add_abort(const Job& job, bool cancelled = false);  // job lock held; takes the abort lock
     void make_aborts_due();

@@ -113,7 +113,7 @@ TEST(CloudTransferLog, NamesKeysAndColumnsPerAccountPath) {
 
 // A log waits while its batch has a job waiting for a connection; once that job has failed, the next tick
 // writes it with the failure, and keeps it while the failed job is queued: a retry that settles writes its
-// next version, saying how the file went up. The staging folder may go once no log of the batch is left. A
+// next version over the first, under its name, saying how the file went up. The staging folder may go once no log of the batch is left. A
 // run without a log folder writes nothing but still frees its batch.
 TEST(CloudTransferLog, KeptWhileAJobWaits) {
     settings::CloudAccount account{.id = "a", .label = "B2", .bucket = "bkt", .connected = true};
@@ -153,7 +153,8 @@ TEST(CloudTransferLog, KeptWhileAJobWaits) {
     q.queue->finish_attempt(q.queued(first), cloud::UploadOutcome::Kind::Uploaded);
     EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick + 8), (std::vector<std::uint64_t>{q.batch}));
     EXPECT_TRUE(pending.empty());
-    const auto next = read_csv(q.dir / "logs/2025-03-14_101510 CARD to B2.csv");
+    const auto next = read_csv(q.dir / "logs/2025-03-14_101502 CARD to B2.csv");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(q.dir / "logs"), {}), 1);
     ASSERT_EQ(next.size(), 3u);
     EXPECT_EQ(next[1][5], "uploaded");
     EXPECT_EQ(next[2][5], "not uploaded");

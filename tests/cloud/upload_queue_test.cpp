@@ -1,4 +1,5 @@
 #include "cloud/upload_queue.h"
+#include "cloud/outcome_file.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,41 @@ TEST(UploadQueue, OutcomesReplacePerKeyAndOldBatchesGo) {
         const bool kept = b == 2 || b >= 7;
         EXPECT_EQ(f.queue->batch_rows(b).empty(), !kept);
     }
+}
+
+// Each outcome is saved before its job leaves uploads.json: a queue started afresh from the two files, as
+// after a quit, a kill or a power cut at any moment, knows every upload that went through, a cancel and a
+// failure, and drops old batches from the file as from memory.
+TEST(UploadQueue, OutcomesOutliveTheProgramBeforeTheirJobsLeaveTheFile) {
+    QueueFixture f;
+    const std::uint64_t batch = f.queue->new_batch();
+    Job done = job("done", 10, "/media/d.mov"), failing = job("failing", 10, "/media/f.mov"),
+        cancelled = job("cancelled", 10, "/media/c.mov");
+    for (Job* j : {&done, &failing, &cancelled}) j->batch = batch;
+    f.queue->enqueue({done, failing, cancelled});
+    const auto running = f.queue->wait_for_job();
+    ASSERT_TRUE(running);
+    ASSERT_EQ(running->key, "done");
+    f.queue->finish_attempt(*running, UploadOutcome::Kind::Uploaded);
+    const auto second = f.queue->wait_for_job();
+    ASSERT_TRUE(second);
+    f.queue->finish_attempt(*second, std::unexpected(UploadFailure::permanent("AccessDenied (HTTP 403): no")));
+    f.queue->cancel_jobs(3);
+    ASSERT_EQ(f.saved().size(), 1u) << "the failed job stays";
+
+    // Started with none of the batch's jobs left in uploads.json.
+    const auto again = std::make_shared<UploadQueue>(
+        f.file, std::vector{account("acc")}, [](const std::string&) { return std::string("s"); }, RestoredQueue{});
+    const auto rows = again->batch_rows(batch);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0],
+              (BatchRow{"acc", "/media/d.mov", "done", std::nullopt, {UploadOutcome::Kind::Uploaded, {}}, 10}));
+    EXPECT_EQ(rows[1].outcome, (UploadOutcome{UploadOutcome::Kind::Failed, "AccessDenied (HTTP 403): no"}));
+    EXPECT_EQ(rows[2].outcome.kind, UploadOutcome::Kind::Cancelled);
+
+    EXPECT_EQ(again->new_batch(), batch + 1) << "a new batch is none whose outcomes are kept";
+    for (int i = 0; i < 3; ++i) again->new_batch();
+    EXPECT_TRUE(parse_outcomes(testing::read_file(outcome_file_for(f.file)))->empty());
 }
 
 TEST(UploadQueue, ClientsComeFromTheAccountsAndCachedSecrets) {

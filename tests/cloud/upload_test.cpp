@@ -143,6 +143,34 @@ TEST(Upload, ACompletedMultipartUploadIsCheckedAgainNotSentAgain) {
     }
 }
 
+// A single PUT cut off before its check (a quit, a kill) is recorded as sent: after the restart the copy
+// found in the bucket is this job's upload, not one that was there already, and it is not sent again.
+TEST(Upload, APutCutOffBeforeItsCheckIsAnUploadAfterTheRestart) {
+    StubBucket bucket;
+    TempDir dir;
+    write_file(dir / "a.wav", varied_bytes(5000, 3));
+    std::atomic<bool> put = false;
+    std::atomic<bool> faulted = false;
+    bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+        if (r.method == "PUT") put = true;
+        if (r.method == "HEAD" && put && !faulted.exchange(true)) return StubReply{503, {}, ""};
+        return std::nullopt;
+    });
+    {
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+        queue->enqueue({job_for(dir / "a.wav", "a.wav")});
+        ASSERT_FALSE(run_one_pass(*queue, false));
+    }
+    const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+    ASSERT_EQ(restored.jobs.size(), 1u);
+    EXPECT_TRUE(restored.jobs[0].sent);
+    const std::size_t before = bucket.requests().size();
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", restored);
+    queue->resume();
+    EXPECT_EQ(run_one_pass(*queue), UploadOutcome::Kind::Uploaded);
+    for (std::size_t i = before; i < bucket.requests().size(); ++i) EXPECT_NE(bucket.requests()[i].method, "PUT");
+}
+
 // Cancel all promises that a partly uploaded file stays in the bucket only when the bucket refuses, which
 // Failed then shows: a provider that aborts no uploads is such a refusal.
 TEST(Upload, ACancelledUploadTheProviderCannotAbortIsShownAsFailed) {
@@ -748,7 +776,8 @@ TEST(Upload, AFileThatCannotBeReadFailsWithTheReason) {
 }
 
 // An object is never replaced by another file: before anything is sent, an object under the key must be
-// this copy (its bytes, and its path where the object records one), or the job fails. Every object sent
+// this copy (its bytes, and its path where the object records one), or the job fails; a later version of a
+// file replaces only the object that records its own path. Every object sent
 // records both. Against the local S3 server, objects put there first by the aws command line.
 TEST(Upload, AnObjectIsNeverReplacedByAnotherFile) {
     LocalS3Server server;
@@ -766,6 +795,7 @@ TEST(Upload, AnObjectIsNeverReplacedByAnotherFile) {
         std::optional<std::string> metadata;  // of an object put there first with the other file's bytes or these
         bool same_bytes;
         AttemptResult result;
+        bool later_version = false;
     };
     const UploadFailure refused = UploadFailure::permanent("a different file is already in the bucket under this name");
     const Case cases[] = {
@@ -777,6 +807,13 @@ TEST(Upload, AnObjectIsNeverReplacedByAnotherFile) {
         {"these bytes, this copy's path", "xxh64=" + checksum_of(bytes) + ",path=" + recorded, true,
          UploadOutcome::Kind::AlreadyThere},
         {"these bytes, no path recorded", "xxh64=" + checksum_of(bytes), true, UploadOutcome::Kind::AlreadyThere},
+        // A later version of a file (a cloud transfer log rewritten) replaces its own earlier object alone.
+        {"a later version over its earlier one", "xxh64=" + checksum_of(other) + ",path=" + recorded, false,
+         UploadOutcome::Kind::Uploaded, true},
+        {"a later version over another copy's", "xxh64=" + checksum_of(other) + ",path=Day%201/caf%25E9.JPG", false,
+         std::unexpected(refused), true},
+        {"a later version over one without a path", "xxh64=" + checksum_of(other), false, std::unexpected(refused),
+         true},
     };
     auto queue = test_queue(test_account(server.endpoint(), LocalS3Server::key_id), dir / "uploads.json",
                             LocalS3Server::secret);
@@ -792,14 +829,16 @@ TEST(Upload, AnObjectIsNeverReplacedByAnotherFile) {
         }
         Job job = job_for(dir / "caf%E9.JPG", key);
         job.copy_path = copy_path;
+        job.replaces_own = c.later_version;
         queue->enqueue({job});
         EXPECT_EQ(run_one_pass(*queue), c.result);
         queue->cancel_jobs(std::nullopt);
+        const bool sent = c.result == AttemptResult(UploadOutcome::Kind::Uploaded);
         const auto copy = dir / "copy";
         std::filesystem::remove(copy);
         capture_output(server.aws("s3api get-object --bucket bkt --key '" + key + "' '" + copy.string() + "'"));
-        EXPECT_EQ(read_file(copy), c.metadata && !c.same_bytes ? other : bytes) << "the object is as it was";
-        if (c.metadata) continue;
+        EXPECT_EQ(read_file(copy), c.metadata && !c.same_bytes && !sent ? other : bytes);
+        if (!sent) continue;
         const std::string head = capture_output(
             server.aws("s3api head-object --bucket bkt --key '" + key + "' --query Metadata --output json"));
         EXPECT_NE(head.find("\"xxh64\": \"" + checksum_of(bytes) + "\""), std::string::npos) << head;

@@ -115,8 +115,8 @@ protected:
         std::ranges::sort(files);
         return files;
     }
-    // Ingests the card to a local Primary with the account as Backup and waits for every upload and log.
-    void ingest_with_cloud_backup() {
+    // Ingests the card to a local Primary with the account as Backup, up to the end of the copy.
+    void copy_with_cloud_backup() {
         ui->open();
         ui->source_card().set_source(IngestSource{.path = card});
         ui->destinations().set_primary_destination(dir / "Primary");
@@ -125,6 +125,10 @@ protected:
         ui->jobs().start_ingest();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
             << ui->window().status_text().toStdString();
+    }
+    // The same, waiting for every upload and log.
+    void ingest_with_cloud_backup() {
+        ASSERT_NO_FATAL_FAILURE(copy_with_cloud_backup());
         ASSERT_TRUE(uploads_done());
     }
     // The same card once more, to the destinations of the last ingest.
@@ -275,19 +279,53 @@ TEST_F(IngestCloud, AnotherFilesObjectIsKeptAndTheCopyCountedAsFailed) {
         << fmt::format("{}", fmt::join(lines, "\n"));
 
     // The other object goes, Retry: the copy goes up, and the log's next version says so, on disk and in
-    // the bucket.
+    // the bucket, in place of the first: one log per ingest.
     const auto logs_before = log_files();
+    const std::size_t objects_before = keys().size();
     capture_output(server->aws("s3api delete-object --bucket bkt --key '" + *key + "'"));
     queue->retry_failed();
     ASSERT_TRUE(uploads_done());
     EXPECT_TRUE(object(*key).first == read_file(card / "DCIM/100CANON/IMG_0002.JPG"));
-    const auto logs_after = log_files();
-    ASSERT_EQ(logs_after.size(), logs_before.size() + 1);
-    const std::string next = read_file(logs_after.back());
+    ASSERT_EQ(log_files(), logs_before);
+    const std::string next = read_file(logs_before.back());
     EXPECT_NE(next.find("IMG_0002.JPG,5000,"), std::string::npos) << next;
     EXPECT_EQ(next.find("failed"), std::string::npos) << next;
-    const auto found_after = keys();
-    EXPECT_TRUE(found_after.contains("Transfer logs/" + logs_after.back().filename().string()));
+    EXPECT_TRUE(object("Transfer logs/" + logs_before.back().filename().string()).first == next);
+    EXPECT_EQ(keys().size(), objects_before);
+}
+
+// A refused upload says why in the provider's words: in the window's file cells, the queue and the log.
+// Cancelling the refused files then rewrites that ingest's one log in place.
+TEST_F(IngestCloud, ARefusedUploadSaysWhyAndItsCancelRewritesTheOneLog) {
+    account.key_id = "ROTATED";
+    settings->cloud.accounts = {account};
+    queue->set_accounts({account});
+    ASSERT_NO_FATAL_FAILURE(copy_with_cloud_backup());
+    ASSERT_TRUE(uploads_done_or_failed());
+    const std::string reason =
+        "InvalidAccessKeyId (HTTP 403): The AWS Access Key Id you provided does not exist in our records.";
+    for (const cloud::JobRow& row : queue->snapshot_all().rows) EXPECT_EQ(row.error, reason);
+    auto& window = ui->transfer_window();
+    ASSERT_EQ(window.file_rows().rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const auto cells = window.file_rows().statuses(row)->rows();
+        EXPECT_TRUE(std::ranges::any_of(
+            cells, [&](const auto& cell) { return cell.text.toStdString() == "Failed · " + reason; }));
+    }
+    const auto count = [](const std::vector<std::string>& lines, const std::string& result) {
+        return std::ranges::count_if(
+            lines, [&](const std::string& line) { return line.find("," + result + ",") != std::string::npos; });
+    };
+    EXPECT_EQ(count(cloud_log_lines(), "failed: " + reason), 3)
+        << fmt::format("{}", fmt::join(cloud_log_lines(), "\n"));
+    const auto logs = log_files();
+    ASSERT_EQ(logs.size(), 1u);
+
+    queue->cancel_jobs(std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count(cloud_log_lines(), "cancelled") == 3; }, 10000))
+        << fmt::format("{}", fmt::join(cloud_log_lines(), "\n"));
+    EXPECT_EQ(log_files(), logs);
 }
 
 // A cloud-only ingest is shown as one to a drive: its files listed, each followed to its upload, the card

@@ -15,8 +15,6 @@ import argparse
 import json
 import os
 import random
-import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -24,58 +22,13 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, Processes, click, import_pyatspi,  # noqa: E402
-                             photograph, require_desktop_facilities, skip, start_desktop, wait_for)
+                             photograph, require_desktop_facilities, wait_for)
+from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
 
 DISPLAYS = range(190, 200)
-SECRET_SERVICE = "Reelwarden cloud"
 ACCOUNT = "acc"
 BUCKET = "bkt"
 FILES = {"day1/A001.mov": 300_000, "day1/A002.wav": 1_200_000}
-
-
-def require_facilities(s3rver):
-    require_desktop_facilities()
-    for program in ("gnome-keyring-daemon", "secret-tool", "xdotool", "node", "aws"):
-        if not shutil.which(program):
-            skip(f"{program} is not installed")
-    if not os.access(os.path.join(s3rver, "node_modules/.bin/s3rver"), os.X_OK):
-        skip("s3rver is not installed (scripts/install-deps puts it in the build folder)")
-
-
-def start_keyring(processes, environment):
-    """An unlocked keyring of the fake home on the test's session bus, with the account's secret."""
-    keyring = processes.start(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
-                              env=environment, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    keyring.stdin.write(b"test")
-    keyring.stdin.close()
-
-    def owned():
-        answer = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                                 "string:org.freedesktop.secrets"], env=environment, capture_output=True, text=True)
-        return "boolean true" in answer.stdout
-
-    wait_for(owned, "the keyring on the session bus")
-    subprocess.run(["secret-tool", "store", "--label=test", "service", SECRET_SERVICE, "user", ACCOUNT],
-                   input="S3RVER", text=True, env=environment, check=True)
-
-
-def start_s3(processes, s3rver, folder):
-    """The local S3 server on a free port, with the bucket; its address."""
-    os.makedirs(os.path.join(folder, "data"))
-    log_path = os.path.join(folder, "s3rver.log")
-    with open(log_path, "w") as log:
-        processes.start(["node", os.path.join(s3rver, "node_modules/.bin/s3rver"), "-d", os.path.join(folder, "data"),
-                         "-a", "127.0.0.1", "-p", "0", "--configure-bucket", BUCKET],
-                        stdout=log, stderr=subprocess.DEVNULL)
-
-    def port():
-        with open(log_path) as log:
-            found = re.search(r"listening on 127\.0\.0\.1:(\d+)\n", log.read())
-        return found and int(found.group(1))
-
-    return f"http://127.0.0.1:{wait_for(port, 's3rver to listen')}"
 
 
 def write_home(home, endpoint, dark):
@@ -108,12 +61,7 @@ def write_home(home, endpoint, dark):
 def bucket_object(endpoint, key, folder):
     """The object's bytes as an independent client reads them; None while it is not there."""
     target = os.path.join(folder, "downloaded")
-    environment = dict(os.environ, AWS_ACCESS_KEY_ID="S3RVER", AWS_SECRET_ACCESS_KEY="S3RVER",
-                       AWS_EC2_METADATA_DISABLED="true", AWS_CONFIG_FILE="/dev/null",
-                       AWS_SHARED_CREDENTIALS_FILE="/dev/null")
-    answer = subprocess.run(["aws", "--endpoint-url", endpoint, "--region", "us-east-1", "s3api", "get-object",
-                             "--bucket", BUCKET, "--key", key, target], env=environment, capture_output=True)
-    if answer.returncode != 0:
+    if aws(endpoint, ["s3api", "get-object", "--bucket", BUCKET, "--key", key, target]).returncode != 0:
         return None
     with open(target, "rb") as file:
         return file.read()
@@ -126,18 +74,15 @@ def main():
     arguments.add_argument("--dark", action="store_true")
     arguments.add_argument("--shots")
     options = arguments.parse_args()
-    require_facilities(options.s3rver)
+    require_desktop_facilities()
+    require_cloud_facilities(options.s3rver)
 
     processes = Processes()
     runtime = tempfile.TemporaryDirectory(prefix="reelwarden-uploads-run-")
     home = tempfile.TemporaryDirectory(prefix="reelwarden-uploads-home-")
     try:
-        environment = start_desktop(processes, DISPLAYS, runtime.name)
-        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
-            environment.pop(name, None)
-        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, "data"))
-        start_keyring(processes, environment)
-        endpoint = start_s3(processes, options.s3rver, os.path.join(home.name, "s3"))
+        environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
+                                                    ACCOUNT, BUCKET)
         config, contents = write_home(home.name, endpoint, options.dark)
         pyatspi = import_pyatspi()
         processes.start([options.program], env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",

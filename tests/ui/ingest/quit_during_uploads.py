@@ -1,0 +1,207 @@
+#!/usr/bin/python3
+"""Stopping the real program while an ingest's cloud backup goes up: the cloud transfer log still tells
+what the bucket holds.
+
+Usage: quit_during_uploads.py <reelwarden program> <s3rver folder> [--kill]
+
+A fake home holds settings.json with a folder source of 60 photos of 300 KB, a local Primary and an account
+for a local S3 server on 127.0.0.1 as the Backup (its secret in a private keyring), transfer logs on. The
+program starts with --ingest on a virtual display; "Start ingest" is pressed over the accessibility bus,
+and once 26 uploads have left uploads.json the program is stopped: by SIGTERM, or with --kill by SIGKILL.
+Started again, it offers to resume the backup; Resume is pressed as a person would. Then the bucket must hold
+every photo with the file's bytes, and the ingest's one cloud transfer log ("… to Local.csv") must list each
+photo as "uploaded", on disk and, the same text, under "Transfer logs/" in the bucket. Every process it
+starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
+"""
+import argparse
+import csv
+import json
+import os
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_session import (AccessibleApplication, Checks, Processes, came, click, import_pyatspi,  # noqa: E402
+                             require_desktop_facilities, wait_for)
+from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
+
+DISPLAYS = range(270, 280)
+ACCOUNT = "acc"
+BUCKET = "bkt"
+PHOTOS = [f"IMG_{number:04}.JPG" for number in range(1, 61)]
+PHOTO_SIZE = 300 * 1024
+STOP_AFTER = 26
+
+
+def write_home(home, endpoint):
+    """The photos and settings.json; the config folder, the Primary and the photos' bytes by name."""
+    card = os.path.join(home, "card", "DCIM", "100CANON")
+    os.makedirs(card)
+    generator = random.Random(88)
+    contents = {}
+    for name in PHOTOS:
+        contents[name] = generator.randbytes(PHOTO_SIZE)
+        with open(os.path.join(card, name), "wb") as file:
+            file.write(contents[name])
+    primary = os.path.join(home, "Primary")
+    os.makedirs(primary)
+    config = os.path.join(home, "config")
+    os.makedirs(config)
+    settings = {"ingest": {"source_mode": "Folders", "last_folder_source": os.path.join(home, "card"),
+                           "dest_primary": primary, "cloud_account": ACCOUNT},
+                "transfers": {"include_logs": True, "log_format": "Csv"},
+                "cloud": {"accounts": [{"id": ACCOUNT, "provider": "S3Compatible", "label": "Local",
+                                        "endpoint": endpoint, "bucket": BUCKET, "path": "", "key_id": "S3RVER",
+                                        "connected": True}]}}
+    with open(os.path.join(config, "settings.json"), "w") as file:
+        json.dump(settings, file)
+    return config, contents
+
+
+def queued(config):
+    """The jobs in uploads.json, or None while the file is missing."""
+    try:
+        with open(os.path.join(config, "uploads.json")) as file:
+            jobs = json.load(file)
+    except (OSError, ValueError):
+        return None
+    return [job for job in jobs if isinstance(job, dict) and not job.get("abort")]
+
+
+def queued_photos(config):
+    """The ingest's jobs in uploads.json (its batch is the first), or None while the file is missing."""
+    jobs = queued(config)
+    return None if jobs is None else [job for job in jobs if job.get("batch") == 1]
+
+
+def cloud_logs(config):
+    folder = os.path.join(config, "logs")
+    if not os.path.isdir(folder):
+        return []
+    return sorted(os.path.join(folder, name) for name in os.listdir(folder) if name.endswith(" to Local.csv"))
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    arguments.add_argument("s3rver")
+    arguments.add_argument("--kill", action="store_true", help="SIGKILL instead of SIGTERM")
+    options = arguments.parse_args()
+    require_desktop_facilities()
+    require_cloud_facilities(options.s3rver)
+
+    processes = Processes()
+    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-uploads-quit-run-")
+    home = tempfile.TemporaryDirectory(prefix="reelwarden-uploads-quit-home-")
+    try:
+        environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
+                                                    ACCOUNT, BUCKET)
+        config, contents = write_home(home.name, endpoint)
+        program_environment = dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+
+        def start(*arguments):
+            return processes.start([options.program, *arguments], env=program_environment,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        pyatspi = import_pyatspi()
+        return drive(pyatspi, start, environment, endpoint, config, contents, options.kill, home.name)
+    finally:
+        processes.stop_all()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def drive(pyatspi, start, environment, endpoint, config, contents, kill, home):
+    from gi.repository import GLib
+
+    checks = Checks()
+    program = start("--ingest")
+    application = AccessibleApplication(pyatspi, "Reelwarden")
+
+    def enabled(role, name):
+        try:
+            found = [n for n in application.all_of(role, name) if application.has_state(n, pyatspi.STATE_SHOWING)
+                     and application.has_state(n, pyatspi.STATE_ENABLED)]
+        except GLib.GError:  # a node went away during the walk: the window is still being filled
+            return None
+        return found[0] if found else None
+
+    application.act(wait_for(lambda: enabled("push button", "Start ingest"), "an enabled Start ingest", seconds=60),
+                    "Press")
+
+    # Stopped once 26 uploads are verified: their jobs have left uploads.json.
+    wait_for(lambda: (queued_photos(config) or []) != [], "the photos queued for upload", seconds=60)
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        waiting = queued_photos(config)
+        if waiting is not None and len(waiting) <= len(PHOTOS) - STOP_AFTER:
+            break
+        time.sleep(0.002)
+    program.send_signal(signal.SIGKILL if kill else signal.SIGTERM)
+    try:
+        code = program.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        code = None
+    # Whether a SIGTERM during uploads ends with 0 is the quit tests' to say (the upload thread may still be
+    # writing as the program ends); here it must end, and what it saved must tell the rest.
+    checks.expect(code is not None and (not kill or code == -signal.SIGKILL), f"the program ends ({code})")
+    left = queued_photos(config) or []
+    checks.expect(0 < len(left) < len(PHOTOS), f"it stopped with uploads left ({len(left)} of {len(PHOTOS)})")
+
+    # Started again: the chip offers the rest, the bar's Resume sends it.
+    program = start()
+    application = AccessibleApplication(pyatspi, "Reelwarden")
+
+    def chip():
+        found = [n for n in application.all_of("push button") if n.name.startswith("Resume cloud backup")]
+        return found[0] if found else None
+
+    click(environment, application.centre_on_screen(wait_for(chip, "the chip offering to resume", seconds=60)))
+    resume = wait_for(lambda: application.all_of("push button", "Resume"), "the bar's Resume button")[0]
+    click(environment, application.centre_on_screen(resume))
+
+    def settled():
+        try:
+            with open(os.path.join(config, "cloud-logs.json")) as file:
+                pending = file.read().strip()
+        except OSError:
+            return False
+        return cloud_logs(config) and pending == "[]" and queued(config) == []
+
+    checks.expect(came(settled, "the uploads to settle and the log to be written", seconds=120),
+                  "after Resume the uploads settle and the cloud transfer log is written")
+
+    bucket = os.path.join(home, "bucket")
+    aws(endpoint, ["s3", "sync", f"s3://{BUCKET}", bucket])
+    stored = {}
+    for root, _, names in os.walk(bucket):
+        for name in names:
+            with open(os.path.join(root, name), "rb") as file:
+                stored[os.path.relpath(os.path.join(root, name), bucket)] = file.read()
+    photos = {os.path.basename(key): data for key, data in stored.items() if not key.startswith("Transfer logs/")}
+    checks.expect(sorted(photos) == sorted(contents) and all(photos[n] == contents[n] for n in contents),
+                  f"the bucket holds every photo with its bytes ({len(photos)} objects)")
+
+    logs = cloud_logs(config)
+    checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({len(logs)})")
+    if logs:
+        with open(logs[0], newline="") as file:
+            rows = list(csv.DictReader(file))
+        results = {os.path.basename(row["path"]): row["result"] for row in rows}
+        wrong = {name: result for name, result in results.items() if result != "uploaded"}
+        checks.expect(sorted(results) == sorted(contents) and not wrong,
+                      f"the log lists every photo as uploaded ({len(results)} rows; not so: {wrong})")
+        with open(logs[0], "rb") as file:
+            text = file.read()
+        in_bucket = [data for key, data in stored.items() if key.startswith("Transfer logs/")]
+        checks.expect(in_bucket == [text], f"the same log, and only it, is in Transfer logs/ ({len(in_bucket)})")
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
