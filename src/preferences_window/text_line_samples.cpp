@@ -2,26 +2,15 @@
 
 #include "preferences_window/number_fields.h"
 #include "project/text_lines.h"
+#include "template_editor/template_rows.h"
 
 namespace reelwarden::preferences_window {
 namespace {
 
-const platform::LocalDateTime sample_time{2026, 11, 20, 16, 23, 48};
-
+// The template editor's sample photo, at the ISO this page's samples show.
 project::MediaItem photo_sample() {
-    project::MediaItem item;
-    item.kind = base::MediaKind::Raw;
-    item.folder = "/Photos";
-    item.files = {"/Photos/_DSC9011.ARW", "/Photos/_DSC9011.JPG"};
-    item.sidecar = "/Photos/_DSC9011.xmp";
-    item.stem = "_DSC9011";
-    item.make = "SONY";
-    item.model = "ILCE-7M3";
-    item.focal_length = 33.0f;
-    item.f_number = 8.0f;
+    project::MediaItem item = template_editor::sample_photo_item();
     item.iso = 250;
-    item.exposure_time = 0.02;
-    item.capture_time = sample_time;
     return item;
 }
 
@@ -41,7 +30,7 @@ project::MediaItem video_sample() {
     item.frame_rate = 24;
     item.resolution = project::PixelSize{6144, 3456};
     item.duration = 48;
-    item.capture_time = sample_time;
+    item.capture_time = photo_sample().capture_time;  // all three taken at one moment
     return item;
 }
 
@@ -60,7 +49,7 @@ project::MediaItem audio_sample() {
     item.bit_depth = project::BitDepth{32, true};
     item.channels = 6;
     item.circled = true;
-    item.capture_time = sample_time;
+    item.capture_time = photo_sample().capture_time;  // all three taken at one moment
     return item;
 }
 
