@@ -39,12 +39,31 @@ constexpr std::string_view forbidden_controls{
     "\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F",
     29};
 
+// Nor U+FFFE and U+FFFF; a surrogate is no UTF-8, so these are all that is left outside XML's characters.
+constexpr std::array<std::string_view, 2> forbidden_noncharacters{"\uFFFE", "\uFFFF"};
+
 bool has_forbidden_control(std::string_view text) {
     return text.find_first_of(forbidden_controls) != std::string_view::npos;
 }
 
-// Whether the history can carry the text as it is: UTF-8 with no control character XML cannot hold.
-bool carried_as_is(std::string_view text) { return base::text::is_valid_utf8(text) && !has_forbidden_control(text); }
+bool has_forbidden_noncharacter(std::string_view text) {
+    return std::ranges::any_of(forbidden_noncharacters,
+                               [&](std::string_view c) { return text.find(c) != std::string_view::npos; });
+}
+
+// UTF-8 `text` with each character XML cannot carry replaced by U+FFFD.
+std::string with_xml_characters_only(std::string text) {
+    for (std::size_t at = 0; (at = text.find_first_of(forbidden_controls, at)) != std::string::npos;)
+        text.replace(at, 1, "\uFFFD");
+    for (const std::string_view c : forbidden_noncharacters)
+        for (std::size_t at = 0; (at = text.find(c, at)) != std::string::npos;) text.replace(at, c.size(), "\uFFFD");
+    return text;
+}
+
+// Whether the history can carry the text as it is: UTF-8 with no character XML cannot hold.
+bool carried_as_is(std::string_view text) {
+    return base::text::is_valid_utf8(text) && !has_forbidden_control(text) && !has_forbidden_noncharacter(text);
+}
 
 // The host name written into manifests: COMPUTERNAME when set, else the machine's own name; empty when the
 // manifest cannot carry it.
@@ -294,9 +313,7 @@ std::string manifest_name(std::uint32_t sequence, const fs::path& root, system_c
         last = last.parent_path();  // "Day 2/" names its folder too
     // The chain names the manifest: what XML cannot carry of the folder's name becomes U+FFFD, as what is
     // not UTF-8 does.
-    std::string folder = base::text::to_display(base::utf8_path(last.filename()));
-    for (std::size_t at = 0; (at = folder.find_first_of(forbidden_controls, at)) != std::string::npos;)
-        folder.replace(at, 1, "\uFFFD");
+    std::string folder = with_xml_characters_only(base::text::to_display(base::utf8_path(last.filename())));
     if (folder.empty()) folder = "root";
     const std::time_t t = system_clock::to_time_t(now);
     std::tm utc{};
@@ -320,6 +337,11 @@ std::expected<MhlWritten, MhlFailure> write_ascmhl(const fs::path& root, const s
         else if (has_forbidden_control(entry.path))
             written.left_out.push_back(
                 fmt::format("{} was left out of the ASC MHL manifest: its name holds a control character.",
+                            base::escaped_name(entry.path)));
+        else if (has_forbidden_noncharacter(entry.path))
+            written.left_out.push_back(
+                fmt::format("{} was left out of the ASC MHL manifest: its name holds U+FFFE or U+FFFF, which XML "
+                            "cannot carry.",
                             base::escaped_name(entry.path)));
         else
             kept.push_back(entry);

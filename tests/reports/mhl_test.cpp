@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "base/utf8_path.h"
 #include "platform/process_id.h"
 #include "platform/xml_tree.h"
 #include "reports/mhl_history.h"
@@ -159,39 +160,49 @@ TEST(AscMhl, ManifestNames) {
               "0001_Cam\uFFFD\uFFFD\tA_2025-03-14_083005Z.mhl");
     EXPECT_EQ(manifest_name(1, base::path_from_utf8("/Jobs/Cam\xFF"), generation_time),
               "0001_Cam\uFFFD_2025-03-14_083005Z.mhl");
+    EXPECT_EQ(manifest_name(1, base::path_from_utf8("/Jobs/Cam\uFFFE\uFFFFA\uFFFD"), generation_time),
+              "0001_Cam\uFFFD\uFFFDA\uFFFD_2025-03-14_083005Z.mhl");
 }
 
 #ifndef _WIN32  // no Windows drive holds a name with a control character
-// A destination folder whose name holds a control character, and a host name that does: every run adds its
-// generation to a chain and manifests that an XML parser reads, and the next run extends the chain rather
-// than setting it aside as damaged.
-TEST(AscMhl, AFolderNameWithAControlCharacterKeepsAWellFormedHistory) {
-    EnvGuard host("COMPUTERNAME", "cart\x02");
-    TempDir dir;
-    const fs::path root = dir / "Cam\x01";
-    const std::string files[] = {"A001/C0001.MP4", "A001/C0002.MP4"};
-    for (std::size_t run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
-        write_file(root / files[run], "take");  // XXH64 359ec380f7b3d3b4
-        auto written = write_ascmhl(root, {{files[run], 4, july_first, 0x359ec380f7b3d3b4ULL}},
-                                    generation_time + std::chrono::seconds(run));
-        ASSERT_TRUE(written) << written.error().text;
-        EXPECT_TRUE(written->warnings.empty()) << written->warnings.front();
-        EXPECT_EQ(written->manifest.filename().string(),
-                  fmt::format("000{}_Cam\uFFFD_2025-03-14_08300{}Z.mhl", run + 1, 5 + run));
-        const std::string manifest = read_file(written->manifest);
-        ASSERT_TRUE(platform::parse_xml(manifest)) << manifest;
-        EXPECT_NE(manifest.find("<hostname></hostname>"), std::string::npos);
-        expect_well_formed(written->manifest);
-        expect_well_formed(root / "ascmhl/ascmhl_chain.xml");
+// A destination folder whose name holds a character XML cannot carry (a control character, U+FFFE or
+// U+FFFF), and a host name that does: every run adds its generation to a chain and manifests that an XML
+// parser reads, and the next run extends the chain rather than setting it aside as damaged.
+TEST(AscMhl, AFolderNameWithACharacterXmlCannotCarryKeepsAWellFormedHistory) {
+    struct Case {
+        const char* folder;  // in the folder's name
+        const char* host;    // in the host name
+    };
+    const Case cases[] = {{"\x01", "\x02"}, {"\uFFFE", "\uFFFF"}, {"\uFFFF", "\uFFFE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        EnvGuard host("COMPUTERNAME", std::string("cart") + c.host);
+        TempDir dir;
+        const fs::path root = dir / base::path_from_utf8(std::string("Cam") + c.folder);
+        const std::string files[] = {"A001/C0001.MP4", "A001/C0002.MP4"};
+        for (std::size_t run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            write_file(root / files[run], "take");  // XXH64 359ec380f7b3d3b4
+            auto written = write_ascmhl(root, {{files[run], 4, july_first, 0x359ec380f7b3d3b4ULL}},
+                                        generation_time + std::chrono::seconds(run));
+            ASSERT_TRUE(written) << written.error().text;
+            EXPECT_TRUE(written->warnings.empty()) << written->warnings.front();
+            EXPECT_EQ(base::utf8_path(written->manifest.filename()),
+                      fmt::format("000{}_Cam\uFFFD_2025-03-14_08300{}Z.mhl", run + 1, 5 + run));
+            const std::string manifest = read_file(written->manifest);
+            ASSERT_TRUE(platform::parse_xml(manifest)) << manifest;
+            EXPECT_NE(manifest.find("<hostname></hostname>"), std::string::npos);
+            expect_well_formed(written->manifest);
+            expect_well_formed(root / "ascmhl/ascmhl_chain.xml");
+        }
+        const std::string chain = read_file(root / "ascmhl/ascmhl_chain.xml");
+        ASSERT_TRUE(platform::parse_xml(chain)) << chain;
+        EXPECT_EQ(chain.find(c.folder), std::string::npos);
+        EXPECT_NE(chain.find("<hashlist sequencenr=\"2\">"), std::string::npos) << chain;
+        for (const auto& entry : fs::directory_iterator(root / "ascmhl"))
+            EXPECT_EQ(base::utf8_path(entry.path().filename()).find("damaged"), std::string::npos) << entry.path();
+        EXPECT_EQ(ascmhl_history_faults(root), std::vector<std::string>{});
     }
-    const std::string chain = read_file(root / "ascmhl/ascmhl_chain.xml");
-    ASSERT_TRUE(platform::parse_xml(chain)) << chain;
-    EXPECT_EQ(std::count(chain.begin(), chain.end(), '\x01'), 0);
-    EXPECT_NE(chain.find("<hashlist sequencenr=\"2\">"), std::string::npos) << chain;
-    for (const auto& entry : fs::directory_iterator(root / "ascmhl"))
-        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
-    EXPECT_EQ(ascmhl_history_faults(root), std::vector<std::string>{});
 }
 #endif
 
@@ -414,12 +425,19 @@ TEST(AscMhl, ControlCharactersAreLeftOutWithAWarning) {
     auto written = write_ascmhl(dir / "D",
                                 {{"good\tname.wav", 1, july_first, 1},
                                  {"bad\x01name.wav", 2, july_first, 2},
-                                 {"also good.wav", 3, july_first, 3}},
+                                 {"also good.wav", 3, july_first, 3},
+                                 {"bad\uFFFEname.wav", 4, july_first, 4},
+                                 {"bad\uFFFFname.wav", 5, july_first, 5}},
                                 generation_time);
     ASSERT_TRUE(written) << written.error().text;
     EXPECT_TRUE(written->warnings.empty());
-    ASSERT_EQ(written->left_out.size(), 1u);
-    EXPECT_NE(written->left_out[0].find("name.wav was left out of the ASC MHL manifest"), std::string::npos);
+    EXPECT_EQ(written->left_out,
+              (std::vector<std::string>{
+                  "bad\x01name.wav was left out of the ASC MHL manifest: its name holds a control character.",
+                  "bad\uFFFEname.wav was left out of the ASC MHL manifest: its name holds U+FFFE or U+FFFF, which "
+                  "XML cannot carry.",
+                  "bad\uFFFFname.wav was left out of the ASC MHL manifest: its name holds U+FFFE or U+FFFF, which "
+                  "XML cannot carry."}));
     const std::string manifest = read_file(written->manifest);
     EXPECT_EQ(manifest.find("bad"), std::string::npos);
     EXPECT_NE(manifest.find("also good.wav"), std::string::npos);
