@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/executable_path.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/win32.h"
 
@@ -37,13 +38,12 @@ HANDLE children_job() {
     return job;
 }
 
-// A bare name is looked up on the search path (".exe" added); a path is taken as it is.
+// A bare name is looked up on PATH alone (".exe" added), never in the current folder; a path is taken as it is.
 std::expected<std::wstring, std::string> resolve(const std::filesystem::path& program) {
-    if (program.has_parent_path()) return win32::system_path(program);
-    wchar_t found[32768];
-    if (!SearchPathW(nullptr, program.c_str(), L".exe", 32768, found, nullptr))
-        return std::unexpected(win32::error_text(GetLastError()));
-    return std::wstring(found);
+    if (program.has_parent_path() || program.has_root_path()) return win32::system_path(program);
+    const auto found = find_on_search_path(program);
+    if (!found) return std::unexpected(win32::error_text(ERROR_FILE_NOT_FOUND));
+    return found->native();
 }
 
 // Only the three handles given are inherited: they are made inheritable for the call alone, under a lock,

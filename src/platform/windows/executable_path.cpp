@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 namespace reelwarden::platform {
@@ -17,6 +18,22 @@ std::optional<std::filesystem::path> file_of(HMODULE module) {
     }
 }
 
+// The folders of PATH that are absolute. A relative one ("." or an empty entry) and the system's own search
+// would look in the current folder, where anyone may have left a program of the name.
+std::wstring absolute_search_folders() {
+    std::wstring value(GetEnvironmentVariableW(L"PATH", nullptr, 0), L'\0');
+    value.resize(GetEnvironmentVariableW(L"PATH", value.data(), static_cast<DWORD>(value.size())));
+    std::wstring folders;
+    for (std::size_t start = 0; start <= value.size();) {
+        const std::size_t end = std::min(value.find(L';', start), value.size());
+        std::wstring folder = value.substr(start, end - start);
+        std::erase(folder, L'"');
+        if (std::filesystem::path(folder).is_absolute()) folders += folder + L';';
+        start = end + 1;
+    }
+    return folders;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> executable_path() { return file_of(nullptr); }
@@ -30,10 +47,12 @@ std::optional<std::filesystem::path> module_path_of(const void* address) {
 }
 
 std::optional<std::filesystem::path> find_on_search_path(const std::filesystem::path& name) {
-    if (name.empty() || name.has_parent_path()) return std::nullopt;
+    if (name.empty() || name.has_parent_path() || name.has_root_path()) return std::nullopt;
+    const std::wstring folders = absolute_search_folders();
+    if (folders.empty()) return std::nullopt;
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = SearchPathW(nullptr, name.c_str(), L".exe", static_cast<DWORD>(buffer.size()),
+        const DWORD length = SearchPathW(folders.c_str(), name.c_str(), L".exe", static_cast<DWORD>(buffer.size()),
                                          buffer.data(), nullptr);
         if (length == 0) return std::nullopt;
         if (length < buffer.size()) return std::filesystem::path(buffer.substr(0, length));

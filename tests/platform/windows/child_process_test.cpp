@@ -6,12 +6,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "base/utf8_path.h"
+#include "platform/executable_path.h"
 #include "platform/run_program.h"
 #include "platform/windows/command_line.h"
 #include "support/recorded_arguments.h"
+#include "support/test_support.h"
 
 namespace reelwarden::platform {
 namespace {
@@ -132,6 +136,37 @@ TEST(WindowsRunProgram, CollectsOutputAndStatusWithEmptyInput) {
     const auto missing = run_program({"no-such-program-anywhere"});
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("(os error 2)"), std::string::npos) << missing.error();
+}
+
+// A bare name is found in PATH's folders alone: a program of that name in the current folder, where anyone
+// may have left one, is never started, neither before PATH nor through a relative entry of it.
+TEST(WindowsRunProgram, ABareNameIsFoundOnThePathNeverInTheCurrentFolder) {
+    namespace fs = std::filesystem;
+    const testing::TempDir dir;
+    fs::create_directories(dir / "work");
+    fs::create_directories(dir / "tools");
+    fs::copy_file(base::path_from_utf8(PRINT_ARGUMENTS), dir / "work/reelwarden-decoy.exe");
+    struct Working {  // the folder the test started in comes back, also when it fails
+        fs::path before = fs::current_path();
+        ~Working() { fs::current_path(before); }
+    } working;
+    fs::current_path(dir / "work");
+    const std::string tools = base::utf8_path(dir / "tools");
+    for (const std::string& search : {tools, ".;" + tools, ";" + tools, "work;" + tools}) {
+        SCOPED_TRACE(search);
+        const testing::EnvGuard path("PATH", search);
+        EXPECT_EQ(find_on_search_path("reelwarden-decoy"), std::nullopt);
+        const auto decoy = run_program({"reelwarden-decoy", "ran"});
+        EXPECT_FALSE(decoy) << "the current folder's program ran: " << decoy->standard_output;
+    }
+    fs::copy_file(base::path_from_utf8(PRINT_ARGUMENTS), dir / "tools/reelwarden-decoy.exe");
+    {
+        const testing::EnvGuard path("PATH", ".;" + tools);
+        EXPECT_EQ(find_on_search_path("reelwarden-decoy"), dir / "tools/reelwarden-decoy.exe");
+        const auto found = run_program({"reelwarden-decoy", "ran"});
+        ASSERT_TRUE(found) << found.error();
+        EXPECT_EQ(split_at_zero(found->standard_output), std::vector<std::string>{"ran"});
+    }
 }
 
 }  // namespace
