@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 
+#include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 
 namespace reelwarden::desktop {
 
 QString qt_path_text(const std::filesystem::path& path) { return qt_text(base::display_path(path)); }
+
+QString qt_escaped_path(const std::filesystem::path& path) { return qt_text(base::escaped_path(path)); }
 
 std::filesystem::path path_of_text(const QString& text) { return base::path_from_utf8(utf8_text(text)); }
 

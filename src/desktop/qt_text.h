@@ -23,6 +23,9 @@ inline std::string utf8_text(const QString& text) { return text.toStdString(); }
 // A path as people read it, for showing only (see above).
 QString qt_path_text(const std::filesystem::path& path);
 
+// A path shown where two must read apart: escaped (base/escaped_name.h), so no two paths give the same text.
+QString qt_escaped_path(const std::filesystem::path& path);
+
 // Text the user typed or a dialog gave as a path.
 std::filesystem::path path_of_text(const QString& text);
 

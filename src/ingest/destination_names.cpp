@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/text.h"
-#include "base/utf8_path.h"
 
 namespace reelwarden::ingest {
 namespace {
@@ -24,7 +24,7 @@ std::filesystem::path last_components(const std::vector<std::filesystem::path>& 
 
 bool named_by_folder(const DiskDestination& destination, const std::vector<std::filesystem::path>& components) {
     return !components.empty() &&
-           base::text::equal_ignoring_ascii_case(base::display_path(components.back()), destination.name);
+           base::text::equal_ignoring_ascii_case(base::escaped_path(components.back()), destination.name);
 }
 
 // The name of `mine` beside `other`, whose name reads the same.
@@ -32,13 +32,13 @@ std::string apart_from(const DiskDestination& mine, const DiskDestination& other
     const auto components = components_of(mine.folder);
     const auto others = components_of(other.folder);
     if (!named_by_folder(mine, components) || !named_by_folder(other, others))
-        return fmt::format("{} ({})", mine.name, base::display_path(mine.folder));
+        return fmt::format("{} ({})", mine.name, base::escaped_path(mine.folder));
     // From the parent folder on, until the two differ; the whole path where they never do.
     for (std::size_t count = 2; count <= components.size(); ++count) {
         const auto tail = last_components(components, count);
-        if (tail != last_components(others, count)) return base::display_path(tail);
+        if (tail != last_components(others, count)) return base::escaped_path(tail);
     }
-    return base::display_path(mine.folder);
+    return base::escaped_path(mine.folder);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "base/format_bytes.h"
 #include "base/left_on_card.h"
 #include "base/percent.h"
-#include "base/text.h"
 #include "base/utf8_path.h"
 
 namespace reelwarden::transfer_window {
@@ -333,9 +332,9 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                                                    : fmt::format("{} could not be read (see Log).", name));
         }
         for (std::size_t i = 0; i < summary.unread_folders.size() && i < 3; ++i)
-            lines.push_back(fmt::format(
-                "{} could not be read (see Log).",
-                base::text::to_display(base::path_below(summary.unread_folders[i].path, request.source_root))));
+            lines.push_back(
+                fmt::format("{} could not be read (see Log).",
+                            base::escaped_name(base::path_below(summary.unread_folders[i].path, request.source_root))));
         if (const std::string left = base::left_on_card_text(request.left_on_card, request.source_root, source);
             !left.empty())
             lines.push_back(left + ".");

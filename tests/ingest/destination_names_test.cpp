@@ -22,6 +22,15 @@ TEST(DestinationNames, AlikeNamesEachNameTheFoldersThatTellThemApart) {
          {{"/media/u/UNTITLED", "UNTITLED"}, {"/media/u/UNTITLED1", "UNTITLED"}},
          {"UNTITLED (/media/u/UNTITLED)", "UNTITLED (/media/u/UNTITLED1)"}},
         {"one destination", {{"/media/a/F1", "F1"}}, {"F1"}},
+#ifndef _WIN32
+        // Named as the Ingest window names them, with the bytes that are not UTF-8 escaped.
+        {"folders not named in UTF-8",
+         {{"/media/a/caf\xE9/F1", "F1"}, {"/media/a/caf\xE8/F1", "F1"}},
+         {"caf\\xE9/F1", "caf\\xE8/F1"}},
+        {"drives by their labels, not named in UTF-8",
+         {{"/media/u/caf\xE9", "UNTITLED"}, {"/media/u/caf\xE8", "UNTITLED"}},
+         {"UNTITLED (/media/u/caf\\xE9)", "UNTITLED (/media/u/caf\\xE8)"}},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

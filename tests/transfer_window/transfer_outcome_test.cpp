@@ -647,6 +647,27 @@ TEST(TransferFinish, AFolderThatCouldNotBeReadIsAProblem) {
     EXPECT_FALSE(went_through_completely(summary));
 }
 
+#ifndef _WIN32
+// A folder of the card that could not be read is named as the Log names it: "caf\xE9" and "caf\xE8" must
+// not both read "caf\uFFFD".
+TEST(TransferFinish, AnUnreadFolderWhoseNameIsNotUTF8IsNamedAsInTheLog) {
+    auto progress = progress_of(5);
+    progress.bytes_done = 500;
+    transfer::TransferSummary summary = five_files_verified();
+    summary.unread_folders = {{"/media/CARD/DCIM/caf\xE9", "Permission denied"},
+                              {"/media/CARD/DCIM/caf\xE8", "Permission denied"}};
+    summary.reports = {report(transfer::Severity::Error, "DCIM/caf\\xE9"),
+                       report(transfer::Severity::Error, "DCIM/caf\\xE8")};
+    apply_final_counters(progress, summary);
+    transfer::TransferRequest request;
+    request.source_root = "/media/CARD";
+    const FinishView view = finish_view(progress, request, summary, 4);
+    EXPECT_EQ(view.outcome_note,
+              "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B.\n"
+              "DCIM/caf\\xE9 could not be read (see Log).\nDCIM/caf\\xE8 could not be read (see Log).");
+}
+#endif
+
 // JPEG copies that received the colour profile are not the card's bytes: the check says what it compared
 // (whose checksums matched, or the size written), after the line that names the destinations checked, and
 // only where some were.

@@ -53,10 +53,10 @@ void IngestDestinations::set_destination_folder(Slot which, std::optional<std::f
     drive_health_.start_drive_probe(which, false);
     if (folder) {
         if (primary) {
-            w.set_primary_folder(desktop::qt_path_text(*folder));
+            w.set_primary_folder(desktop::qt_escaped_path(*folder));
             w.set_primary_free({});
         } else {
-            w.set_backup_folder(desktop::qt_path_text(*folder));
+            w.set_backup_folder(desktop::qt_escaped_path(*folder));
             w.set_backup_free({});
         }
         start_free_space(which, *folder);
@@ -78,7 +78,7 @@ bool IngestDestinations::show_destination_volumes() {
         const QString label = volume ? desktop::qt_text(volume->label) : QString();
         const QString title = !folder   ? QString()
                               : is_root ? label
-                                        : desktop::qt_text(base::file_name_or_path(*folder));
+                                        : desktop::qt_text(base::escaped_file_name_or_path(*folder));
         if (primary) {
             w.set_primary_is_folder(!is_root);
             w.set_primary_name(title);
@@ -120,7 +120,7 @@ void IngestDestinations::on_free_space(Slot which, const std::filesystem::path& 
     if (!result) return;
     IngestWindowState& w = ui_.window();
     // Only while the card still shows that folder.
-    if ((which == Slot::Primary ? w.primary_folder() : w.backup_folder()) != desktop::qt_path_text(folder)) return;
+    if ((which == Slot::Primary ? w.primary_folder() : w.backup_folder()) != desktop::qt_escaped_path(folder)) return;
     // A folder that did not exist when it was chosen is known by the device it is first found on.
     std::optional<std::uint64_t>& device = which == Slot::Primary ? primary_device_ : backup_device_;
     if (!device) device = result->device;
@@ -197,7 +197,7 @@ void IngestDestinations::revalidate_destinations() {
 void IngestDestinations::update_recent_primaries() {
     QStringList recents;
     if (primary_ && !cloud_primary_)
-        for (const auto& path : recent_destination_rows(*primary_)) recents.push_back(desktop::qt_path_text(path));
+        for (const auto& path : recent_destination_rows(*primary_)) recents.push_back(desktop::qt_escaped_path(path));
     ui_.window().set_primary_recent_folders(recents);
 }
 
@@ -241,12 +241,12 @@ void IngestDestinations::clear_recents() {
     update_recent_primaries();
 }
 
-// The window names a recent folder by its text, in which bytes that are not UTF-8 read as U+FFFD: the folder
-// is the listed one shown so, not a path made of the text.
+// The window names a recent folder by its text, in which bytes that are not UTF-8 are escaped: the folder is
+// the listed one shown so, not a path made of the text.
 void IngestDestinations::choose_recent_primary(const QString& folder) {
     if (primary_)
         for (const auto& path : recent_destination_rows(*primary_))
-            if (desktop::qt_path_text(path) == folder) return set_primary_destination(path);
+            if (desktop::qt_escaped_path(path) == folder) return set_primary_destination(path);
     set_primary_destination(desktop::path_of_text(folder));
 }
 

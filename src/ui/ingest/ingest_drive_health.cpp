@@ -60,7 +60,7 @@ void IngestDriveHealth::health_texts() {
         return;
     }
     w.set_health_name(which == Slot::Backup ? w.backup_name() : w.primary_name());
-    w.set_health_path(desktop::qt_path_text(*folder));
+    w.set_health_path(desktop::qt_escaped_path(*folder));
     const auto probe = health_state(which);
     w.set_health_checking(!probe);
     std::optional<ingest_window::MeasuredSpeed> speed;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/path_text.h"
 #include "base/text.h"
 #include "camera/card_layout.h"
@@ -30,8 +31,10 @@ std::string source_short_name(const IngestSource& source) {
 }
 
 std::string volume_display_name(const IngestSource& source) {
-    const std::string name = source_short_name(source);
-    return source.subfolder ? fmt::format("{} \u203a {}", name, *source.subfolder) : name;
+    const std::string name = source.volume && !source.volume->label.empty()
+                                 ? source.volume->label
+                                 : base::escaped_file_name_or_path(source.path);
+    return source.subfolder ? fmt::format("{} \u203a {}", name, base::escaped_name(*source.subfolder)) : name;
 }
 
 reelwarden::transfer::SourceKind source_kind_of(const IngestSource& source) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/media_type.h"
 #include "base/path_text.h"
@@ -123,7 +124,7 @@ void IngestSourceCard::on_source_listing(const std::filesystem::path& listed,
     if (!result || !source_ || !base::paths_equal(source_->path, listed)) return;
     listed_subfolders_ = std::move(*result);
     QStringList names;
-    for (const std::string& name : listed_subfolders_) names.push_back(desktop::qt_text(name));
+    for (const std::string& name : listed_subfolders_) names.push_back(desktop::qt_text(base::escaped_name(name)));
     ui_.window().set_source_folders(names);
 }
 
@@ -140,7 +141,7 @@ void IngestSourceCard::source_summary() {
     w.set_source_kind(source_kind_enum::of(source_kind_of(s)));
     w.set_source_is_volume(s.volume.has_value());
     w.set_source_label(desktop::qt_text(source_short_name(s)));
-    w.set_source_folder(desktop::qt_text(s.subfolder.value_or("")));
+    w.set_source_folder(desktop::qt_text(base::escaped_name(s.subfolder.value_or(""))));
     w.set_source_scope(!s.volume        ? QStringLiteral("Whole folder")
                        : s.volume->card ? QStringLiteral("Whole card")
                                         : QStringLiteral("Whole drive"));
@@ -192,10 +193,11 @@ void IngestSourceCard::source_action(const QString& word) {
 void IngestSourceCard::choose_source_folder(const QString& subfolder) {
     if (!source_) return;
     IngestSource narrowed = *source_;
-    // The window names the subfolder by its text, in which bytes that are not UTF-8 read as U+FFFD: the
+    // The window names the subfolder by its text, in which bytes that are not UTF-8 are escaped: the
     // subfolder is the listed one shown so.
-    const auto listed = std::ranges::find_if(
-        listed_subfolders_, [&](const std::string& name) { return desktop::qt_text(name) == subfolder; });
+    const auto listed = std::ranges::find_if(listed_subfolders_, [&](const std::string& name) {
+        return desktop::qt_text(base::escaped_name(name)) == subfolder;
+    });
     if (subfolder.isEmpty())
         narrowed.subfolder = std::nullopt;
     else

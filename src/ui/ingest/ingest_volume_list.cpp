@@ -1,6 +1,7 @@
 // The Volumes list: one listing at a time, what a new listing changes, the tiles' words, ejecting a volume.
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/logging.h"
 #include "base/path_text.h"
@@ -131,7 +132,7 @@ void IngestVolumeList::volume_action(const QString& key, const QString& word) {
     }
     const auto listed = volumes();
     const auto volume = std::ranges::find_if(
-        listed, [&](const volumes::Volume& v) { return desktop::qt_path_text(v.root) == key; });
+        listed, [&](const volumes::Volume& v) { return desktop::qt_escaped_path(v.root) == key; });
     if (volume == listed.end()) return;
     if (word == "open")
         open_volume(*volume);
@@ -150,7 +151,8 @@ QString IngestVolumeList::drag_text(const QString& key) const {
     if (std::ranges::find(cloud_rows_, id, &settings::CloudAccount::id) != cloud_rows_.end())
         return cloud_drag_text(id);
     for (const volumes::Volume& volume : volumes())
-        if (desktop::qt_path_text(volume.root) == key) return desktop::qt_text(volumes::volume_drag_text(volume.root));
+        if (desktop::qt_escaped_path(volume.root) == key)
+            return desktop::qt_text(volumes::volume_drag_text(volume.root));
     return {};
 }
 
@@ -159,7 +161,7 @@ void IngestVolumeList::open_volume(const volumes::Volume& volume) {
         case settings::VolumeDoubleClick::FileManager:
             if (auto opened = desktop::open_in_file_manager(volume.root); !opened)
                 base::logging::get("reelwarden::ingest::ui")
-                    ->warn("cannot open {} in the file manager: {}", volume.root.string(), opened.error());
+                    ->warn("cannot open {} in the file manager: {}", base::escaped_path(volume.root), opened.error());
             return;
         case settings::VolumeDoubleClick::ContactSheet:
             bg::spawn(
@@ -196,7 +198,7 @@ bool IngestVolumeList::update_volume_rows() {
     // Drives of one label are named apart by their folders, as the transfer window names destinations.
     std::vector<reelwarden::ingest::DiskDestination> drives;
     for (const volumes::Volume& volume : listed)
-        drives.push_back({volume.root, volume.label.empty() ? base::display_path(volume.root) : volume.label});
+        drives.push_back({volume.root, volume.label.empty() ? base::escaped_path(volume.root) : volume.label});
     const std::vector<std::string> names = reelwarden::ingest::told_apart_names(drives);
     std::vector<VolumeEntry> rows;
     for (std::size_t i = 0; i < listed.size(); ++i) {
@@ -206,8 +208,8 @@ bool IngestVolumeList::update_volume_rows() {
         rows.push_back({.detail = desktop::qt_text(fmt::format("{} free", base::format_bytes(free))),
                         .name = desktop::qt_text(names[i]),
                         .label = desktop::qt_text(drives[i].name),
-                        .folder = told_apart ? desktop::qt_path_text(volume.root) : QString(),
-                        .key = desktop::qt_path_text(volume.root),
+                        .folder = told_apart ? desktop::qt_escaped_path(volume.root) : QString(),
+                        .key = desktop::qt_escaped_path(volume.root),
                         .card = volume.card,
                         .used = std::ranges::any_of(
                             used, [&](const auto& path) { return base::paths_equal(volume.root, path); })});

@@ -25,7 +25,8 @@ void FolderListing::list(const fs::path& folder) {
             modified = QDateTime::fromMSecsSinceEpoch(
                 std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count());
         }
-        rows.push_back({desktop::qt_text(base::display_path(path.filename())), desktop::file_url(path), modified});
+        // Two names that differ only in bytes that are not UTF-8 read apart.
+        rows.push_back({desktop::qt_escaped_path(path.filename()), desktop::file_url(path), modified});
     }
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         const int order = a.name.compare(b.name, Qt::CaseInsensitive);

@@ -197,15 +197,18 @@ TEST_F(IngestUiTest, SubfoldersAreListedWithoutHiddenOnesAndSorted) {
     EXPECT_EQ(w().audio_count(), 1);
 }
 
-// A subfolder whose name is not UTF-8 is listed with U+FFFD and chosen by that text: the scan reads that very
-// folder.
+// A subfolder whose name is not UTF-8 is listed with its odd bytes escaped, apart from one that differs in
+// them alone, and chosen by that text: the scan reads that very folder.
 TEST_F(IngestUiTest, ASubfolderWhoseNameIsNotUtf8IsTheOneScanned) {
     write_file(card / "Tournage \xE9t\xE9/A002.WAV", "wave");
+    write_file(card / "Tournage \xE8t\xE8/A003.JPG", "jpeg");
     folder_source(card);
-    const QString shown = QStringLiteral("Tournage \uFFFDt\uFFFD");
+    const QString shown = QStringLiteral("Tournage \\xE9t\\xE9");
     ASSERT_TRUE(QTest::qWaitFor([&] { return w().source_folders().contains(shown); }, 10000));
+    EXPECT_TRUE(w().source_folders().contains(QStringLiteral("Tournage \\xE8t\\xE8")));
     w().source_path(shown);
     EXPECT_EQ(w().source_folder(), shown);
+    EXPECT_TRUE(w().source_name().endsWith(QStringLiteral(" \u203a ") + shown)) << w().source_name().toStdString();
     ASSERT_TRUE(settle());
     EXPECT_EQ(w().photo_count(), 0);
     EXPECT_EQ(w().audio_count(), 1);
@@ -643,18 +646,25 @@ TEST_F(IngestUiTest, TheMountReaction) {
 
 // Destinations remembered from the last run are restored before the volumes are listed; once they are,
 // each card reads as its drive, or as its folder on that drive, as a choice from the volume tiles does.
-// A recent folder whose name is not UTF-8 shows with U+FFFD; choosing it takes that very folder, not one
-// named with the replacement character.
+// Recent folders whose names are not UTF-8 read apart, with their odd bytes escaped; choosing one takes that
+// very folder, and the card names it as the list did.
 TEST_F(IngestUiTest, ARecentFolderWhoseNameIsNotUtf8IsTheOneChosen) {
-    const fs::path latin1 = dir / "Tournage \xE9t\xE9";
-    fs::create_directories(latin1);
-    settings->ingest.recent_dests = {latin1};
+    const fs::path acute = dir / "caf\xE9", grave = dir / "caf\xE8";
+    fs::create_directories(acute);
+    fs::create_directories(grave);
+    settings->ingest.recent_dests = {acute, grave};
     ui->destinations().set_primary_destination(dir / "Primary");
-    const QString shown = QString::fromStdString((dir / "Tournage ").string()) + QStringLiteral("\uFFFDt\uFFFD");
-    ASSERT_EQ(w().primary_recent_folders(), QStringList{shown});
-    w().primary_path(shown);
+    const QString shown_acute = QString::fromStdString(dir.path().string()) + QStringLiteral("/caf\\xE9");
+    const QString shown_grave = QString::fromStdString(dir.path().string()) + QStringLiteral("/caf\\xE8");
+    ASSERT_EQ(w().primary_recent_folders(), (QStringList{shown_acute, shown_grave}));
+    w().primary_path(shown_grave);
     ASSERT_TRUE(ui->destinations().primary());
-    EXPECT_EQ(*ui->destinations().primary(), latin1);
+    EXPECT_EQ(*ui->destinations().primary(), grave);
+    EXPECT_EQ(w().primary_folder(), shown_grave);
+    EXPECT_EQ(w().primary_name(), QStringLiteral("caf\\xE8"));
+    ui->destinations().set_backup_destination(acute);
+    EXPECT_EQ(w().backup_folder(), shown_acute);
+    EXPECT_EQ(w().backup_name(), QStringLiteral("caf\\xE9"));
 }
 
 TEST_F(IngestUiTest, RestoredDestinationsReadAsTheirDrivesOnceTheVolumesAreListed) {

@@ -387,7 +387,8 @@ QStringList listed_names(QObject& popup) {
     return names;
 }
 
-// Folders whose names are not UTF-8 are listed (with the replacement character) and chosen by their bytes.
+// Folders whose names are not UTF-8 are listed with their odd bytes escaped, so they read apart, and are
+// chosen by their bytes.
 TEST_F(FileDialogTest, FoldersWhoseNamesAreNotUtf8AreListedAndOpenedByTheirBytes) {
     testing::DialogWindow owner;
     ASSERT_NE(owner.window(), nullptr) << owner.error();
@@ -406,8 +407,8 @@ TEST_F(FileDialogTest, FoldersWhoseNamesAreNotUtf8AreListedAndOpenedByTheirBytes
         show_file_dialog(request, [&](std::optional<fs::path> answer) { answers.push_back(answer); });
         QObject* popup = dialog_popup(*owner.window());
         ASSERT_NE(popup, nullptr);
-        const QString bad = QStringLiteral("Bad\uFFFDdir");
-        EXPECT_EQ(listed_names(*popup), (QStringList{bad, bad, QStringLiteral("plain")}));
+        EXPECT_EQ(listed_names(*popup),
+                  (QStringList{QStringLiteral("Bad\\xE8dir"), QStringLiteral("Bad\\xE9dir"), QStringLiteral("plain")}));
         // Into the second folder, as a double click goes, and out again, as the path bar does.
         QObject* view = folder_list(*popup);
         ASSERT_NE(view, nullptr);
@@ -416,7 +417,7 @@ TEST_F(FileDialogTest, FoldersWhoseNamesAreNotUtf8AreListedAndOpenedByTheirBytes
                                                                                       "dir"));
         popup->setProperty("currentFolder", desktop::file_url(pick / "Bad\xE8"
                                                                      "dir"));
-        EXPECT_EQ(listed_names(*popup), QStringList{QStringLiteral("inner\uFFFD")});
+        EXPECT_EQ(listed_names(*popup), QStringList{QStringLiteral("inner\\xFF")});
         popup->setProperty("currentFolder", desktop::file_url(pick));
         EXPECT_EQ(listed_names(*popup).size(), 3);
         view->setProperty("currentIndex", 0);
