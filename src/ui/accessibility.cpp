@@ -2,8 +2,10 @@
 
 #include <QAccessible>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
@@ -70,6 +72,28 @@ private Q_SLOTS:
         changed.expanded = true;
         changed.collapsed = true;
         QAccessibleStateChangeEvent event(sender(), changed);
+        QAccessible::updateAccessibility(&event);
+    }
+};
+
+// Qt 6.4's bridge drops a change of an item's selected state, which a screen reader speaks; it tells a
+// selection event on the item as that state.
+class SelectedStateNotice : public QObject {
+    Q_OBJECT
+public:
+    static void follow(QQuickItem& item) {
+        static SelectedStateNotice notice;
+        // Qt asks for the interface while it makes the item's attached object, which is found only after.
+        QTimer::singleShot(0, &notice, [item = QPointer<QQuickItem>(&item)] {
+            if (QQuickAccessibleAttached* attached = item ? QQuickAccessibleAttached::attachedProperties(item) : nullptr)
+                QObject::connect(attached, &QQuickAccessibleAttached::selectedChanged, &notice,
+                                 &SelectedStateNotice::announce, Qt::UniqueConnection);
+        });
+    }
+
+private Q_SLOTS:
+    void announce(bool selected) {
+        QAccessibleEvent event(sender()->parent(), selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
         QAccessible::updateAccessibility(&event);
     }
 };
@@ -235,6 +259,7 @@ QAccessibleInterface* control_accessible(const QString&, QObject* object) {
     // is its popup's, is ours to name.
     if (!item || (!QQuickItemPrivate::get(item)->isAccessible && !item->inherits("QQuickPopupItem"))) return nullptr;
     ExpandedStateNotice::follow(*item);
+    SelectedStateNotice::follow(*item);
     return new ControlAccessible(item);
 }
 

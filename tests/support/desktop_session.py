@@ -183,8 +183,8 @@ def start_screen_reader(processes, environment, log):
 
 
 def heard(event_type=None):
-    """The events the listener has heard so far, as dicts (type, detail1, role, name, states), those of
-    `event_type` (a prefix, "focus:") alone when given."""
+    """The events the listener has heard so far, as dicts (type, detail1, role, name, description, states),
+    those of `event_type` (a prefix, "focus:") alone when given."""
     try:
         with open(_heard_log) as file:
             lines = file.readlines()

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """A listener on the accessibility bus that acts as a screen reader does: it registers for every kind of
-event and, for each one that comes, asks its source for its role, name and states. The toolkit sends
+event and, for each one that comes, asks its source for its role, name, description and states. The toolkit sends
 events (and keeps objects for them) only while someone listens, so a program on a desktop with this
 listener runs as it does for a person using a screen reader.
 
 Usage: screen_reader.py <log file>
 
-Each event is written to the log as one JSON line: {"type", "detail1", "role", "name", "states"}; the
-line "listening" goes to standard output once the listener is registered. It runs until it is stopped.
+Each event is written to the log as one JSON line: {"type", "detail1", "role", "name", "description",
+"states"}; the line "listening" goes to standard output once the listener is registered. It runs until it
+is stopped.
 """
 import json
 import sys
@@ -23,6 +24,7 @@ def describe(pyatspi, event):
         source = event.source
         heard["role"] = source.getRoleName()
         heard["name"] = source.name
+        heard["description"] = source.description
         heard["states"] = sorted(pyatspi.stateToString(state) for state in source.getState().getStates())
     except Exception:
         pass

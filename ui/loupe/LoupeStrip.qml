@@ -56,6 +56,7 @@ Row {
         spacing: 8
         ToolbarIconButton {
             objectName: "thumbnails_mode"
+            toggles: true
             width: 28
             height: 28
             icon: "thumbnails"
@@ -68,6 +69,7 @@ Row {
         }
         ToolbarIconButton {
             objectName: "list_mode"
+            toggles: true
             width: 28
             height: 28
             icon: "list"
@@ -95,27 +97,36 @@ Row {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         T.ScrollBar.horizontal: ScrollBar {}
-        activeFocusOnTab: true
-        Accessible.role: Accessible.List
-        Accessible.name: "Items"
         Loader {
             parent: view  // over the view, not scrolled with the cards; inside it, as the view clips
-            active: view.activeFocus
+            active: cards.activeFocus
             visible: active
             sourceComponent: FocusRing { target: view; margin: -2; radius: 6 }
         }
 
-        Repeater {
-            model: LoupeWindowState.strip_items
-            LoupeStripCell {
-                compact: root.list_mode
-                current_index: LoupeWindowState.current_index
-                onClicked: {
-                    root.keys_back()
-                    LoupeWindowState.open_item(index)
+        // The Tab stop: the current card holds its focus, so that a step to another item is heard as
+        // the focus coming to that item's card.
+        FocusScope {
+            id: cards
+            objectName: "strip_cards"
+            width: view.contentWidth
+            height: view.contentHeight
+            activeFocusOnTab: true
+            Accessible.role: Accessible.List
+            Accessible.name: "Items"
+
+            Repeater {
+                model: LoupeWindowState.strip_items
+                LoupeStripCell {
+                    compact: root.list_mode
+                    current_index: LoupeWindowState.current_index
+                    onClicked: {
+                        root.keys_back()
+                        LoupeWindowState.open_item(index)
+                    }
+                    onLabel_clicked: LoupeWindowState.cycle_color_label(index)
+                    onRating_changed: value => LoupeWindowState.set_item_rating(index, value)
                 }
-                onLabel_clicked: LoupeWindowState.cycle_color_label(index)
-                onRating_changed: value => LoupeWindowState.set_item_rating(index, value)
             }
         }
     }

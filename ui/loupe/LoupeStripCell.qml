@@ -1,5 +1,6 @@
 import QtQuick
 import Reelwarden
+import "../controls/cell_text.js" as CellText
 
 // One card of the loupe's thumbnail strip, 150 px wide at x = index × 158 + 12: the picture (the
 // thumbnail, else the waveform bars, else the kind's pictogram, with the badge), the first of the
@@ -8,6 +9,7 @@ import Reelwarden
 Item {
     id: root
     required property int index
+    required property string name
     required property int kind
     required property string line1
     required property string duration
@@ -33,6 +35,14 @@ Item {
     // The current card is solid; the others are the hover surface at half strength.
     readonly property color card_color: is_current
         ? Theme.border : Qt.rgba(Theme.surface_hover.r, Theme.surface_hover.g, Theme.surface_hover.b, 0.5)
+
+    // A list item of the strip, read as the grid's cell is; the current card holds the strip's focus.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name
+    Accessible.description: CellText.marks(rating, color_label)
+    Accessible.selectable: true
+    Accessible.selected: selected
+    focus: is_current
 
     x: index * 158 + 12
     y: 12

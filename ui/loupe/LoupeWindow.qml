@@ -34,7 +34,10 @@ Window {
     // gives it up. The picture holds the keyboard for the scope, so that assistive technology tells
     // what has it.
     function focus_key_scope() {
-        const holder = window.activeFocusItem
+        const focused = window.activeFocusItem
+        // A card of the strip holds the keyboard for the strip, the Tab stop around it.
+        const holder = focused && !focused.activeFocusOnTab && focused.parent && focused.parent.activeFocusOnTab
+                       ? focused.parent : focused
         if (holder && holder.activeFocusOnTab && holder.visible && holder.enabled && !LoupeText.edits_text(holder))
             return
         picture_area.forceActiveFocus()

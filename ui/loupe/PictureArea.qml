@@ -1,6 +1,7 @@
 import QtQuick
 import Reelwarden
 import "loupe_text.js" as LoupeText
+import "../controls/cell_text.js" as CellText
 
 // The loupe's picture area: the picture fitted with its aspect kept, or zoomed and pannable, the
 // clipping overlay over it, the video placeholder until a first frame, the audio view in place of a
@@ -25,6 +26,12 @@ Rectangle {
     activeFocusOnTab: true
     Accessible.role: Accessible.Graphic
     Accessible.name: LoupeWindowState.file_name
+    // What the loupe's keys change of the item shown is heard on the picture that has them: its marks,
+    // whether a clip plays and whether the item is selected.
+    Accessible.description: CellText.marks(LoupeWindowState.shown_rating, LoupeWindowState.shown_color_label)
+                            + (LoupeWindowState.is_playing ? ", playing" : "")
+    Accessible.selectable: true
+    Accessible.selected: LoupeWindowState.shown_selected
 
     PictureItem {
         id: fitted

@@ -173,6 +173,7 @@ Rectangle {
             }
             ToolbarIconButton {
                 objectName: "loop"
+                toggles: true
                 Layout.preferredWidth: 28
                 Layout.preferredHeight: 28
                 Layout.alignment: Qt.AlignVCenter

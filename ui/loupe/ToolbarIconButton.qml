@@ -2,13 +2,15 @@ import QtQuick
 import Reelwarden
 import "../controls/activation.js" as Activation
 
-// A square pictogram button of the loupe's toolbar and transport bar; `active` shows it pressed in.
-// A Tab stop: Space or Enter presses it.
+// A square pictogram button of the loupe's toolbar and transport bar; `active` shows it pressed in,
+// which a button that `toggles` tells assistive technology as its checked state. A Tab stop: Space or
+// Enter presses it.
 Rectangle {
     id: root
     property string icon
     property string label
     property bool active
+    property bool toggles
     signal clicked()
 
     // Raises `clicked` unless the button is disabled.
@@ -23,6 +25,8 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.checkable: toggles
+    Accessible.checked: toggles && active
     Accessible.onPressAction: root.activate()
     activeFocusOnTab: true
     Keys.onPressed: event => { if (Activation.activates(event)) root.activate() }

@@ -141,6 +141,9 @@ void LoupeController::show_item() {
     loupe_->set_current_index(static_cast<int>(loupe.position));
     loupe_->set_item_count(static_cast<int>(loupe.order.size()));
     loupe_->set_file_name(desktop::qt_text(project::file_name_string(item)));
+    loupe_->set_shown_rating(item.rating);
+    loupe_->set_shown_color_label(item.color_label);
+    loupe_->set_shown_selected(item.selected);
     loupe_->set_media_kind(media_type_enum::of(base::media_type_of(item.kind)));
     std::error_code error;
     const auto bytes = std::filesystem::file_size(main_file, error);

@@ -32,6 +32,10 @@ class LoupeWindowState : public QObject {
     REELWARDEN_PROPERTY(int, item_count, 0);         // items in the loupe list
     REELWARDEN_PROPERTY(QString, file_name, {});     // the shown item's main file
     REELWARDEN_PROPERTY(QString, file_types, {});    // "CR2+JPG"
+    // The shown item's marks, read with its name by assistive technology.
+    REELWARDEN_READ_ONLY_PROPERTY(int, shown_rating, 0);
+    REELWARDEN_READ_ONLY_PROPERTY(int, shown_color_label, 0);
+    REELWARDEN_READ_ONLY_PROPERTY(bool, shown_selected, false);
     REELWARDEN_PROPERTY(int, media_kind, 0);         // a MediaType (ui/media_type_enum.h)
     REELWARDEN_PROPERTY(QString, clip_info, {});     // a clip's resolution and length, or its sound format
     REELWARDEN_PROPERTY(QString, picture_note, {});  // why the item shown has no picture; empty while it may come

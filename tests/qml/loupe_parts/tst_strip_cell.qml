@@ -15,7 +15,7 @@ TestCase {
     property int current: 1
 
     function record(fields) {
-        const base = { index: 0, kind: 0, line1: "A001 · 25 fps", duration: "", extension: "MOV",
+        const base = { index: 0, kind: 0, name: "A001.MOV", line1: "A001 · 25 fps", duration: "", extension: "MOV",
                        thumbnail: Fixture.image(1, 1, "#000000"), has_thumbnail: false, peaks: [],
                        has_peaks: false, color_label: 0, rating: 0, selected: false }
         for (const key in fields) base[key] = fields[key]

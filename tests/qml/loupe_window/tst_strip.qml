@@ -18,7 +18,7 @@ LoupeTestCase {
         LoupeWindowState.item_count = count
     }
     function card_at(index) {
-        const children = view().contentItem.children
+        const children = part("strip_cards").children
         for (let i = 0; i < children.length; ++i)
             if (children[i].index === index && children[i].line1 !== undefined) return children[i]
         return null
