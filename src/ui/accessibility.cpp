@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
@@ -84,11 +83,15 @@ public:
     static void follow(QQuickItem& item) {
         static SelectedStateNotice notice;
         // Qt asks for the interface while it makes the item's attached object, which is found only after.
-        QTimer::singleShot(0, &notice, [item = QPointer<QQuickItem>(&item)] {
-            if (QQuickAccessibleAttached* attached = item ? QQuickAccessibleAttached::attachedProperties(item) : nullptr)
-                QObject::connect(attached, &QQuickAccessibleAttached::selectedChanged, &notice,
-                                 &SelectedStateNotice::announce, Qt::UniqueConnection);
-        });
+        QMetaObject::invokeMethod(
+            &notice,
+            [item = QPointer<QQuickItem>(&item)] {
+                if (QQuickAccessibleAttached* attached = item ? QQuickAccessibleAttached::attachedProperties(item)
+                                                              : nullptr)
+                    QObject::connect(attached, &QQuickAccessibleAttached::selectedChanged, &notice,
+                                     &SelectedStateNotice::announce, Qt::UniqueConnection);
+            },
+            Qt::QueuedConnection);
     }
 
 private Q_SLOTS:

@@ -6,6 +6,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +36,7 @@ Window {
     property bool verify: false
     property var edits: []
     property int presses: 0
+    property bool picked: false
     Column {
         RadioButton { objectName: "first"; text: "Transfer"; checked: host.choice === 0; onClicked: host.choice = 0 }
         RadioButton { objectName: "second"; text: "Source"; checked: host.choice === 1; onClicked: host.choice = 1 }
@@ -58,6 +62,7 @@ Window {
         Dropdown { objectName: "sort"; label: "Sort by"; model: ["Name", "Capture time"]; current_index: 1 }
         ControlPopup { objectName: "popup"; title: "Recent values"; width: 100; height: 40 }
         RegularLabel { objectName: "caption"; text: "Caption" }
+        Item { objectName: "pick"; Accessible.role: Accessible.ListItem; Accessible.selectable: true; Accessible.selected: host.picked }
     }
 }
 )";
@@ -423,6 +428,31 @@ TEST_F(AccessibilityTest, SecretFieldExposesNoText) {
 
     QAccessibleTextInterface* plain = accessible(input("name"))->textInterface();
     EXPECT_EQ(plain->text(0, plain->characterCount()), QStringLiteral("Day 1")) << "other fields keep their text";
+}
+
+// Qt's desktop bridge drops a change of the selected state; each goes out again as a selection event,
+// which the bridge tells as that state.
+TEST_F(AccessibilityTest, EachChangeOfTheSelectedStateIsSentAsASelectionEvent) {
+    QQuickItem* pick = item("pick");
+    ASSERT_NE(accessible(pick), nullptr);
+    QCoreApplication::processEvents();  // the item is followed once its accessibility is whole
+    static std::vector<QAccessible::Event> sent;
+    sent.clear();
+    // As while a screen reader listens: Qt sends no event otherwise.
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(platform, nullptr);
+    const bool was_active = platform->isActive();
+    platform->setActive(true);
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::SelectionAdd || event->type() == QAccessible::SelectionRemove)
+            sent.push_back(event->type());
+    });
+    window_->setProperty("picked", true);
+    window_->setProperty("picked", true);  // no change: nothing sent
+    window_->setProperty("picked", false);
+    QAccessible::installUpdateHandler(before);
+    platform->setActive(was_active);
+    EXPECT_EQ(sent, (std::vector{QAccessible::SelectionAdd, QAccessible::SelectionRemove}));
 }
 
 }  // namespace

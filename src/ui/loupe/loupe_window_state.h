@@ -28,10 +28,10 @@ class LoupeWindowState : public QObject {
     REELWARDEN_HANDLER_SLOTS(LoupeWindowState)
     QML_ELEMENT
     QML_SINGLETON
-    REELWARDEN_PROPERTY(int, current_index, 0);      // index of the shown item in the loupe list
-    REELWARDEN_PROPERTY(int, item_count, 0);         // items in the loupe list
-    REELWARDEN_PROPERTY(QString, file_name, {});     // the shown item's main file
-    REELWARDEN_PROPERTY(QString, file_types, {});    // "CR2+JPG"
+    REELWARDEN_PROPERTY(int, current_index, 0);    // index of the shown item in the loupe list
+    REELWARDEN_PROPERTY(int, item_count, 0);       // items in the loupe list
+    REELWARDEN_PROPERTY(QString, file_name, {});   // the shown item's main file
+    REELWARDEN_PROPERTY(QString, file_types, {});  // "CR2+JPG"
     // The shown item's marks, read with its name by assistive technology.
     REELWARDEN_READ_ONLY_PROPERTY(int, shown_rating, 0);
     REELWARDEN_READ_ONLY_PROPERTY(int, shown_color_label, 0);
