@@ -7,7 +7,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from desktop_session import require_desktop_facilities, skip  # noqa: E402
+from desktop_session import require_desktop_facilities, skip, write_config  # noqa: E402
 
 PHOTOS = ("a_red.jpg", "b_green.jpg", "c_blue.jpg")
 FIRST_CELL = (336, 221)  # the first cell of the grid, on a display without a window manager
@@ -28,3 +28,13 @@ def make_photos(folder):
         subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", f"color=c={colour}:s=640x480",
                         "-frames:v", "1", os.path.join(folder, name)], check=True)
 
+
+def write_player_home(home, dark):
+    """The config folder of a fake home for a run that plays media, and the ALSA configuration it runs with
+    (its path is home/alsa.conf, for ALSA_CONFIG_PATH)."""
+    # ALSA's whole configuration: a default device that does not open, so the player keeps time by its
+    # own clock, as on a machine without sound, and nothing is heard or read of the machine's own.
+    with open(os.path.join(home, "alsa.conf"), "w") as file:
+        file.write("pcm.!default { type hw card 99 }\n")
+    # A card mounted elsewhere on the machine meanwhile would bring up the Ingest window with the keyboard.
+    return write_config(home, {"preferences": {"appearance": "Dark" if dark else "Light", "on_mount": "Nothing"}})

@@ -23,10 +23,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import FIRST_CELL, PHOTOS, make_photos, require_program_facilities  # noqa: E402
+from browser_program import (FIRST_CELL, PHOTOS, make_photos, require_program_facilities,  # noqa: E402
+                             write_player_home)
 from desktop_session import (AccessibleApplication, Checks, came, click, heard, photograph,  # noqa: E402
-                             press_keys, program_options, run_in_fake_home, start_program, tab_until, wait_for,
-                             write_config)
+                             press_keys, program_options, run_in_fake_home, start_program, tab_until, wait_for)
 
 DISPLAYS = range(560, 570)
 CLIP = "d_clip.mov"
@@ -39,12 +39,7 @@ def write_home(home, dark):
     subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:d=4",
                     "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", os.path.join(shoot, CLIP)],
                    check=True)
-    # ALSA's whole configuration: a default device that does not open, so that nothing of the machine's
-    # own is read and the player keeps time by its own clock.
-    with open(os.path.join(home, "alsa.conf"), "w") as file:
-        file.write("pcm.!default { type hw card 99 }\n")
-    # A card mounted elsewhere on the machine meanwhile would bring up the Ingest window with the keyboard.
-    return write_config(home, {"preferences": {"appearance": "Dark" if dark else "Light", "on_mount": "Nothing"}})
+    return write_player_home(home, dark)
 
 
 def main():

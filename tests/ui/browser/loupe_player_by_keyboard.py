@@ -32,10 +32,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import require_program_facilities  # noqa: E402
+from browser_program import require_program_facilities, write_player_home  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, came, focus_events, heard, photograph,  # noqa: E402
                              press_keys, program_options, run_in_fake_home, start_program, tab_until,
-                             visible_windows, wait_for, write_config)
+                             visible_windows, wait_for)
 
 DISPLAYS = range(510, 520)
 CLIP, RECORDING = "a_clip.mov", "b_tracks.wav"
@@ -58,12 +58,7 @@ def write_home(home, dark):
     subprocess.run([*ffmpeg, "-f", "lavfi", "-i", "sine=frequency=660:sample_rate=48000:duration=4", "-ac", "2",
                     "-c:a", "pcm_s24le", "-write_bext", "1", "-metadata", f"description={names}",
                     os.path.join(shoot, RECORDING)], check=True)
-    # ALSA's whole configuration: a default device that does not open, so the player keeps time by its
-    # own clock, as on a machine without sound, and nothing is heard or read of the machine's own.
-    with open(os.path.join(home, "alsa.conf"), "w") as file:
-        file.write("pcm.!default { type hw card 99 }\n")
-    # A card mounted elsewhere on the machine meanwhile would bring up the Ingest window with the keyboard.
-    return write_config(home, {"preferences": {"appearance": "Dark" if dark else "Light", "on_mount": "Nothing"}})
+    return write_player_home(home, dark)
 
 
 def main():
