@@ -39,7 +39,7 @@ Item {
     // A list item of the strip, read as the grid's cell is; the current card holds the strip's focus.
     Accessible.role: Accessible.ListItem
     Accessible.name: name
-    Accessible.description: CellText.marks(rating, color_label)
+    Accessible.description: CellText.marks(rating, Theme.label_names[color_label] || "")
     Accessible.selectable: true
     Accessible.selected: selected
     focus: is_current

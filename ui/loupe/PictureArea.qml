@@ -28,7 +28,8 @@ Rectangle {
     Accessible.name: LoupeWindowState.file_name
     // What the loupe's keys change of the item shown is heard on the picture that has them: its marks,
     // whether a clip plays and whether the item is selected.
-    Accessible.description: CellText.marks(LoupeWindowState.shown_rating, LoupeWindowState.shown_color_label)
+    Accessible.description: CellText.marks(LoupeWindowState.shown_rating,
+                                           Theme.label_names[LoupeWindowState.shown_color_label] || "")
                             + (LoupeWindowState.is_playing ? ", playing" : "")
     Accessible.selectable: true
     Accessible.selected: LoupeWindowState.shown_selected
