@@ -41,7 +41,8 @@ float fraction(std::uint64_t done, std::uint64_t size) {
     return size == 0 ? 1.0F : static_cast<float>(static_cast<double>(done) / static_cast<double>(size));
 }
 
-QString file_name(const std::filesystem::path& path) { return desktop::qt_text(path.filename().string()); }
+// Escaped as every other display of a name is, so two names that are not UTF-8 never read the same.
+QString file_name(const std::filesystem::path& path) { return desktop::qt_text(base::escaped_path(path.filename())); }
 
 // Every mention of the job's path becomes "The file", and the text starts in upper case.
 QString failure_detail(const std::string& error, const std::filesystem::path& path) {

@@ -113,6 +113,25 @@ TEST(UploadsPanelView, ARowShowsWhatItsFileGoesUpWithout) {
     EXPECT_EQ(upload_status_text(row, false, false, {}).detail, "HTTP 403");
 }
 
+// Two Latin-1 names of an old card read apart on every tab, as the transfer window shows them.
+TEST(UploadsPanelView, NamesThatAreNotUtf8ReadApart) {
+    cloud::QueueSnapshot snapshot;
+    snapshot.rows = {job("a"), job("a", 2)};
+    snapshot.rows[0].path = "/media/card/z\xE8.JPG";
+    snapshot.rows[1].path = "/media/card/z\xE9.JPG";
+    snapshot.rows[1].error = "denied";
+    snapshot.finished = {{"a", "/media/card/\xE9t\xE9.JPG", 10, 1}};
+    snapshot.refused_aborts = {{"a", "/media/card/\xE0.MOV", 10, "the provider aborts no uploads"}};
+    const auto names = [&](UploadsTab tab) {
+        std::vector<QString> shown;
+        for (const UploadRow& row : uploads_panel_view(snapshot, {}, tab, std::nullopt).rows) shown.push_back(row.name);
+        return shown;
+    };
+    EXPECT_EQ(names(UploadsTab::Remaining), (std::vector<QString>{"z\\xE8.JPG", "z\\xE9.JPG"}));
+    EXPECT_EQ(names(UploadsTab::Failed), (std::vector<QString>{"z\\xE9.JPG", "\\xE0.MOV"}));
+    EXPECT_EQ(names(UploadsTab::Uploaded), (std::vector<QString>{"\\xE9t\\xE9.JPG"}));
+}
+
 // The status card and the chip colour and mark the uploads by these tones.
 TEST(UploadsPanelView, EachStatusHasItsTone) {
     struct Case {
