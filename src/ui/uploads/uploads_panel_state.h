@@ -42,7 +42,7 @@ class UploadsPanelState : public QObject {
     REELWARDEN_PROPERTY(bool, can_retry, false);
     REELWARDEN_PROPERTY(bool, can_cancel_all, false);
     REELWARDEN_PROPERTY(bool, can_pause, false);
-    // Paused with Pause, or jobs of the last session wait for Resume.
+    // Paused with Pause, or jobs of the last session wait for Resume and nothing else can go up.
     REELWARDEN_PROPERTY(bool, paused, false);
     Q_PROPERTY(QAbstractItemModel* rows READ rows NOTIFY rows_changed)
 public:

@@ -252,8 +252,10 @@ UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot,
     view.empty_list_text = empty_list_text(selected_tab, c);
     view.can_retry = c.failed + c.refused_aborts > 0;
     view.can_cancel_all = c.queued > 0;
-    view.paused = paused_or_held;
-    view.can_pause = !paused_or_held && c.ready > 0;
+    // While files go up Pause is offered, also when jobs of the last session are held: they stay held until
+    // Resume, which the pause then offers.
+    view.paused = paused || (c.held > 0 && c.ready == 0);
+    view.can_pause = !view.paused && c.ready > 0;
     view.rows = rows_of_tab(snapshot, accounts, selected_tab, paused, paused_or_held);
     return view;
 }

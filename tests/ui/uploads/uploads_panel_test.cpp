@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -459,6 +460,45 @@ TEST(UploadsPanel, ARefusedAbortShowsTheProvidersAnswerUnderFailed) {
     EXPECT_TRUE(f.queue->due_aborts().empty());
     f.state.retry_failed();
     EXPECT_EQ(f.queue->due_aborts().size(), 1u);
+}
+
+// A new ingest's files go up beside jobs held from the last session: Pause is offered (not Resume, which would
+// release the held ones too), and the held jobs stay held through the pause and after the new files are up,
+// until Resume.
+TEST(UploadsPanel, PauseIsOfferedWhileFilesGoUpBesideHeldJobs) {
+    PanelFixture f({{held(job("on", "a.mov"), 4), held(job("on", "c.mov"), 5)}, 6, 1, true});
+    const auto held_names = [&] {
+        std::vector<std::string> names;
+        for (const cloud::JobRow& row : f.queue->snapshot_all().rows)
+            if (row.held) names.push_back(row.path.filename().string());
+        return names;
+    };
+    const std::vector<std::string> both{"a.mov", "c.mov"};
+    EXPECT_TRUE(f.state.paused()) << "only held jobs: Resume";
+
+    f.queue->enqueue({job("on", "b.mov")});
+    const cloud::Job fresh = f.take();
+    f.queue->set_running(fresh.id);
+    f.state.refresh();
+    EXPECT_EQ(f.state.status_title(), "Uploading");
+    EXPECT_FALSE(f.state.paused()) << "Pause shows in Resume's place";
+    EXPECT_TRUE(f.state.can_pause());
+
+    f.state.pause();
+    EXPECT_EQ(f.state.status_title(), "Paused");
+    EXPECT_TRUE(f.state.paused());
+    EXPECT_FALSE(f.state.can_pause());
+    EXPECT_EQ(held_names(), both);
+    f.state.resume();
+    EXPECT_TRUE(held_names().empty()) << "Resume releases them";
+
+    PanelFixture g({{held(job("on", "a.mov"), 4), held(job("on", "c.mov"), 5)}, 6, 1, true});
+    g.queue->enqueue({job("on", "b.mov")});
+    g.upload(g.take());
+    g.state.refresh();
+    EXPECT_TRUE(g.state.paused()) << "the new files are up: Resume for the held ones";
+    EXPECT_EQ(g.queue->snapshot_all().rows.size(), 2u);
+    EXPECT_TRUE(std::ranges::all_of(g.queue->snapshot_all().rows, &cloud::JobRow::held));
 }
 
 // A job restored from the last session keeps a done count from its stored parts.
