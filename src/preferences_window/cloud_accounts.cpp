@@ -21,6 +21,18 @@ std::string_view without_slashes_at_ends(std::string_view text) {
     return without_slashes_at_end(text);
 }
 
+// The length of the scheme and "://" that `text` starts with (a letter, then letters, digits, "+", "-" or
+// "."); 0 when it starts with none.
+std::size_t scheme_length(std::string_view text) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const std::size_t colon = text.find("://");
+    if (colon == 0 || colon == std::string_view::npos || !letter(text.front())) return 0;
+    const bool scheme = std::ranges::all_of(text.substr(0, colon), [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    });
+    return scheme ? colon + 3 : 0;
+}
+
 // "https://host..." or "http://host..." (the scheme in any case), with a host, and no placeholder left in it.
 bool is_full_address(std::string_view endpoint) {
     std::string_view rest;
@@ -56,6 +68,14 @@ ProviderTexts provider_texts(settings::CloudProvider provider) {
     return provider_texts(settings::CloudProvider::AmazonS3);
 }
 
+std::string address_as_typed(std::string_view address) {
+    for (;;) {
+        const std::size_t proposed = scheme_length(address);
+        if (proposed == 0 || scheme_length(address.substr(proposed)) == 0) return std::string(address);
+        address.remove_prefix(proposed);
+    }
+}
+
 std::expected<settings::CloudAccount, std::string> account_from_editor(const AccountEditorFields& fields,
                                                                        std::string id,
                                                                        settings::CloudProvider provider) {
@@ -63,7 +83,7 @@ std::expected<settings::CloudAccount, std::string> account_from_editor(const Acc
     account.id = std::move(id);
     account.provider = provider;
     account.label = trimmed(fields.label);
-    account.endpoint = std::string(without_slashes_at_end(base::text::trim(fields.endpoint)));
+    account.endpoint = std::string(without_slashes_at_end(address_as_typed(base::text::trim(fields.endpoint))));
     account.bucket = trimmed(fields.bucket);
     account.path = std::string(without_slashes_at_ends(base::text::trim(fields.path)));
     account.key_id = trimmed(fields.key_id);

@@ -37,6 +37,10 @@ inline constexpr std::string_view bad_address_message =
 inline constexpr std::string_view connecting_status = "Connecting…";  // while the account's bucket check runs
 inline constexpr std::string_view empty_bucket_message = "The bucket and the key id can't be empty.";
 
+// The address as the user meant it: a scheme typed after the one the field proposed replaces it, so that
+// "https://http://127.0.0.1:9000" is "http://127.0.0.1:9000".
+std::string address_as_typed(std::string_view address);
+
 // The account the editor describes, trimmed (the address without trailing "/", the path without "/" at
 // either end) and not connected; or the editor's error line.
 std::expected<settings::CloudAccount, std::string> account_from_editor(const AccountEditorFields& fields,

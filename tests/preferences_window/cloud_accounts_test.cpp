@@ -43,6 +43,30 @@ TEST(CloudAccountRules, TheEditorsTextsAreTrimmedAndChecked) {
     }
 }
 
+// The field proposes "https://"; a whole address typed or pasted after it brings its own scheme, which wins.
+TEST(CloudAccountRules, ATypedSchemeReplacesTheProposedOne) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"https://http://127.0.0.1:19571", "http://127.0.0.1:19571"},
+        {"https://HTTPS://s3.example.com", "HTTPS://s3.example.com"},
+        {"http://https://http://host", "http://host"},
+        {"https://http:/", "https://http:/"},  // still being typed
+        {"https://ftp://host", "ftp://host"},  // refused below as it stands, not as a host named "ftp"
+        {"https://httpbin.example.com", "https://httpbin.example.com"},
+        {"https://127.0.0.1:9000/a://b", "https://127.0.0.1:9000/a://b"},
+        {"https://", "https://"},
+        {"s3.example.com", "s3.example.com"},
+    };
+    for (const auto& [typed, meant] : cases) EXPECT_EQ(address_as_typed(typed), meant) << typed;
+
+    const auto saved = account_from_editor({"", " https://http://127.0.0.1:19571/ ", "b", "", "k"}, "id",
+                                           settings::CloudProvider::S3Compatible);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->endpoint, "http://127.0.0.1:19571") << "an address stored doubled is mended at its next save";
+    EXPECT_EQ(account_from_editor({"", "https://ftp://host", "b", "", "k"}, "id", settings::CloudProvider::S3Compatible)
+                  .error(),
+              bad_address_message);
+}
+
 TEST(CloudAccountRules, OnlyARenameWithoutAKeyKeepsTheConnection) {
     const settings::CloudAccount stored = sample_account();
     settings::CloudAccount renamed = stored;

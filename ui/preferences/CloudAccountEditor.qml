@@ -120,7 +120,7 @@ TabFence {
                         placeholder_text: "https://"
                         monospace: true
                         Layout.fillWidth: true
-                        onEdited: text => editor.state.account_endpoint = text
+                        onEdited: text => editor.state.address_edited(text)
                     }
                     RowLayout {
                         spacing: 12

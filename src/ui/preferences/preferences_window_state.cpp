@@ -92,6 +92,10 @@ QString PreferencesWindowState::key_store_sentence() const {
            QStringLiteral(", never in settings.json.");
 }
 
+void PreferencesWindowState::address_edited(const QString& text) {
+    set_account_endpoint(desktop::qt_text(preferences_window::address_as_typed(desktop::utf8_text(text))));
+}
+
 bool PreferencesWindowState::account_save_enabled() const {
     return !account_endpoint_.isEmpty() && !account_bucket_.isEmpty() && !account_key_id_.isEmpty() &&
            (!account_secret_.isEmpty() || editing_existing_account_);

@@ -145,6 +145,8 @@ public:
 
     bool account_editor_open() const { return account_editor_open_; }
     void set_account_editor_open(bool open);
+    // What the Address field's typing makes of the address: a typed scheme replaces the proposed one.
+    Q_INVOKABLE void address_edited(const QString& text);
 
     static QStringList page_names();
     static QStringList page_titles();

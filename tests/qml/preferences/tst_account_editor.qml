@@ -90,6 +90,19 @@ TestCase {
         compare(Fixture.calls, [], "typing asks the controller nothing")
     }
 
+    // The field proposes "https://"; a whole address typed after it keeps its own scheme alone, and the
+    // cursor stays at the end for the rest of it.
+    function test_a_typed_scheme_replaces_the_proposed_one() {
+        open(4, false)
+        compare(part("AccountEndpoint").text, "https://")
+        type_into("AccountEndpoint", "http://127.0.0.1:19571")
+        compare(state.account_endpoint, "http://127.0.0.1:19571")
+        compare(findChild(part("AccountEndpoint"), "input").text, "http://127.0.0.1:19571")
+        compare(part("AccountEndpoint").cursor_position, 22)
+        type_into("AccountEndpoint", "/")
+        compare(state.account_endpoint, "http://127.0.0.1:19571/")
+    }
+
     function test_texts_per_provider_data() {
         return [
             { tag: "Amazon S3", provider: 0, noun: "secret access key", placeholder: "Secret access key", key: "Access key ID" },

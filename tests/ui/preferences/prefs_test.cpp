@@ -15,6 +15,7 @@
 #include "support/gui_test_main.h"
 #include "support/icc_fixture.h"
 #include "support/keyring_session.h"
+#include "support/local_s3.h"
 #include "support/log_capture.h"
 #include "support/stub_bucket.h"
 #include "support/test_support.h"
@@ -691,6 +692,36 @@ TEST_F(PrefsTest, AccountSaveRulesAndIds) {
     EXPECT_EQ(state().account_error(), "The bucket and the key id can't be empty.");
     EXPECT_TRUE(state().account_editor_open());
     state().set_account_editor_open(false);
+}
+
+// The Address field proposes "https://"; an address typed whole after it is saved with its own scheme, and
+// Connect reaches the local S3 server there.
+TEST_F(PrefsTest, AnAddressTypedWholeAfterTheProposedSchemeConnects) {
+    if (!testing::LocalS3Server::program())
+        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    testing::LocalS3Server server;
+    ASSERT_TRUE(server.running()) << "s3rver did not start";
+    make_prefs({});
+    prefs->services.bucket_check = [](settings::CloudAccount checked) {
+        return cloud::check_bucket(checked, testing::LocalS3Server::secret);
+    };
+    prefs->show(3);
+    state().provider_selected(4);
+    state().add_account();
+    EXPECT_EQ(state().account_endpoint(), "https://");
+    const QString endpoint = QString::fromStdString(server.endpoint());
+    state().address_edited("https://" + endpoint);
+    EXPECT_EQ(state().account_endpoint(), endpoint);
+    state().set_account_bucket("bkt");
+    state().set_account_key_id(testing::LocalS3Server::key_id);
+    state().set_account_secret(testing::LocalS3Server::secret);
+    state().account_saved();
+    ASSERT_FALSE(state().account_editor_open()) << state().account_error().toStdString();
+    ASSERT_EQ(settings->cloud.accounts.size(), 1u);
+    EXPECT_EQ(settings->cloud.accounts[0].endpoint, server.endpoint());
+    state().connect_account(0);
+    ASSERT_TRUE(process_until([&] { return settings->cloud.accounts[0].connected; }))
+        << state().account_rows().rows()[0].status.toStdString();
 }
 
 TEST_F(PrefsTest, AStaleBucketCheckIsIgnored) {
