@@ -163,18 +163,21 @@ std::expected<void, std::string> read_field(Job& job, std::string_view name, con
 
 // A job, or with "abort" true a pending abort.
 struct ReadRecord {
-    Job job;
+    StoredAbort stored;
     bool abort = false;
 };
 
 std::expected<ReadRecord, std::string> read_job(const json& item) {
     ReadRecord record;
-    Job& job = record.job;
+    Job& job = record.stored.job;
     if (item.is_object()) {
         bool path_escaped = false;
         for (const auto& [name, value] : item.items()) {
             if (name == "abort") {
                 if (auto read = assign(record.abort, read_flag(value, name)); !read) return Failure(read.error());
+            } else if (name == "cancelled") {
+                if (auto read = assign(record.stored.cancelled, read_flag(value, name)); !read)
+                    return Failure(read.error());
             } else if (name == "path_escaped") {
                 if (auto read = assign(path_escaped, read_flag(value, name)); !read) return Failure(read.error());
             } else if (auto read = read_field(job, name, value); !read) {
@@ -216,9 +219,10 @@ std::filesystem::path free_backup_name(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs, const std::vector<Job>& aborts) {
+std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs,
+                                                       const std::vector<StoredAbort>& aborts) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    const auto add = [&](const Job& job, bool abort) -> std::expected<void, std::string> {
+    const auto add = [&](const Job& job, const StoredAbort* abort) -> std::expected<void, std::string> {
         // A name that is not UTF-8 cannot be JSON text: it is stored escaped and marked so. Readers of the
         // files before the mark take the escaped text for the path, find no such file and fail that job
         // alone.
@@ -246,14 +250,15 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
         if (job.replaces_own) record["replaces_own"] = true;
         if (!job.copy_path.empty()) record["copy_path"] = job.copy_path;
         if (!job.note.empty()) record["note"] = job.note;
+        if (abort && abort->cancelled) record["cancelled"] = true;
         if (abort) record["abort"] = true;
         list.push_back(std::move(record));
         return {};
     };
     for (const Job& job : jobs)
-        if (auto added = add(job, false); !added) return Failure(added.error());
-    for (const Job& job : aborts)
-        if (auto added = add(job, true); !added) return Failure(added.error());
+        if (auto added = add(job, nullptr); !added) return Failure(added.error());
+    for (const StoredAbort& abort : aborts)
+        if (auto added = add(abort.job, &abort); !added) return Failure(added.error());
     try {
         return list.dump(2);
     } catch (const nlohmann::json::type_error&) {
@@ -269,7 +274,10 @@ std::expected<QueueRecords, std::string> parse_queue(std::string_view text) {
     for (const json& item : builder.root) {
         auto record = read_job(item);
         if (!record) return Failure(record.error());
-        (record->abort ? records.aborts : records.jobs).push_back(std::move(record->job));
+        if (record->abort)
+            records.aborts.push_back(std::move(record->stored));
+        else
+            records.jobs.push_back(std::move(record->stored.job));
     }
     return records;
 }
@@ -310,12 +318,15 @@ RestoredQueue restore_queue_file(const std::filesystem::path& file) {
         restored.next_id = std::max(restored.next_id, job.id + 1);
         restored.next_batch = std::max(restored.next_batch, job.batch + 1);
     }
+    // A cancelled job's id stays its abort's, which the panel dismisses by it.
+    for (const StoredAbort& abort : records->aborts) restored.next_id = std::max(restored.next_id, abort.job.id + 1);
     restored.jobs = std::move(records->jobs);
     restored.aborts = std::move(records->aborts);
     return restored;
 }
 
-void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs, const std::vector<Job>& aborts) {
+void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs,
+                     const std::vector<StoredAbort>& aborts) {
     const auto saved = [&]() -> std::expected<void, std::string> {
         if (file.has_parent_path()) {
             std::error_code error;

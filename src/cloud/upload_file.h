@@ -11,19 +11,25 @@
 
 namespace reelwarden::cloud {
 
+// A job that left the queue while its multipart upload was still open at the provider.
+struct StoredAbort {
+    Job job;
+    bool cancelled = false;  // the user cancelled the file: its record stays until the parts are gone or dismissed
+    bool operator==(const StoredAbort&) const = default;
+};
+
 // The file's text: a JSON array of job objects, two-space indentation, keys in field order, no `held`.
 // A path that is not UTF-8 is written in the escaped form of object_key.h, with a key "path_escaped" set
 // to true; a completed multipart upload has a key "completed" set to true, one whose bytes went out a key
 // "sent" set to true, a later version of its file a key "replaces_own" set to true, a job that knows its copy's path
-// a key "copy_path", and one with a note a key "note". After the jobs come the pending
-// aborts: jobs that left the queue while their multipart upload was still open at the provider, each with
-// a last key "abort" set to true.
+// a key "copy_path", and one with a note a key "note". After the jobs come the pending aborts, each with a
+// key "cancelled" set to true when the user cancelled the file and a last key "abort" set to true.
 std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs,
-                                                       const std::vector<Job>& aborts = {});
+                                                       const std::vector<StoredAbort>& aborts = {});
 
 struct QueueRecords {
     std::vector<Job> jobs;
-    std::vector<Job> aborts;
+    std::vector<StoredAbort> aborts;
 };
 
 // Strict reading: duplicate keys, wrong types, out-of-range numbers and trailing text are refused.
@@ -36,8 +42,8 @@ struct RestoredQueue {
     std::vector<Job> jobs;  // held, errors cleared
     std::uint64_t next_id = 1;
     std::uint64_t next_batch = 1;
-    bool may_save = true;     // false: an unreadable file could not be set aside, so nothing overwrites it
-    std::vector<Job> aborts;  // pending aborts, sent again first thing
+    bool may_save = true;             // false: an unreadable file could not be set aside, so nothing overwrites it
+    std::vector<StoredAbort> aborts;  // pending aborts, sent again first thing
 };
 
 // Reads the file at start-up. A file that exists but cannot be read or parsed is renamed to
@@ -46,6 +52,6 @@ RestoredQueue restore_queue_file(const std::filesystem::path& file);
 
 // Writes the lists durably (temporary file, flush, rename); a failure is logged and changes nothing.
 void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs,
-                     const std::vector<Job>& aborts = {});
+                     const std::vector<StoredAbort>& aborts = {});
 
 }  // namespace reelwarden::cloud

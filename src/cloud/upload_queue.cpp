@@ -43,7 +43,7 @@ UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<
       accounts_(std::move(accounts)),
       next_id_(restored.next_id),
       next_batch_(restored.next_batch) {
-    for (Job& job : restored.aborts) to_abort_.push_back({std::move(job), {}, {}});
+    for (StoredAbort& abort : restored.aborts) to_abort_.push_back({std::move(abort.job), {}, {}, abort.cancelled});
     if (file_) outcomes_ = restore_outcomes(outcome_file_for(*file_));
     // A new ingest's batch is none whose outcomes are kept.
     if (!outcomes_.empty()) next_batch_ = std::max(next_batch_.load(), outcomes_.rbegin()->first + 1);
@@ -51,10 +51,10 @@ UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<
 
 void UploadQueue::save() const {
     if (!file_) return;
-    std::vector<Job> aborts;
+    std::vector<StoredAbort> aborts;
     {
         std::lock_guard lock(abort_lock_);
-        for (const PendingAbort& pending : to_abort_) aborts.push_back(pending.job);
+        for (const PendingAbort& pending : to_abort_) aborts.push_back({pending.job, pending.cancelled});
     }
     save_queue_file(*file_, jobs_, aborts);
 }
@@ -329,7 +329,7 @@ QueueSnapshot UploadQueue::snapshot_all() const {
     for (const PendingAbort& pending : to_abort_)
         if (pending.answer)
             snapshot.refused_aborts.push_back(
-                {pending.job.account, pending.job.path, pending.job.size, *pending.answer});
+                {pending.job.account, pending.job.path, pending.job.size, *pending.answer, pending.job.id});
     return snapshot;
 }
 
@@ -395,6 +395,21 @@ void UploadQueue::abort_later(const Job& job) {
         save();
     }
     changed_.notify_all();
+}
+
+void UploadQueue::dismiss_abort(std::uint64_t id) {
+    std::lock_guard lock(jobs_lock_);
+    {
+        std::lock_guard abort_lock(abort_lock_);
+        const auto found = std::ranges::find_if(
+            to_abort_, [&](const PendingAbort& pending) { return pending.answer && pending.job.id == id; });
+        if (found == to_abort_.end()) return;
+        base::logging::get("reelwarden::cloud::upload")
+            ->warn("the unfinished upload of {} is left in the bucket at the user's word: {}", found->job.key,
+                   *found->answer);
+        to_abort_.erase(found);
+    }
+    save();
 }
 
 std::vector<Job> UploadQueue::due_aborts() const {

@@ -100,7 +100,8 @@ struct AbortRow {
     std::string account;
     std::filesystem::path path;
     std::uint64_t size = 0;
-    std::string answer;  // what the provider answered
+    std::string answer;    // what the provider answered
+    std::uint64_t id = 0;  // the cancelled job's
     bool operator==(const AbortRow&) const = default;
 };
 
@@ -175,6 +176,10 @@ public:
     // A job whose multipart upload is to be aborted at the provider: kept in uploads.json until the upload
     // thread has sent the abort and the provider confirmed it (or answered that the upload is gone).
     void abort_later(const Job& job);
+
+    // Forgets the refused abort of the cancelled job with this id (one the snapshot shows): its parts stay in
+    // the bucket, as the user accepts.
+    void dismiss_abort(std::uint64_t id);
 
     // The upload thread's side.
     // Copies of the pending aborts that are due now.

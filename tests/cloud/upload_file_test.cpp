@@ -65,27 +65,31 @@ TEST(UploadFile, RoundTripsEveryField) {
     EXPECT_EQ(parse_jobs(*text), jobs);
 }
 
-// A pending abort is a job record with "abort" set, after the jobs; it comes back apart from them, also
-// from a restart, where it is to be sent again at once.
+// A pending abort is a job record with "abort" set, after the jobs, and "cancelled" when the user cancelled
+// the file; it comes back apart from them, also from a restart, where it is to be sent again at once. Its
+// job's id is given to no new job.
 TEST(UploadFile, KeepsPendingAbortsApartFromTheJobs) {
     const Job job{.id = 7, .account = "b", .path = "x", .key = "k"};
-    const Job abort = full_job();
-    const auto text = serialize_jobs({job}, {abort});
+    const StoredAbort left{Job{.id = 30, .account = "b", .path = "y", .key = "k2", .upload_id = "u2"}};
+    const StoredAbort cancelled{full_job(), true};
+    const auto text = serialize_jobs({job}, {left, cancelled});
     ASSERT_TRUE(text);
-    EXPECT_TRUE(text->ends_with("\"batch\": 2,\n    \"abort\": true\n  }\n]")) << *text;
+    EXPECT_TRUE(text->ends_with("\"batch\": 2,\n    \"cancelled\": true,\n    \"abort\": true\n  }\n]")) << *text;
+    EXPECT_EQ(text->find("\"cancelled\": false"), std::string::npos) << *text;
     const auto records = parse_queue(*text);
     ASSERT_TRUE(records) << records.error();
     EXPECT_EQ(records->jobs, std::vector{job});
-    EXPECT_EQ(records->aborts, std::vector{abort});
+    EXPECT_EQ(records->aborts, (std::vector{left, cancelled}));
     EXPECT_EQ(parse_jobs(*text), std::vector{job});
     EXPECT_FALSE(parse_queue(R"([{"id": 1, "abort": 1}])")) << "the flag is a boolean";
+    EXPECT_FALSE(parse_queue(R"([{"id": 1, "cancelled": "yes", "abort": true}])")) << "so is this one";
 
     testing::TempDir dir;
     testing::write_file(dir / "uploads.json", *text);
     const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
-    ASSERT_EQ(restored.aborts.size(), 1u);
-    EXPECT_EQ(restored.aborts[0].upload_id, abort.upload_id);
+    EXPECT_EQ(restored.aborts, (std::vector{left, cancelled}));
     EXPECT_EQ(restored.jobs.size(), 1u);
+    EXPECT_EQ(restored.next_id, 31u);
 }
 
 TEST(UploadFile, ReadsSparseObjectsAndFieldLists) {
@@ -172,7 +176,7 @@ TEST(UploadFile, StoresEveryPathSoItReadsBackToItsBytes) {
                                        .path = "/media/Bad\xff"
                                                "dir/100%.jpg"},
                                    Job{.id = 5, .path = "/media/IMG%E9.JPG"}};
-    save_queue_file(file, jobs, {Job{.id = 6, .path = "/media/\xe9t\xe9.mov", .upload_id = "u"}});
+    save_queue_file(file, jobs, {{Job{.id = 6, .path = "/media/\xe9t\xe9.mov", .upload_id = "u"}}});
     const std::string text = testing::read_file(file);
     EXPECT_NE(text.find("\"path\": \"/media/Day 1/Ä001.mov\",\n    \"key\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"path\": \"/media/Bad%FFdir/100%25.jpg\""), std::string::npos) << text;
@@ -182,7 +186,7 @@ TEST(UploadFile, StoresEveryPathSoItReadsBackToItsBytes) {
     ASSERT_EQ(restored.jobs.size(), jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(restored.jobs[i].path, jobs[i].path) << i;
     ASSERT_EQ(restored.aborts.size(), 1u);
-    EXPECT_EQ(restored.aborts[0].path, "/media/\xe9t\xe9.mov");
+    EXPECT_EQ(restored.aborts[0].job.path, "/media/\xe9t\xe9.mov");
 
     std::string unmarked = text;
     for (std::size_t at; (at = unmarked.find(",\n    \"path_escaped\": true")) != std::string::npos;)

@@ -101,7 +101,8 @@ TEST(UploadQueue, ReplacingAJobSchedulesTheAbortOfItsUpload) {
     const auto aborts = f.queue->due_aborts();
     ASSERT_EQ(aborts.size(), 1u);
     EXPECT_EQ(aborts[0].upload_id, "up-1");
-    EXPECT_EQ(parse_queue(testing::read_file(f.file))->aborts, aborts) << "kept in the file until it is confirmed";
+    EXPECT_EQ(parse_queue(testing::read_file(f.file))->aborts, (std::vector{StoredAbort{aborts[0], false}}))
+        << "kept in the file until it is confirmed, as no cancel of the user's";
     f.queue->settle_abort(aborts[0], {AbortOutcome::Kind::Settled, {}});
     EXPECT_TRUE(f.queue->due_aborts().empty());
     EXPECT_TRUE(parse_queue(testing::read_file(f.file))->aborts.empty());
@@ -189,11 +190,12 @@ TEST(UploadQueue, CancelRecordsOutcomesAndKeepsEveryOpenUploadToAbort) {
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->jobs.empty());
     ASSERT_EQ(stored->aborts.size(), 2u);
-    EXPECT_EQ(stored->aborts[0].upload_id, "up-1");
-    EXPECT_EQ(stored->aborts[1].upload_id, "up-2");
+    EXPECT_EQ(stored->aborts[0].job.upload_id, "up-1");
+    EXPECT_EQ(stored->aborts[1].job.upload_id, "up-2");
+    EXPECT_TRUE(stored->aborts[0].cancelled && stored->aborts[1].cancelled) << "a restart knows they were cancelled";
     // The running job's run ends as removed and keeps its upload id: one abort for it still.
-    f.queue->finish_attempt(stored->aborts[0], std::unexpected(UploadFailure::removed()));
-    EXPECT_EQ(f.queue->due_aborts(), stored->aborts);
+    f.queue->finish_attempt(stored->aborts[0].job, std::unexpected(UploadFailure::removed()));
+    EXPECT_EQ(f.queue->due_aborts(), (std::vector{stored->aborts[0].job, stored->aborts[1].job}));
     const auto rows = f.queue->batch_rows(batch);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].outcome.kind, UploadOutcome::Kind::Cancelled);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "cloud/multipart.h"
+#include "cloud/s3_xml.h"
 #include "cloud/upload_attempt.h"
 #include "cloud/upload_thread.h"
 #include "support/command_output.h"
@@ -191,8 +192,65 @@ TEST(Upload, ACancelledUploadTheProviderCannotAbortIsShownAsFailed) {
     abort_cancelled_uploads(*queue);
     const auto shown = queue->snapshot_all().refused_aborts;
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], (AbortRow{"acc", dir / "k.mov", job.size, "the provider aborts no uploads"}));
+    EXPECT_EQ(shown[0], (AbortRow{"acc", dir / "k.mov", job.size, "the provider aborts no uploads", job.id}));
     EXPECT_EQ(parse_queue(read_file(dir / "uploads.json"))->aborts.size(), 1u);
+}
+
+// The local S3 server answers an abort with 405: the cancelled file's row stays through a restart (where the
+// abort is sent again and refused again) until the user dismisses it, which forgets the record for good and
+// says so in the log; the parts stay at the provider.
+TEST(Upload, ARefusedAbortOfACancelledFileStaysAcrossARestartUntilDismissed) {
+    LocalS3Server server;
+    if (!LocalS3Server::program())
+        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    ASSERT_TRUE(server.running()) << "s3rver did not start";
+    TempDir dir;
+    const settings::CloudAccount account = test_account(server.endpoint(), LocalS3Server::key_id);
+    const auto queue_of = [&](RestoredQueue restored) {
+        return test_queue(account, dir / "uploads.json", LocalS3Server::secret, std::move(restored));
+    };
+    write_file(dir / "clip.mov", varied_bytes(20 * MiB, 5));
+    std::uint64_t id = 0;
+    {
+        auto queue = queue_of({});
+        queue->enqueue({job_for(dir / "clip.mov", "clip.mov")});
+        Job job = *queue->wait_for_job();
+        id = job.id;
+        auto client = queue->s3_client_for_job(job.account);
+        ASSERT_TRUE(client);
+        const auto started = s3_request(*client, "POST", job.key, {{"uploads", ""}}, {}, {});
+        ASSERT_TRUE(started) << started.error().message;
+        job.upload_id = xml_text_at(started->body, {"InitiateMultipartUploadResult", "UploadId"});
+        ASSERT_TRUE(job.upload_id);
+        queue->record_progress(job);
+        queue->cancel_jobs(std::nullopt);
+        abort_cancelled_uploads(*queue);
+        const auto shown = queue->snapshot_all().refused_aborts;
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].answer, "the provider aborts no uploads");
+        EXPECT_EQ(shown[0].id, id);
+    }
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        auto queue = queue_of(restore_queue_file(dir / "uploads.json"));
+        abort_cancelled_uploads(*queue);
+        const auto shown = queue->snapshot_all().refused_aborts;
+        ASSERT_EQ(shown.size(), 1u) << "kept across the restart";
+        EXPECT_EQ(shown[0], (AbortRow{"acc", dir / "clip.mov", 20 * MiB, "the provider aborts no uploads", id}));
+    }
+    auto queue = queue_of(restore_queue_file(dir / "uploads.json"));
+    abort_cancelled_uploads(*queue);
+    LogCapture log("reelwarden::cloud::upload");
+    queue->dismiss_abort(id + 1);
+    EXPECT_EQ(queue->snapshot_all().refused_aborts.size(), 1u) << "another id dismisses nothing";
+    queue->dismiss_abort(id);
+    EXPECT_TRUE(queue->snapshot_all().refused_aborts.empty());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"warning: the unfinished upload of clip.mov is left in the bucket "
+                                                    "at the user's word: the provider aborts no uploads"});
+    EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
+    queue->retry_failed();
+    EXPECT_TRUE(queue->due_aborts().empty()) << "a retry sends no DELETE for it again";
+    EXPECT_TRUE(restore_queue_file(dir / "uploads.json").aborts.empty());
 }
 
 // The first run stops on a refused part; the queue is read back from uploads.json as at a restart,
@@ -573,7 +631,7 @@ TEST(Upload, AnUploadWhosePartsCannotBeListedIsBegunAgainAndTheOldOneAborted) {
         // The old upload waits in the file for its abort, which the thread's next step sends.
         const auto stored = parse_queue(read_file(dir / "uploads.json"));
         ASSERT_EQ(stored->aborts.size(), 1u);
-        EXPECT_EQ(stored->aborts[0].upload_id, first_upload);
+        EXPECT_EQ(stored->aborts[0].job.upload_id, first_upload);
         EXPECT_EQ(bucket.open_uploads(), 1u);
         abort_cancelled_uploads(*queue);
         EXPECT_EQ(bucket.open_uploads(), 0u);

@@ -5,7 +5,8 @@ import "../controls/activation.js" as Activation
 
 // One upload of the cloud-backup bar's list: kind, name and size over the cancel cross (the running
 // upload only), the state glyph, the status and the progress, detail or an empty filler. A failed upload's
-// reason goes on lines of its own under its status, as many as it needs: the row grows with it.
+// reason goes on lines of its own under its status, as many as it needs: the row grows with it. A cancelled
+// file whose parts the provider would not remove offers Dismiss, which leaves them there.
 Item {
     id: root
     property string name
@@ -17,6 +18,7 @@ Item {
     property int kind
     property int state  // an UploadState
     property bool active
+    property bool dismissable
     readonly property int tone: root.state === UploadState.Uploading ? Tone.Busy
                               : root.state === UploadState.Paused ? Tone.Warning
                               : root.state === UploadState.Failed ? Tone.Error
@@ -146,6 +148,46 @@ Item {
                 objectName: "UploadRowFiller"
                 visible: !root.busy && (root.detail === "" || root.failed_with_reason)
                 Layout.fillWidth: visible
+            }
+            Loader {
+                objectName: "UploadRowDismiss"
+                active: root.dismissable
+                visible: active
+                Layout.preferredHeight: 20
+                sourceComponent: Rectangle {
+                    id: dismiss_button
+                    implicitWidth: dismiss_label.implicitWidth + 12
+                    implicitHeight: 20
+                    radius: 4
+                    color: dismiss_area.containsMouse ? Theme.surface_hover : "transparent"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Dismiss"
+                    Accessible.description: "Leave the parts of " + root.name + " in the bucket"
+                    Accessible.onPressAction: UploadsPanelState.dismiss_abort(root.job_id)
+                    activeFocusOnTab: true
+                    Keys.onPressed: event => {
+                        if (Activation.activates(event)) UploadsPanelState.dismiss_abort(root.job_id)
+                    }
+                    RegularLabel {
+                        id: dismiss_label
+                        anchors.centerIn: parent
+                        text: "Dismiss"
+                        color: dismiss_area.containsMouse ? Theme.accent_text : Theme.accent
+                        Accessible.ignored: true
+                    }
+                    MouseArea {
+                        id: dismiss_area
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: UploadsPanelState.dismiss_abort(root.job_id)
+                    }
+                    Loader {
+                        active: dismiss_button.activeFocus
+                        visible: active
+                        sourceComponent: FocusRing { target: dismiss_button; margin: 2; radius: 6 }
+                    }
+                }
             }
         }
     }

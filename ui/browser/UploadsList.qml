@@ -22,5 +22,6 @@ ListView {
         kind: model.kind
         state: model.state
         active: model.active
+        dismissable: model.dismissable
     }
 }

@@ -18,6 +18,7 @@ struct UploadRow {
     Q_PROPERTY(int kind MEMBER kind)
     Q_PROPERTY(int state MEMBER state)
     Q_PROPERTY(bool active MEMBER active)
+    Q_PROPERTY(bool dismissable MEMBER dismissable)
 public:
     QString detail;
     QString name;
@@ -29,6 +30,7 @@ public:
     int kind = 3;                      // a MediaType (ui/media_type_enum.h), Other for any other file
     int state = UploadState::Waiting;  // an UploadState
     bool active = false;
+    bool dismissable = false;  // a refused abort, `id` its cancelled job's: the user may leave its parts be
     bool operator==(const UploadRow&) const = default;
 };
 

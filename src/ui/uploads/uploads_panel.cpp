@@ -93,6 +93,12 @@ void UploadsPanel::cancel(qint64 id) {
     refresh();
 }
 
+void UploadsPanel::dismiss_abort(qint64 id) {
+    if (!on_own_thread()) return;
+    queue_->dismiss_abort(static_cast<std::uint64_t>(id));
+    refresh();
+}
+
 void UploadsPanel::retry_failed() {
     if (!on_own_thread()) return;
     queue_->retry_failed();
@@ -127,6 +133,7 @@ void UploadsPanel::start(const std::weak_ptr<UploadsPanel>& self) {
     s.on_refresh = weakly(self, &UploadsPanel::refresh);
     s.on_toggle_panel = weakly(self, &UploadsPanel::toggle_panel);
     s.on_cancel_uploads = weakly(self, &UploadsPanel::cancel);
+    s.on_dismiss_abort = weakly(self, &UploadsPanel::dismiss_abort);
     s.on_retry_failed = weakly(self, &UploadsPanel::retry_failed);
     s.on_resume = weakly(self, &UploadsPanel::resume);
     s.on_pause = weakly(self, &UploadsPanel::pause);

@@ -32,6 +32,8 @@ public:
     void refresh();
     void toggle_panel();
     void cancel(qint64 id);
+    // The refused abort of that cancelled job: its parts stay in the bucket.
+    void dismiss_abort(qint64 id);
     void retry_failed();
     void resume();
     void pause();

@@ -57,6 +57,7 @@ public:
     Q_INVOKABLE void refresh() const { on_refresh(); }
     Q_INVOKABLE void toggle_panel() const { on_toggle_panel(); }
     Q_INVOKABLE void cancel_uploads(qint64 id) const { on_cancel_uploads(id); }
+    Q_INVOKABLE void dismiss_abort(qint64 id) const { on_dismiss_abort(id); }
     Q_INVOKABLE void cancel_all() const { on_cancel_all(); }
     Q_INVOKABLE void retry_failed() const { on_retry_failed(); }
     Q_INVOKABLE void resume() const { on_resume(); }
@@ -65,6 +66,7 @@ public:
     REELWARDEN_HANDLER(on_refresh, void());
     REELWARDEN_HANDLER(on_toggle_panel, void());
     REELWARDEN_HANDLER(on_cancel_uploads, void(qint64));
+    REELWARDEN_HANDLER(on_dismiss_abort, void(qint64));
     REELWARDEN_HANDLER(on_cancel_all, void());
     REELWARDEN_HANDLER(on_retry_failed, void());
     REELWARDEN_HANDLER(on_resume, void());

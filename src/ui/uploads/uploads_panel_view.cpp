@@ -170,9 +170,12 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
     }
 }
 
-// A cancelled file whose parts the provider refused to remove, with its answer; tried again at each retry.
+// A cancelled file whose parts the provider refused to remove, with its answer; tried again at each retry
+// until the user dismisses it.
 UploadRow refused_abort_row(const cloud::AbortRow& abort) {
     UploadRow row;
+    row.id = static_cast<qint64>(abort.id);
+    row.dismissable = true;
     row.name = file_name(abort.path);
     row.size = desktop::qt_text(base::format_bytes(abort.size));
     row.status = QStringLiteral("Not removed");

@@ -19,6 +19,7 @@ TestCase {
         Fixture.clear_calls()
         row.detail = ""
         row.active = false
+        row.dismissable = false
     }
 
     function test_row_by_state_data() {
@@ -75,6 +76,28 @@ TestCase {
         compare(cross.Accessible.name, "Cancel upload")
         mouseClick(cross)
         compare(Fixture.calls, ["cancel_uploads 8589934592"])
+    }
+
+    // A refused abort's row offers Dismiss, named for assistive technology, which a click, Space or Enter
+    // operates with the whole id of the cancelled job; no other row has it.
+    function test_dismiss_only_on_a_refused_abort_and_it_passes_the_id() {
+        row.state = UploadState.Failed
+        row.name = "clip.mov"
+        row.detail = "Parts left in the bucket: the provider aborts no uploads"
+        row.job_id = 8589934593
+        verify(!part("UploadRowDismiss").item)
+        row.dismissable = true
+        const dismiss = part("UploadRowDismiss").item
+        verify(dismiss)
+        compare(dismiss.Accessible.name, "Dismiss")
+        compare(dismiss.Accessible.description, "Leave the parts of clip.mov in the bucket")
+        verify(dismiss.activeFocusOnTab)
+        verify(dismiss.x + dismiss.width <= row.width - 12, "inside the row")
+        mouseClick(dismiss)
+        dismiss.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Return)
+        compare(Fixture.calls, ["dismiss_abort 8589934593", "dismiss_abort 8589934593", "dismiss_abort 8589934593"])
     }
 
     function test_kind_icons() {

@@ -29,6 +29,7 @@ public:
         state.on_refresh = [record] { record(QStringLiteral("refresh")); };
         state.on_toggle_panel = [record] { record(QStringLiteral("toggle_panel")); };
         state.on_cancel_uploads = [record](qint64 id) { record(QStringLiteral("cancel_uploads %1").arg(id)); };
+        state.on_dismiss_abort = [record](qint64 id) { record(QStringLiteral("dismiss_abort %1").arg(id)); };
         state.on_cancel_all = [record] { record(QStringLiteral("cancel_all")); };
         state.on_retry_failed = [record] { record(QStringLiteral("retry_failed")); };
         state.on_resume = [record] { record(QStringLiteral("resume")); };

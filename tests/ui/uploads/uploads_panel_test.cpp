@@ -432,10 +432,11 @@ TEST(UploadsPanel, RowsOfEachTab) {
 }
 
 // A cancelled file whose parts the provider would not remove stays in view under Failed, with the
-// provider's answer, and Retry failed tries its abort again.
-TEST(UploadsPanel, ARefusedAbortShowsTheProvidersAnswerUnderFailed) {
+// provider's answer; Retry failed tries its abort again, and Dismiss forgets it.
+TEST(UploadsPanel, ARefusedAbortShowsTheProvidersAnswerUnderFailedUntilDismissed) {
     PanelFixture f;
     cloud::Job cancelled = job("on", "clip.mov", 40'000'000);
+    cancelled.id = 8'589'934'593;  // past 32 bits: the whole id reaches the dismiss
     cancelled.upload_id = "up-1";
     f.queue->abort_later(cancelled);
     f.queue->settle_abort(cancelled, {cloud::AbortOutcome::Kind::Permanent, "AccessDenied (HTTP 403): Access Denied"});
@@ -447,10 +448,11 @@ TEST(UploadsPanel, ARefusedAbortShowsTheProvidersAnswerUnderFailed) {
                             "40 MB",
                             "Not removed",
                             0.0F,
-                            0,
+                            8'589'934'593,
                             1,
                             3,
-                            false};
+                            false,
+                            true};
     EXPECT_EQ(f.rows()[0], refused);
     EXPECT_EQ(f.state.counters()[1], "Failed 1");
     EXPECT_TRUE(f.state.can_retry());
@@ -460,6 +462,15 @@ TEST(UploadsPanel, ARefusedAbortShowsTheProvidersAnswerUnderFailed) {
     EXPECT_TRUE(f.queue->due_aborts().empty());
     f.state.retry_failed();
     EXPECT_EQ(f.queue->due_aborts().size(), 1u);
+
+    f.state.set_selected_tab(1);
+    f.state.dismiss_abort(8'589'934'592);
+    EXPECT_EQ(f.rows().size(), 1u) << "another id dismisses nothing";
+    f.state.dismiss_abort(8'589'934'593);
+    EXPECT_TRUE(f.rows().empty());
+    EXPECT_EQ(f.state.counters()[1], "Failed 0");
+    EXPECT_FALSE(f.state.can_retry());
+    EXPECT_EQ(testing::read_file(f.dir / "uploads.json"), "[]");
 }
 
 // A new ingest's files go up beside jobs held from the last session: Pause is offered (not Resume, which would
