@@ -43,15 +43,20 @@ void log_cannot_schedule(std::string_view reason);
 // invokeMethod builds) for a race with the call's run, and each such report, suppressed or not, stalled
 // the run for seconds. A lock of ours, held around the post and taken again as the call starts, orders
 // the two where every tool sees it.
-inline std::mutex& posting_lock() {
-    static std::mutex lock;
-    return lock;
-}
+std::mutex& posting_lock();
 
-// Queues `call` to run on the application's (the UI) thread; false when the event loop refused it.
+// Whether posts may reach the application; changed under posting_lock. Open from the making of each
+// application; closed as its end begins, which waits for a post under way: a worker that looked the
+// application up just before its end would otherwise post into it half destroyed.
+bool& application_accepts_posts();
+
+// Queues `call` to run on the application's (the UI) thread; false when there is no application, it is
+// ending, or its event loop refused the call.
 template <class Call>
-bool post_to_application(QCoreApplication* application, Call call) {
+bool post_to_application(Call call) {
     const std::lock_guard posting(posting_lock());
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || !application_accepts_posts()) return false;
     return QMetaObject::invokeMethod(
         application,
         [call = std::move(call)]() mutable {
@@ -78,13 +83,10 @@ auto task_body(Job job, Deliver deliver) {
     return [job = std::move(job), deliver = std::move(deliver)]() mutable {
         auto outcome = run_catching(job);
         if (!outcome) log_failed_task(outcome.error());
-        QCoreApplication* application = QCoreApplication::instance();
-        if (!application) return log_cannot_schedule("the application has ended");
         // Posted to the application object, which lives on the UI thread for the whole run.
         const bool posted = post_to_application(
-            application,
             [deliver = std::move(deliver), outcome = std::move(outcome)]() mutable { deliver(std::move(outcome)); });
-        if (!posted) log_cannot_schedule("the event loop refused the result");
+        if (!posted) log_cannot_schedule("the application has ended or refused the result");
     };
 }
 
@@ -148,13 +150,10 @@ public:
     // Queues `call(T&)` to run on the UI thread unless the object has been destroyed by then; from any thread.
     template <class Call>
     void post(Call call) const {
-        QCoreApplication* application = QCoreApplication::instance();
-        if (!application) return detail::log_cannot_schedule("the application has ended");
-        const bool posted = detail::post_to_application(application,
-                                                        [pointer = pointer_, call = std::move(call)]() mutable {
-                                                            if (T* object = pointer->data()) call(*object);
-                                                        });
-        if (!posted) detail::log_cannot_schedule("the event loop refused the call");
+        const bool posted = detail::post_to_application([pointer = pointer_, call = std::move(call)]() mutable {
+            if (T* object = pointer->data()) call(*object);
+        });
+        if (!posted) detail::log_cannot_schedule("the application has ended or refused the call");
     }
 
 private:
@@ -190,8 +189,7 @@ struct PumpState {
     // Queues a turn on the UI thread unless one is queued already.
     static void schedule(const std::shared_ptr<PumpState>& state) {
         if (state->scheduled.exchange(true)) return;
-        if (QCoreApplication* application = QCoreApplication::instance())
-            post_to_application(application, [weak = std::weak_ptr<PumpState>(state)] { take(weak, false); });
+        post_to_application([weak = std::weak_ptr<PumpState>(state)] { take(weak, false); });
     }
 
     // One turn, the rest queued for the next; with `whole` every value queued now.

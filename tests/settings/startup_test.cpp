@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <thread>
+
 #include "settings/settings.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
@@ -28,12 +31,14 @@ struct ConfiguredRun {
                 {"QT_QPA_PLATFORM", "offscreen"}};
     }
 
-    // Starts the program, waits until it has loaded its settings and asks it to stop as a session end would.
-    int run_once() {
+    // Starts the program, waits until it has loaded its settings, lets `after` pass and asks it to stop as
+    // a session end would.
+    int run_once(std::chrono::milliseconds after = {}) {
         ProgramRun program({}, env());
         EXPECT_TRUE(program.started());
         EXPECT_TRUE(program.wait_until([&] { return read_file(log).find("settings: ") != std::string::npos; }))
             << read_file(log);
+        std::this_thread::sleep_for(after);
         return program.stop();
     }
 };
@@ -71,6 +76,16 @@ TEST(ProgramSettings, UnreadableFileIsLeftAloneAtExit) {
     EXPECT_NE(log.find("ERROR reelwarden] cannot save settings to " + run.settings_file.string() + ": "),
               std::string::npos)
         << log;
+}
+
+// A stop request at any moment of start-up ends the run normally: the workers start-up sets off may still
+// be handing on their results while the program ends, and none of them may reach what has gone.
+TEST(ProgramSettings, AStopRequestDuringStartUpEndsTheRunNormally) {
+    for (const int after : {0, 10, 30, 60, 120, 250}) {
+        SCOPED_TRACE(after);
+        ConfiguredRun run;
+        EXPECT_EQ(run.run_once(std::chrono::milliseconds(after)), 0) << read_file(run.log);
+    }
 }
 
 // A FIFO where settings.json or uploads.json should be would hold start-up for ever, beyond the reach of a

@@ -224,5 +224,33 @@ TEST_F(BackgroundTasks, AUiObjectTakesCallsFromAnyThreadUntilItIsDestroyed) {
     EXPECT_FALSE(ran_after_destruction);
 }
 
+// The program ends while workers still post: each round makes an application, has a worker post to it as
+// fast as it can and ends the application under it. A post that looked up the application just before
+// its end reached it half destroyed (the toolkit then called a pure virtual method of its event
+// dispatcher); posts now stop before the application goes and are refused after, and the worker lives on.
+TEST(BackgroundTasksAtTheEnd, WorkersPostingWhileTheApplicationEndsDoNotReachIt) {
+    int argc = 1;
+    char name[8] = "bg_test";
+    char* argv[2] = {name, nullptr};
+    for (int round = 0; round < 30; ++round) {
+        auto application = std::make_unique<QCoreApplication>(argc, argv);
+        QObject target;
+        const bg::UiObject<QObject> handle(&target);
+        std::atomic<bool> stop = false;
+        std::atomic<int> posted = 0;
+        std::jthread worker([&, handle] {
+            while (!stop) {
+                handle.post([](QObject&) {});
+                ++posted;
+            }
+        });
+        while (posted < 50) std::this_thread::yield();
+        application.reset();
+        const int after_end = posted;
+        while (posted < after_end + 5) std::this_thread::yield();
+        stop = true;
+    }
+}
+
 }  // namespace
 }  // namespace reelwarden::ui
