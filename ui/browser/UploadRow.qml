@@ -163,10 +163,19 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: "Dismiss"
                     Accessible.description: "Leave the parts of " + root.name + " in the bucket"
-                    Accessible.onPressAction: UploadsPanelState.dismiss_abort(root.job_id)
+                    Accessible.onPressAction: dismiss()
                     activeFocusOnTab: true
                     Keys.onPressed: event => {
-                        if (Activation.activates(event)) UploadsPanelState.dismiss_abort(root.job_id)
+                        if (Activation.activates(event)) dismiss()
+                    }
+                    // The row goes with its job: the keyboard moves on to the next control first, rather than
+                    // being left on nothing.
+                    function dismiss() {
+                        if (activeFocus) {
+                            const next = nextItemInFocusChain(true)
+                            if (next && next !== dismiss_button) next.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                        UploadsPanelState.dismiss_abort(root.job_id)
                     }
                     RegularLabel {
                         id: dismiss_label
@@ -180,7 +189,7 @@ Item {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: UploadsPanelState.dismiss_abort(root.job_id)
+                        onClicked: dismiss_button.dismiss()
                     }
                     Loader {
                         active: dismiss_button.activeFocus

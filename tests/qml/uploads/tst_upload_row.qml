@@ -11,6 +11,8 @@ TestCase {
     height: 300
 
     UploadRow { id: row; width: 348 }
+    // The control after the rows, as the panel's next Tab stop.
+    Rectangle { id: after_rows; y: 80; width: 20; height: 20; activeFocusOnTab: true }
 
     function part(name) { return findChild(row, name) }
 
@@ -96,8 +98,21 @@ TestCase {
         mouseClick(dismiss)
         dismiss.forceActiveFocus()
         keyClick(Qt.Key_Space)
+        dismiss.forceActiveFocus()  // the keyboard moved on; this fake keeps the row
         keyClick(Qt.Key_Return)
         compare(Fixture.calls, ["dismiss_abort 8589934593", "dismiss_abort 8589934593", "dismiss_abort 8589934593"])
+    }
+
+    // Dismissing by keys hands the keyboard on before the row goes, so it is never left on nothing.
+    function test_dismiss_by_keys_moves_the_keyboard_on() {
+        row.state = UploadState.Failed
+        row.job_id = 7
+        row.dismissable = true
+        const dismiss = part("UploadRowDismiss").item
+        dismiss.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        compare(Fixture.calls, ["dismiss_abort 7"])
+        verify(after_rows.activeFocus, "the next control has the keyboard")
     }
 
     function test_kind_icons() {
