@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/hms_text.h"
 #include "exiftool/tag_values.h"
 #include "fuzz_input.h"
 
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          "a 32-bit number reads back from its digits");
         if (const auto decimal = exiftool::parse_decimal(value)) {
             fuzz::expect(std::isfinite(*decimal), "a decimal number is a finite number");
-            (void)exiftool::duration_hms_text(*decimal);
+            (void)base::hms_text(*decimal);
             (void)exiftool::fps_text(static_cast<float>(*decimal));
         }
         (void)exiftool::parse_image_size(value);
