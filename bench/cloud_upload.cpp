@@ -122,7 +122,7 @@ double upload_with_queue(const Options& options, std::vector<cloud::Job> jobs) {
     auto queue = single_account_queue(account, options.secret);
     base::logging::get("reelwarden::cloud::upload")->set_level(spdlog::level::warn);  // one line per file otherwise
     const auto start = Clock::now();
-    cloud::start_upload_thread(queue);
+    const cloud::UploadThread upload_thread(queue);
     queue->enqueue(std::move(jobs));
     for (;;) {
         const auto snapshot = queue->snapshot_all();

@@ -50,7 +50,7 @@ CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesys
     result.files = jobs.size();
 
     const auto started = std::chrono::steady_clock::now();
-    cloud::start_upload_thread(queue);
+    const cloud::UploadThread upload_thread(queue);
     queue->enqueue(std::move(jobs));
     // Done once every job has left the queue or failed for good; passing failures are waited out, up to
     // the limit of a bucket out of reach.

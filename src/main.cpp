@@ -115,6 +115,8 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     program.ingest->ui->close_window();
     // A copy under way ends as cancelled, after the file it is copying, before anything it uses goes.
     program.ingest->ui->transfer().stop_copy();
+    // An upload under way is abandoned, one verified by then saved, before the windows it reports to go.
+    program.upload_thread->stop();
     program.browser_window_handle->hide();
     if (code != 0) return std::unexpected(fmt::format("the event loop ended with code {}", code));
     program.browser->on_exit();

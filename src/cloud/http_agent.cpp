@@ -44,6 +44,11 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     return length;
 }
 
+// libcurl's progress call, about once a second and whenever data moves: non-zero ends the transfer.
+int on_progress(void* abandon, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::stop_token*>(abandon)->stop_requested() ? 1 : 0;
+}
+
 bool is_building_fault(CURLcode code) {
     return code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_BAD_FUNCTION_ARGUMENT ||
            code == CURLE_NOT_BUILT_IN;
@@ -51,7 +56,7 @@ bool is_building_fault(CURLcode code) {
 
 }  // namespace
 
-HttpAgent::HttpAgent() = default;
+HttpAgent::HttpAgent(std::stop_token abandon) : abandon_(std::move(abandon)) {}
 
 HttpAgent::~HttpAgent() {
     // Handles exist only once libcurl has loaded.
@@ -81,6 +86,7 @@ std::expected<HttpAnswer, HttpFault> HttpAgent::send(const HttpRequest& request)
     const auto& library = load_curl();
     if (!library) return std::unexpected(HttpFault{HttpFaultKind::not_built, library.error()});
     const CurlLibrary& curl = *library;
+    if (abandon_.stop_requested()) return std::unexpected(HttpFault{HttpFaultKind::no_answer, "the program is ending"});
     CURL* handle = static_cast<CURL*>(take_handle(curl));
     if (!handle) return std::unexpected(HttpFault{HttpFaultKind::not_built, "cannot create an HTTP handle"});
 
@@ -109,6 +115,11 @@ std::expected<HttpAnswer, HttpFault> HttpAgent::send(const HttpRequest& request)
     curl.curl_easy_setopt(handle, CURLOPT_HEADERDATA, &exchange);
     curl.curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body);
     curl.curl_easy_setopt(handle, CURLOPT_WRITEDATA, &exchange);
+    if (abandon_.stop_possible()) {
+        curl.curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl.curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, on_progress);
+        curl.curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &abandon_);
+    }
     if (request.method == "HEAD") {
         curl.curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     } else if (request.method == "GET" && request.body.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,7 +40,8 @@ public:
     static constexpr std::size_t body_limit = 10 * 1024 * 1024;
     static constexpr long request_limit_seconds = 600;
 
-    HttpAgent();
+    // A request under way when `abandon` is asked to stop ends at once, as one that got no answer.
+    explicit HttpAgent(std::stop_token abandon = {});
     ~HttpAgent();
     HttpAgent(const HttpAgent&) = delete;
     HttpAgent& operator=(const HttpAgent&) = delete;
@@ -51,6 +53,7 @@ private:
     void* take_handle(const CurlLibrary& curl);
     void give_back(const CurlLibrary& curl, void* handle);
 
+    const std::stop_token abandon_;
     std::mutex idle_lock_;
     std::vector<void*> idle_;  // CURL easy handles, each keeping its own open connections
 };

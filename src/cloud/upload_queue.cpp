@@ -235,7 +235,7 @@ std::optional<UploadFailure> UploadQueue::job_state(std::uint64_t id) const {
     std::lock_guard lock(jobs_lock_);
     if (std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.id == id; }))
         return UploadFailure::removed();
-    if (is_paused()) return UploadFailure::paused();
+    if (is_paused() || stopping()) return UploadFailure::paused();
     return std::nullopt;
 }
 
@@ -304,7 +304,9 @@ std::expected<S3Client, UploadFailure> UploadQueue::s3_client_for_job(const std:
         std::lock_guard lock(secrets_lock_);
         secrets_[account_id] = *secret;
     }
-    return S3Client::create(*account, std::move(*secret));
+    S3Client client = S3Client::create(*account, std::move(*secret));
+    client.agent = std::make_shared<HttpAgent>(stopping_.get_token());
+    return client;
 }
 
 QueueSnapshot UploadQueue::snapshot_all() const {
@@ -444,9 +446,18 @@ void UploadQueue::settle_abort(const Job& job, const AbortOutcome& outcome) {
     save();
 }
 
+void UploadQueue::stop() {
+    {
+        std::lock_guard lock(jobs_lock_);
+        stopping_.request_stop();
+    }
+    changed_.notify_all();
+}
+
 std::optional<Job> UploadQueue::wait_for_job() {
     std::unique_lock lock(jobs_lock_);
     for (;;) {
+        if (stopping()) return std::nullopt;
         // Aborts come first; one refused for a passing reason is due again after the wait for those.
         std::optional<std::chrono::steady_clock::time_point> next_abort;
         {
@@ -516,6 +527,11 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
         return;
     }
     const UploadFailure& failure = result.error();
+    // Whatever the abandoned request answered, the job stays as it is for the next run.
+    if (stopping()) {
+        log->info("upload of {} stopped as the program ends", job.key);
+        return;
+    }
     switch (failure.kind) {
         case UploadFailure::Kind::Transient: {
             log->info("upload of {} paused: {}", job.key, failure.message);

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -181,11 +182,16 @@ public:
     // the bucket, as the user accepts.
     void dismiss_abort(std::uint64_t id);
 
+    // Asks the upload thread to end: a request under way is abandoned, the attempt ends as paused and the
+    // job stays queued with its progress, for the next run.
+    void stop();
+    bool stopping() const { return stopping_.stop_requested(); }
+
     // The upload thread's side.
     // Copies of the pending aborts that are due now.
     std::vector<Job> due_aborts() const;
     void settle_abort(const Job& job, const AbortOutcome& outcome);
-    // Waits until a job may be uploaded and returns a copy; none when pending aborts are due.
+    // Waits until a job may be uploaded and returns a copy; none when pending aborts are due or the queue stops.
     std::optional<Job> wait_for_job();
     // Records how an attempt ended; after a passing failure waits up to transient_wait for a change.
     void finish_attempt(const Job& job, const AttemptResult& result);
@@ -242,6 +248,9 @@ private:
 
     mutable std::mutex secrets_lock_;
     std::map<std::string, std::string> secrets_;
+
+    // Requested under the job lock, so that a wait under it cannot miss it.
+    std::stop_source stopping_;
 
     std::atomic<std::uint64_t> running_bytes_ = 0;
     std::atomic<std::uint64_t> running_id_ = 0;

@@ -54,7 +54,7 @@ void abort_cancelled_uploads(UploadQueue& queue) {
 }
 
 void upload_thread_main(const std::shared_ptr<UploadQueue>& queue) {
-    for (;;) {
+    while (!queue->stopping()) {
         abort_cancelled_uploads(*queue);
         std::optional<Job> job = queue->wait_for_job();
         if (!job) continue;
@@ -69,20 +69,27 @@ void upload_thread_main(const std::shared_ptr<UploadQueue>& queue) {
     }
 }
 
-void start_upload_thread(std::shared_ptr<UploadQueue> queue) {
-    platform::start_named_thread("cloud-upload", "spawn the upload thread", [queue = std::move(queue)] {
-        upload_thread_main(queue);
-    }).detach();
+UploadThread::UploadThread(std::shared_ptr<UploadQueue> queue)
+    : queue_(queue),
+      thread_(platform::start_named_thread("cloud-upload", "spawn the upload thread",
+                                           [queue = std::move(queue)] { upload_thread_main(queue); })) {}
+
+UploadThread::~UploadThread() { stop(); }
+
+void UploadThread::stop() {
+    if (!thread_.joinable()) return;
+    queue_->stop();
+    thread_.join();
 }
 
-std::shared_ptr<UploadQueue> upload_queue_start(std::optional<std::filesystem::path> file,
-                                                std::vector<settings::CloudAccount> accounts) {
+CloudUploads upload_queue_start(std::optional<std::filesystem::path> file,
+                                std::vector<settings::CloudAccount> accounts) {
     RestoredQueue restored = file ? restore_queue_file(*file) : RestoredQueue{};
     auto queue = std::make_shared<UploadQueue>(
         std::move(file), std::move(accounts),
         [](const std::string& account_id) { return cloud_secret_load(account_id); }, std::move(restored));
-    start_upload_thread(queue);
-    return queue;
+    UploadThread thread(queue);
+    return {std::move(queue), std::move(thread)};
 }
 
 }  // namespace reelwarden::cloud

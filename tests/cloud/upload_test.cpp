@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <future>
+#include <mutex>
+
 #include "cloud/multipart.h"
+#include "cloud/outcome_file.h"
 #include "cloud/s3_xml.h"
 #include "cloud/upload_attempt.h"
 #include "cloud/upload_thread.h"
@@ -59,7 +64,7 @@ TEST(Upload, SingleAndMultipartUploadsReadBackIdentically) {
         jobs.push_back(job_for(dir / "media" / files[i].name, "prod/" + files[i].name, files[i].with_checksum));
         jobs.back().batch = batch;
     }
-    start_upload_thread(queue);
+    const UploadThread upload_thread(queue);
     queue->enqueue(jobs);
     ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().rows.empty(); })) << [&] {
         const auto rows = queue->snapshot_all().rows;
@@ -285,7 +290,7 @@ TEST(Upload, ResumesAnInterruptedMultipartUploadAfterReload) {
     bucket.set_fault(nullptr);
     const std::size_t before = bucket.requests().size();
     auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", restored);
-    start_upload_thread(queue);
+    const UploadThread upload_thread(queue);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(bucket.requests().size(), before) << "held jobs wait for resume";
     queue->resume();
@@ -335,7 +340,7 @@ TEST(Upload, RetriesTransientFailuresAndParksPermanentOnes) {
             if (r.method == "PUT") return c.fault;
             return std::nullopt;
         });
-        start_upload_thread(queue);
+        const UploadThread upload_thread(queue);
         queue->enqueue({job_for(dir / "a.wav", "a.wav")});
         if (c.transient) {
             ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().waiting.has_value(); }));
@@ -419,13 +424,56 @@ TEST(Upload, ConnectionRefusedWaitsUntilTheAccountIsReachable) {
     TempDir dir;
     write_file(dir / "a.wav", varied_bytes(1000, 2));
     auto queue = test_queue(test_account("http://127.0.0.1:" + std::to_string(closed_port())), std::nullopt);
-    start_upload_thread(queue);
+    const UploadThread upload_thread(queue);
     queue->enqueue({job_for(dir / "a.wav", "a.wav")});
     ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().waiting.has_value(); }));
     EXPECT_TRUE(queue->snapshot_all().waiting->message.starts_with("no answer from 127.0.0.1:"));
     queue->set_accounts({test_account(bucket.endpoint())});
     ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().rows.empty(); }));
     EXPECT_TRUE(bucket.object("a.wav"));
+}
+
+// The quit stops the thread: the request under way is abandoned at once, though the provider has not
+// answered it, and its job stays queued as it was for the next run; the upload verified before it has its
+// outcome saved and has left the file.
+TEST(Upload, StoppingTheThreadAbandonsTheRequestUnderWayAndKeepsItsJob) {
+    StubBucket bucket;
+    TempDir dir;
+    write_file(dir / "a.jpg", varied_bytes(1000, 1));
+    write_file(dir / "b.jpg", varied_bytes(1000, 2));
+    std::promise<void> stalled;
+    std::promise<void> released;
+    std::shared_future<void> release = released.get_future().share();
+    std::atomic<bool> held_too_long = false;
+    bucket.set_fault([&, once = std::make_shared<std::once_flag>()](const StubRequest& r) -> std::optional<StubReply> {
+        if (r.method != "PUT" || r.path().find("b.jpg") == std::string::npos) return std::nullopt;
+        std::call_once(*once, [&] { stalled.set_value(); });
+        if (release.wait_for(std::chrono::seconds(30)) != std::future_status::ready) held_too_long = true;
+        return StubReply{.drop_connection = true};
+    });
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret");
+    const std::uint64_t batch = queue->new_batch();
+    std::vector<Job> jobs = {job_for(dir / "a.jpg", "a.jpg"), job_for(dir / "b.jpg", "b.jpg")};
+    for (Job& job : jobs) job.batch = batch;
+    UploadThread upload_thread(queue);
+    queue->enqueue(jobs);
+    ASSERT_EQ(stalled.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+
+    upload_thread.stop();
+    released.set_value();
+    EXPECT_FALSE(held_too_long) << "the stop waited for the provider's answer";
+
+    const auto queued = parse_jobs(read_file(dir / "uploads.json"));
+    ASSERT_TRUE(queued);
+    ASSERT_EQ(queued->size(), 1u);
+    EXPECT_EQ(queued->front().key, "b.jpg");
+    EXPECT_FALSE(queued->front().error) << *queued->front().error;
+    const BatchOutcomes saved = restore_outcomes(outcome_file_for(dir / "uploads.json"));
+    ASSERT_TRUE(saved.contains(batch));
+    ASSERT_EQ(saved.at(batch).size(), 1u);
+    EXPECT_EQ(saved.at(batch).front().key, "a.jpg");
+    EXPECT_EQ(saved.at(batch).front().outcome.kind, UploadOutcome::Kind::Uploaded);
+    EXPECT_TRUE(bucket.object("a.jpg"));
 }
 
 // The completion may fail inside a 200 answer; passing provider errors are tried again.
@@ -487,7 +535,7 @@ TEST(Upload, RemovedOrReplacedJobsAbortTheirOpenUploads) {
     bucket.set_fault(nullptr);
     write_file(dir / "f.bin", varied_bytes(1000, 5));
     queue->enqueue({job_for(dir / "f.bin", "f.bin")});
-    start_upload_thread(queue);
+    const UploadThread upload_thread(queue);
     ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().rows.empty(); }));
     EXPECT_EQ(bucket.open_uploads(), 0u);
     EXPECT_EQ(bucket.object("f.bin")->bytes, varied_bytes(1000, 5));
@@ -662,7 +710,7 @@ TEST(Upload, APausedUploadResumesWholeOnAServerThatListsNoParts) {
         return true;
     });
     ASSERT_TRUE(halfway.ready()) << "fanotify is not available";
-    start_upload_thread(queue);
+    const UploadThread upload_thread(queue);
     queue->enqueue({job});
     const auto stored_job = [&] {
         const auto jobs = parse_jobs(read_file(dir / "uploads.json"));
@@ -713,7 +761,7 @@ TEST(Upload, AnAbortLeftByAQuitIsSentAtTheNextStart) {
     ASSERT_EQ(restored.jobs.size(), 1u);
     bucket.set_fault(nullptr);
     auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", restored);
-    start_upload_thread(queue);
+    const UploadThread upload_thread(queue);
     ASSERT_TRUE(wait_until([&] { return bucket.open_uploads() == 0; }));
     ASSERT_TRUE(wait_until([&] { return parse_queue(read_file(dir / "uploads.json"))->aborts.empty(); }));
     EXPECT_EQ(parse_jobs(read_file(dir / "uploads.json"))->size(), 1u) << "the held job stays";
@@ -915,7 +963,7 @@ TEST(Upload, StartUpReadsTheQueueFileAndHoldsItsJobs) {
     job.id = 4;
     job.error = "earlier failure";
     save_queue_file(dir / "uploads.json", {job});
-    auto queue = upload_queue_start(dir / "uploads.json", {test_account(bucket.endpoint())});
+    auto [queue, upload_thread] = upload_queue_start(dir / "uploads.json", {test_account(bucket.endpoint())});
     const auto rows = queue->snapshot_all().rows;
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0].held);

@@ -41,8 +41,8 @@ void answer_browser_window(browser::BrowserWindowState& browser_window) {
     browser_window.on_quit = [] { QCoreApplication::exit(0); };
 }
 
-// The upload queue beside settings.json and its "cloud-upload" thread, which lives until the process ends.
-std::shared_ptr<cloud::UploadQueue> start_cloud_backup(const std::optional<std::filesystem::path>& settings_path,
+// The upload queue beside settings.json and its "cloud-upload" thread.
+cloud::CloudUploads start_cloud_backup(const std::optional<std::filesystem::path>& settings_path,
                                                        const settings::Settings& settings) {
     std::optional<std::filesystem::path> queue_file;
     if (settings_path) queue_file = settings_path->parent_path() / "uploads.json";
@@ -95,7 +95,9 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
     answer_browser_window(window_state);
     if (settings_reset) window_state.add_notice(desktop::qt_text(settings::reset_notice(*settings_reset)));
     program->exiftool_start.emplace(program->exiftool, metadata_banner_of(window_state));
-    program->uploads = start_cloud_backup(settings_path, *settings);
+    cloud::CloudUploads uploads = start_cloud_backup(settings_path, *settings);
+    program->uploads = std::move(uploads.queue);
+    program->upload_thread.emplace(std::move(uploads.thread));
     program->uploads_panel = uploads::uploads_panel_setup(program->browser_window.global<uploads::UploadsPanelState>(),
                                                           *window, program->uploads, settings);
     auto ingest = ingest::start_ingest_program(settings, settings_path, program->exiftool, program->uploads,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cloud/upload_queue.h"
+#include "cloud/upload_thread.h"
 #include "exiftool/exiftool.h"
 #include "settings/settings.h"
 #include "thumbs/caches.h"
@@ -41,6 +42,8 @@ struct Program {
     std::optional<exiftool::ExifToolStartThread> exiftool_start;
     thumbs::Caches caches;
     std::shared_ptr<cloud::UploadQueue> uploads;
+    // Stopped at the quit before the rest goes; its end on any other way out stops it too.
+    std::optional<cloud::UploadThread> upload_thread;
     std::shared_ptr<uploads::UploadsPanel> uploads_panel;
     shell::StartupActions startup_actions;  // each window's owner fills its slot as that window is built
     std::optional<ingest::IngestProgram> ingest;

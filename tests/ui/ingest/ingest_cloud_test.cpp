@@ -36,7 +36,7 @@ protected:
         settings->transfers.log_format = settings::LogFormat::Csv;
         fs::create_directories(config);
         queue = test_queue(account, config / "uploads.json", LocalS3Server::secret);
-        cloud::start_upload_thread(queue);
+        upload_thread.emplace(queue);
         auto cell = std::make_shared<exiftool::ExifToolCell>();
         if (have_program("exiftool"))
             if (auto pool = exiftool::ExifToolPool::start()) exiftool_pool = *pool;
@@ -175,6 +175,7 @@ protected:
     settings::CloudAccount account;
     std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
     std::shared_ptr<cloud::UploadQueue> queue;
+    std::optional<cloud::UploadThread> upload_thread;
     std::shared_ptr<exiftool::ExifToolPool> exiftool_pool;
     std::shared_ptr<IngestUi> ui;
 };
@@ -372,10 +373,11 @@ TEST_F(IngestCloud, ALogPendingAtAQuitIsWrittenAfterTheRestart) {
     static_cast<void>(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
     ui->close_window();
     ui.reset();
+    upload_thread->stop();
     const std::shared_ptr<cloud::UploadQueue> before = std::exchange(
         queue, test_queue(account, config / "uploads.json", LocalS3Server::secret,
                           cloud::restore_queue_file(config / "uploads.json")));
-    cloud::start_upload_thread(queue);
+    upload_thread.emplace(queue);
     auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->mark_unavailable();
     auto built = ingest_ui::build(settings, config / "settings.json", cell);

@@ -7,7 +7,8 @@ Usage: quit_during_uploads.py <reelwarden program> <s3rver folder> [--kill]
 A fake home holds settings.json with a folder source of 60 photos of 300 KB, a local Primary and an account
 for a local S3 server on 127.0.0.1 as the Backup (its secret in a private keyring), transfer logs on. The
 program starts with --ingest on a virtual display; "Start ingest" is pressed over the accessibility bus,
-and once 26 uploads have left uploads.json the program is stopped: by SIGTERM, or with --kill by SIGKILL.
+and once 26 uploads have left uploads.json the program is stopped: by SIGTERM, after which it must end with
+0, or with --kill by SIGKILL.
 Started again, it offers to resume the backup; Resume is pressed as a person would. Then the bucket must hold
 every photo with the file's bytes, and the ingest's one cloud transfer log ("… to Local.csv") must list each
 photo as "uploaded", on disk and, the same text, under "Transfer logs/" in the bucket. Every process it
@@ -147,9 +148,10 @@ def drive(pyatspi, start, environment, endpoint, config, contents, kill, home):
         code = program.wait(timeout=120)
     except subprocess.TimeoutExpired:
         code = None
-    # Whether a SIGTERM during uploads ends with 0 is the quit tests' to say (the upload thread may still be
-    # writing as the program ends); here it must end, and what it saved must tell the rest.
-    checks.expect(code is not None and (not kill or code == -signal.SIGKILL), f"the program ends ({code})")
+    # A SIGTERM is a quit: the upload under way is abandoned, the verified ones are saved, and the program
+    # ends normally; what it saved must tell the rest.
+    expected = -signal.SIGKILL if kill else 0
+    checks.expect(code == expected, f"the program ends with {expected} ({code})")
     left = queued_photos(config) or []
     checks.expect(0 < len(left) < len(PHOTOS), f"it stopped with uploads left ({len(left)} of {len(PHOTOS)})")
 
