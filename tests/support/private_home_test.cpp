@@ -11,6 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PrivateHome, TheProgramRunsInAHomeMadeForItWithThePerUserFoldersInside) {
+    // HOME here is what this test checks: the set-up must have replaced the machine's own with a folder of its own.
     const char* home_text = getenv("HOME");
     ASSERT_NE(home_text, nullptr);
     const fs::path home = home_text;

@@ -166,6 +166,7 @@ Window {
                             required property var model
                             index: model.index
                             kind: model.kind
+                            name: model.line1
                             line1: model.line1
                             duration: model.duration
                             extension: model.extension
@@ -191,6 +192,7 @@ Window {
                             required property var model
                             index: model.index
                             kind: model.kind
+                            name: model.line1
                             line1: model.line1
                             duration: model.duration
                             extension: model.extension
