@@ -312,7 +312,9 @@ TEST(PlaybackThread, ASeekToTheEndShowsTheLastPicturePaused) {
         rig.send(command::Open{made.string(), 3, 0, 640, false});
         rig.collect([](const auto& e) { return is_play_state(e, false); });
         rig.send(command::Seek{2.0});
-        const auto events = rig.collect([](const auto&) { return false; }, 500ms);
+        // The picture, however long a slow build takes to decode it, then a while longer for anything after it.
+        auto events = rig.collect([](const auto& e) { return std::holds_alternative<event::Frame>(e); });
+        for (auto& later : rig.collect([](const auto&) { return false; }, 500ms)) events.push_back(std::move(later));
         EXPECT_EQ(count_frames(events), 1u);
         if (events.empty() || !std::holds_alternative<event::Frame>(events[0])) continue;
         const auto& frame = std::get<event::Frame>(events[0]);
