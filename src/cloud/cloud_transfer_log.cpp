@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "cloud/object_key.h"
+#include "platform/file_io.h"
 #include "platform/file_ops.h"
 #include "reports/log_text.h"
 #include "reports/log_times.h"
@@ -49,23 +50,35 @@ std::optional<cloud::Job> log_upload_job(const settings::CloudAccount& account, 
     return std::move(*job);
 }
 
+// The log's file: a later version replaces its own file under the name it was first written under; a new log
+// takes the first free of its name, " (2)", " (3)" … as the local transfer logs do, so that two ingests of
+// one card name settling in one tick (every camera of a make names its cards alike) each keep their own.
+std::expected<std::filesystem::path, std::string> write_log_file(const PendingCloudLog& log, const std::string& text,
+                                                                 std::time_t now) {
+    if (auto created = platform::create_folders(*log.log_folder); !created)
+        return std::unexpected(created.error().text);
+    if (log.file_name) {
+        const std::filesystem::path file = *log.log_folder / base::path_from_utf8(*log.file_name);
+        if (auto replaced = platform::replace_file_durably(file, text); !replaced)
+            return std::unexpected(replaced.error());
+        return file;
+    }
+    return platform::write_new_file_under_free_name(
+        *log.log_folder / base::path_from_utf8(cloud_log_file_name(now, log.source_name, log.account)), text);
+}
+
 void write_log(PendingCloudLog& log, const std::string& text, cloud::UploadQueue& queue, std::time_t now) {
     if (!log.log_folder) return;
-    const std::string name = log.file_name.value_or(cloud_log_file_name(now, log.source_name, log.account));
-    const std::filesystem::path file = *log.log_folder / name;
-    std::error_code error;
-    std::filesystem::create_directories(*log.log_folder, error);
-    auto written = error ? std::expected<void, std::string>(std::unexpected(error.message()))
-                         : platform::replace_file_durably(file, text);
-    if (!written) {
+    const auto file = write_log_file(log, text, now);
+    if (!file) {
         base::logging::get("reelwarden::ingest::trail")
-            ->warn("cannot write the cloud transfer log in {}: {}", base::escaped_path(*log.log_folder),
-                   written.error());
+            ->warn("cannot write the cloud transfer log in {}: {}", base::escaped_path(*log.log_folder), file.error());
         return;
     }
+    const std::string name = base::utf8_path(file->filename());
     log.file_name = name;
     if (!log.upload_log) return;
-    if (auto job = log_upload_job(log.account, file, cloud_log_key(log.account, name)))
+    if (auto job = log_upload_job(log.account, *file, cloud_log_key(log.account, name)))
         queue.enqueue({std::move(*job)});
 }
 

@@ -39,7 +39,8 @@ std::string cloud_log_key(const settings::CloudAccount& account, const std::stri
 
 // One tick: each log whose batch has nothing waiting, uploading or held for its account is written (and
 // queued for upload), again when its outcome has changed since: under the same name, replacing the file and
-// the object of its earlier version. A written log whose batch still has failed jobs queued stays, so that a
+// the object of its earlier version. A new log never takes a name another log's file holds: it gives way to
+// "… (2).csv", " (3)" …. A written log whose batch still has failed jobs queued stays, so that a
 // retry rewrites it; the rest stay in `pending` too, in order.
 // Returns the batches of logs done that no pending log shares any more, whose staging folders may now go.
 std::vector<std::uint64_t> write_cloud_transfer_logs(std::vector<PendingCloudLog>& pending, cloud::UploadQueue& queue,

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "cloud/upload_thread.h"
 #include "support/command_output.h"
+#include "support/local_s3.h"
 #include "support/test_support.h"
+#include "support/upload_fixture.h"
 
 namespace reelwarden::cloud {
 namespace {
@@ -20,11 +23,11 @@ std::vector<std::vector<std::string>> read_csv(const std::filesystem::path& file
 struct LogQueue {
     testing::TimeZone zone{"UTC"};
     testing::TempDir dir;
-    std::unique_ptr<cloud::UploadQueue> queue;
+    std::shared_ptr<cloud::UploadQueue> queue;
     std::uint64_t batch = 0;
 
     explicit LogQueue(std::vector<settings::CloudAccount> accounts) {
-        queue = std::make_unique<cloud::UploadQueue>(
+        queue = std::make_shared<cloud::UploadQueue>(
             dir / "uploads.json", std::move(accounts),
             [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; },
             cloud::RestoredQueue{});
@@ -158,6 +161,55 @@ TEST(CloudTransferLog, KeptWhileAJobWaits) {
     ASSERT_EQ(next.size(), 3u);
     EXPECT_EQ(next[1][5], "uploaded");
     EXPECT_EQ(next[2][5], "not uploaded");
+}
+
+// Two ingests of cards of one name (every camera of a make names its cards alike), held until the bucket is
+// reached and then settling in one tick: each log keeps a file of its own, locally and in the bucket, and
+// lists its own ingest's files alone.
+TEST(CloudTransferLog, TwoCardsOfOneNameSettlingInOneTickKeepTheirOwnLogs) {
+    testing::LocalS3Server server;
+    if (!testing::LocalS3Server::program())
+        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    ASSERT_TRUE(server.running());
+    if (!testing::have_program("aws")) GTEST_SKIP() << "the aws command line is not installed";
+    settings::CloudAccount account = testing::test_account(server.endpoint(), "S3RVER");
+    account.label = "Local";
+    LogQueue q({account});
+    const std::uint64_t second_batch = q.queue->new_batch();
+    std::vector<PendingCloudLog> pending;
+    for (const auto& [batch, name] : {std::pair{q.batch, "IMG_1001.JPG"}, std::pair{second_batch, "IMG_2001.JPG"}}) {
+        testing::write_file(q.dir / "primary" / name, testing::varied_bytes(3000, batch));
+        cloud::Job job = testing::job_for(q.dir / "primary" / name, name);
+        job.batch = batch;
+        q.queue->enqueue({job});
+        pending.push_back({account, "EOS_DIGITAL", {job}, q.dir / "logs", batch, true});
+    }
+    const cloud::UploadThread thread(q.queue);
+    ASSERT_TRUE(testing::wait_until([&] { return q.queue->snapshot_all().rows.empty(); }));
+
+    const auto written = write_cloud_transfer_logs(pending, *q.queue, tick);
+    EXPECT_EQ(written, (std::vector<std::uint64_t>{q.batch, second_batch}));
+    const std::string first_name = "2025-03-14_101502 EOS_DIGITAL to Local.csv";
+    const std::string second_name = "2025-03-14_101502 EOS_DIGITAL to Local (2).csv";
+    for (const auto& [name, listed] : {std::pair{first_name, "IMG_1001.JPG"}, std::pair{second_name, "IMG_2001.JPG"}}) {
+        SCOPED_TRACE(name);
+        const auto rows = read_csv(q.dir / "logs" / name);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1][1], listed);
+        EXPECT_EQ(rows[1][5], "uploaded");
+    }
+    ASSERT_TRUE(testing::wait_until([&] { return q.queue->snapshot_all().rows.empty(); }));
+    for (const std::string& name : {first_name, second_name}) {
+        const auto local = q.dir / "logs" / name;
+        const auto fetched = q.dir / "fetched.csv";
+        const std::string get = testing::capture_output(
+            server.aws("s3api get-object --bucket bkt --key 'Transfer logs/" + name + "' '" + fetched.string() +
+                       "' >/dev/null 2>&1 && echo ok"));
+        EXPECT_EQ(get, "ok\n") << name << " is in the bucket";
+        EXPECT_EQ(testing::read_file(fetched), testing::read_file(local)) << name;
+    }
+    const auto snapshot = q.queue->snapshot_all();
+    EXPECT_TRUE(snapshot.cancelled.empty()) << "no log's upload gave way to another's";
 }
 
 TEST(CloudTransferLog, UnwritableFolderDropsTheLog) {
