@@ -4,18 +4,10 @@
 
 #include "base/logging.h"
 #include "base/escaped_name.h"
+#include "platform/path_within.h"
 
 namespace reelwarden::camera {
 namespace {
-
-bool within(const std::filesystem::path& path, const std::filesystem::path& root) {
-    auto at = path.begin();
-    for (auto part = root.begin(); part != root.end(); ++part, ++at) {
-        if (part->empty()) continue;  // a trailing separator
-        if (at == path.end() || *at != *part) return false;
-    }
-    return true;
-}
 
 void pass_over(const std::filesystem::path& folder, const std::string& why, CardScan& scan) {
     if (!scan.passed_over.insert(folder).second) return;
@@ -44,7 +36,7 @@ bool CardWalk::enters(const std::filesystem::path& folder, CardScan& scan) {
         return false;
     }
     if (std::find(above_root_.begin(), above_root_.end(), *identity) != above_root_.end() ||
-        !within(platform::resolved_path(folder), resolved_root_)) {
+        !platform::path_within(platform::resolved_path(folder), resolved_root_)) {
         pass_over(folder, "it leads out of the card", scan);
         return false;
     }

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/path_within.h"
+
 namespace reelwarden::platform::linux_mounts {
 namespace {
 
@@ -52,13 +54,6 @@ bool parse_device(std::string_view text, unsigned& major, unsigned& minor) {
            second.ptr == text.data() + text.size();
 }
 
-bool is_within(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    auto p = path.begin();
-    for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
-        if (p == path.end() || *p != *f) return false;
-    return true;
-}
-
 }  // namespace
 
 std::vector<MountInfoEntry> parse_mountinfo(std::string_view text) {
@@ -97,12 +92,12 @@ std::vector<MountInfoEntry> read_mountinfo() {
 bool is_system_mount_point(const std::filesystem::path& mount_point) {
     const std::filesystem::path point = mount_point.lexically_normal();
     if (!point.is_absolute() || point == "/") return true;
-    if (is_within(point, "/run/media")) return false;  // where udisks mounts removable media on many systems
+    if (path_within(point, "/run/media")) return false;  // where udisks mounts removable media on many systems
     static const std::array<const char*, 14> system_trees = {"/proc", "/sys",  "/dev", "/run",  "/boot",
                                                              "/efi",  "/snap", "/usr", "/var",  "/etc",
                                                              "/bin",  "/sbin", "/lib", "/lib64"};
     for (const char* tree : system_trees)
-        if (is_within(point, tree)) return true;
+        if (path_within(point, tree)) return true;
     // Separate partitions of the installed system; a drive mounted below them is still a drive.
     static const std::array<const char*, 5> system_points = {"/home", "/tmp", "/opt", "/srv", "/root"};
     for (const char* exact : system_points)

@@ -1,0 +1,26 @@
+#include "platform/path_within.h"
+
+#include "base/utf8_path.h"
+#include "platform/file_names.h"
+#include "platform/unicode_case.h"
+
+namespace reelwarden::platform {
+namespace {
+
+bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) {
+    if (!names_ignore_case) return a == b;
+    return unicode::to_lower(base::utf8_path(a)) == unicode::to_lower(base::utf8_path(b));
+}
+
+}  // namespace
+
+bool path_within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto at = path.begin();
+    for (auto part = folder.begin(); part != folder.end(); ++part, ++at) {
+        if (part->empty()) continue;  // a trailing separator
+        if (at == path.end() || !same_name(*at, *part)) return false;
+    }
+    return true;
+}
+
+}  // namespace reelwarden::platform

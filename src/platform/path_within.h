@@ -1,0 +1,13 @@
+#pragma once
+// Whether a path lies within a folder by their texts: the one rule of every such check, which compares
+// names as the system's drives do.
+#include <filesystem>
+
+namespace reelwarden::platform {
+
+// Whether `path` is `folder` or below it, component by component, names compared as the system's drives
+// compare them (without regard to case where names_ignore_case); a trailing separator of `folder` counts for
+// nothing. Neither path is resolved: callers give them as the drive names them.
+bool path_within(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+}  // namespace reelwarden::platform
