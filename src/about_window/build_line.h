@@ -1,5 +1,5 @@
 #pragma once
-// The line that names the running build: "v0.1.0 · 3f9c2ab · 26-12-2026".
+// The line that names the running build: "v1.4.0 · 3f9c2ab · 26-12-2026".
 #include <string>
 #include <string_view>
 

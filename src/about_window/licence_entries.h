@@ -34,7 +34,7 @@ inline constexpr std::string_view libraries_label = "C and C++ libraries";
 
 // What the fixed entries show of this run.
 struct FixedEntryInputs {
-    std::string app_version;       // "0.1.0"
+    std::string app_version;       // "1.4.0"
     std::string exiftool_version;  // or "–"
     std::string ffmpeg_version;    // or "–"
     bool ffmpeg_gpl = true;        // Debian builds FFmpeg under the GPL

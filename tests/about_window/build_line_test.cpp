@@ -20,13 +20,13 @@ TEST(BuildLine, JoinsThePartsThatArePresent) {
         std::string_view commit, date, expected;
     };
     for (const Case& c : {
-             Case{"3f9c2ab", "26-12-2026", "v0.1.0 \u00B7 3f9c2ab \u00B7 26-12-2026"},
-             Case{"", "26-12-2026", "v0.1.0 \u00B7 26-12-2026"},
-             Case{"3f9c2ab", "", "v0.1.0 \u00B7 3f9c2ab"},
-             Case{"", "", "v0.1.0"},
+             Case{"3f9c2ab", "26-12-2026", "v1.4.0 \u00B7 3f9c2ab \u00B7 26-12-2026"},
+             Case{"", "26-12-2026", "v1.4.0 \u00B7 26-12-2026"},
+             Case{"3f9c2ab", "", "v1.4.0 \u00B7 3f9c2ab"},
+             Case{"", "", "v1.4.0"},
          }) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(build_line("0.1.0", c.commit, c.date), c.expected);
+        EXPECT_EQ(build_line("1.4.0", c.commit, c.date), c.expected);
     }
 }
 

@@ -9,7 +9,7 @@ namespace reelwarden::about_window {
 namespace {
 
 const FixedEntryInputs inputs{
-    .app_version = "0.1.0", .exiftool_version = "12.57", .ffmpeg_version = "5.1.8", .ffmpeg_gpl = true};
+    .app_version = "1.4.0", .exiftool_version = "12.57", .ffmpeg_version = "5.1.8", .ffmpeg_gpl = true};
 
 std::vector<std::string> ids(const std::vector<LicenceEntry>& entries) {
     std::vector<std::string> out;
@@ -64,7 +64,7 @@ TEST(LicenceEntries, LicenceEntryCountsNamesAndShowsTheRepresentativeText) {
 
 TEST(LicenceEntries, FixedEntriesShowThisBuild) {
     const auto entries = build_licence_entries(testing::licence_fixture(), inputs);
-    EXPECT_EQ(entries[0].name, "Reelwarden 0.1.0");
+    EXPECT_EQ(entries[0].name, "Reelwarden 1.4.0");
     EXPECT_EQ(entries[0].licence, "MIT; this build GPL-3.0-or-later");
     EXPECT_TRUE(entries[0].text.starts_with(data::project_licence));
     EXPECT_NE(entries[0].text.find(data::gpl3_text), std::string::npos);

@@ -7,7 +7,7 @@
 namespace reelwarden::about_window {
 namespace {
 
-const FixedEntryInputs inputs{.app_version = "0.1.0", .exiftool_version = "\u2013", .ffmpeg_version = "5.1.8"};
+const FixedEntryInputs inputs{.app_version = "1.4.0", .exiftool_version = "\u2013", .ffmpeg_version = "5.1.8"};
 
 // "id" or "id|heading" per row.
 std::vector<std::string> shape(const std::vector<LicenceListRow>& rows) {
@@ -59,7 +59,7 @@ TEST(LicenceSearch, RowsCarryCountLicenceAndName) {
                                        .heading = "Application",
                                        .id = "app",
                                        .licence = "MIT; this build GPL-3.0-or-later",
-                                       .name = "Reelwarden 0.1.0"}));
+                                       .name = "Reelwarden 1.4.0"}));
     EXPECT_EQ(rows[5],
               (LicenceListRow{.count = "3", .heading = libraries, .id = "licence:MIT", .licence = "", .name = "MIT"}));
 }

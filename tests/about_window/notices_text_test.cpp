@@ -25,7 +25,7 @@ TEST(NoticesText, IsByteExact) {
     const std::vector<LicenceEntry> entries = {
         LicenceEntry{.kind = LicenceEntryKind::Application,
                      .id = "app",
-                     .name = "Reelwarden 0.1.0",
+                     .name = "Reelwarden 1.4.0",
                      .licence = "MIT",
                      .text = "app text\n\n"},
         LicenceEntry{.kind = LicenceEntryKind::Toolkit,
@@ -37,7 +37,7 @@ TEST(NoticesText, IsByteExact) {
         LicenceEntry{.kind = LicenceEntryKind::ComponentLicence, .id = "licence:MIT", .name = "MIT", .text = "never"},
     };
     const std::string expected =
-        rule + "Reelwarden 0.1.0 \u2014 MIT\n" + rule + "\napp text\n\n" + rule + "Qt 6.4.2 \u2014 LGPL-3.0-only\n" +
+        rule + "Reelwarden 1.4.0 \u2014 MIT\n" + rule + "\napp text\n\n" + rule + "Qt 6.4.2 \u2014 LGPL-3.0-only\n" +
         rule + "\nqt text\n\nQt packages: qt 6.4.2, qt6-base 6.4.2+dfsg\n\n" + rule + "Other \u2014 X\n" + rule +
         "\no\n\n" + rule + "C and C++ libraries\n" + rule + "\n" +
         "--- MIT License (MIT) ---\nUsed by: fmtlib 9.1.0, spdlog 1.10.0\n\nCopyright a\r\nPermission\n\n" +

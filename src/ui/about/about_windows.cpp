@@ -27,7 +27,7 @@ void prepare_on_load(WindowHost& host, QObject& state, shell::AppearanceTargets&
 
 void show_window(WindowHost& host, std::string_view what) {
     const auto window = host.window();
-    if (!window) return log()->error("cannot create the {}: {}", what, window.error());
+    if (!window) return log()->error("cannot show the {}: {}", what, window.error());
     shell::bring_up(**window);
 }
 
@@ -55,7 +55,7 @@ std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::
     WindowHost& licences_host = state->licences_host_;
     state->controller_ = std::make_unique<AboutController>(state->about_, state->licences_, std::move(exiftool));
     AboutWindowHooks& hooks = state->controller_->hooks();
-    hooks.show_about = [&about_host] { show_window(about_host, "About window"); };
+    hooks.show_about = [&about_host] { show_window(about_host, "About dialog"); };
     hooks.hide_about = [&about_host] { hide_window(about_host); };
     hooks.show_licences = [&licences_host] { show_window(licences_host, "Licences window"); };
     hooks.hide_licences = [&licences_host, &about_host] { hide_window(licences_host, &about_host); };

@@ -19,7 +19,7 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, shell::AppearanceTargets
     const auto window = [host = made.host.get()]() -> QQuickWindow* {
         const auto loaded = host->window();
         if (loaded) return *loaded;
-        base::logging::get("reelwarden::prefs")->error("cannot create the preferences window: {}", loaded.error());
+        base::logging::get("reelwarden::prefs")->error("cannot show the preferences dialog: {}", loaded.error());
         return nullptr;
     };
 

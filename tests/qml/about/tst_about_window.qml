@@ -19,8 +19,8 @@ TestCase {
     }
 
     function init() {
-        state.version = "0.1.0"
-        state.build_line = "v0.1.0 · 3f9c2ab · 26-12-2026"
+        state.version = "1.4.0"
+        state.build_line = "v1.4.0 · 3f9c2ab · 26-12-2026"
         state.website = ""
         state.copied = false
         Fixture.set_tools([

@@ -82,7 +82,7 @@ TestCase {
 
     function test_rows_are_52_or_34_high_and_a_heading_adds_32() {
         Fixture.set_rows([
-            { id: "app", name: "Reelwarden 0.1.0", licence: "MIT", heading: "Application" },
+            { id: "app", name: "Reelwarden 1.4.0", licence: "MIT", heading: "Application" },
             { id: "exiftool", name: "ExifTool 12", licence: "Artistic License or GPL", heading: "" },
             { id: "licence:MIT", name: "MIT", licence: "", count: "7", heading: "C and C++ libraries · 3 packages" },
             { id: "licence:Zlib", name: "Zlib", licence: "", count: "1", heading: "" },
@@ -121,7 +121,7 @@ TestCase {
     }
 
     function test_a_click_selects_through_the_state() {
-        Fixture.set_rows([{ id: "app", name: "Reelwarden 0.1.0", licence: "MIT", heading: "Application" }])
+        Fixture.set_rows([{ id: "app", name: "Reelwarden 1.4.0", licence: "MIT", heading: "Application" }])
         const entry = findChild(view, "licence_entry_0")
         mouseClick(entry, entry.width / 2, 32 + 26)
         compare(Fixture.calls, ["select app"])

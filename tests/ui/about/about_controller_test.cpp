@@ -63,8 +63,8 @@ QStringList names(const RowListModel<AboutToolInfo>& tools) {
 
 TEST(AboutController, FixedTextsAndToolRows) {
     Stand s;
-    EXPECT_EQ(s.about.version(), "0.1.0");
-    EXPECT_TRUE(s.about.build_line().startsWith("v0.1.0")) << s.about.build_line().toStdString();
+    EXPECT_EQ(s.about.version(), "1.4.0");
+    EXPECT_TRUE(s.about.build_line().startsWith("v1.4.0")) << s.about.build_line().toStdString();
     EXPECT_EQ(s.about.maker_line(), "Made by the Reelwarden authors");
     EXPECT_TRUE(s.about.copyright_line().startsWith("Copyright \u00A9 20"));
     EXPECT_TRUE(s.about.copyright_line().endsWith(" the Reelwarden authors"));
@@ -126,12 +126,12 @@ TEST(AboutController, CopiedStaysUntilOneAndAHalfSecondsAfterTheLastCopy) {
     Stand s;
     QGuiApplication::clipboard()->clear();
     s.about.copy_build_line();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Reelwarden 0.1.0 (build " + s.about.build_line() + ")");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Reelwarden 1.4.0 (build " + s.about.build_line() + ")");
     EXPECT_TRUE(s.about.copied());
     s.now += 900ms;
     QGuiApplication::clipboard()->clear();
     s.about.copy_build_line();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Reelwarden 0.1.0 (build " + s.about.build_line() + ")");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Reelwarden 1.4.0 (build " + s.about.build_line() + ")");
     const auto second_copy = s.now;
     struct Case {
         std::chrono::milliseconds after_second_copy;
@@ -210,7 +210,7 @@ TEST(AboutController, LicencesOpenOnTheProgramWithTheSearchCleared) {
     EXPECT_EQ(s.licences_shows, 1);
     EXPECT_EQ(s.licences.search_text(), "");
     EXPECT_EQ(s.licences.selected_id(), "app");
-    EXPECT_EQ(s.licences.detail_title(), "Reelwarden 0.1.0");
+    EXPECT_EQ(s.licences.detail_title(), "Reelwarden 1.4.0");
     EXPECT_EQ(s.licences.detail_variant(), 0);
     const auto& rows = s.licences.licence_rows().rows();
     ASSERT_GE(rows.size(), 6u);

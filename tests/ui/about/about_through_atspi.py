@@ -4,7 +4,7 @@
 Usage: about_through_atspi.py <reelwarden program> <components.json> [--dark] [--shots FOLDER]
 
 With a temporary configuration the program starts with --about: the About window must come with
-"Version 0.1.0" and FFmpeg's version; its "Preferences › Metadata" opens Preferences on that page; "Licences…" opens the Licences window on the program's own
+"Version 1.4.0" and FFmpeg's version; its "Preferences › Metadata" opens Preferences on that page; "Licences…" opens the Licences window on the program's own
 entry; a component licence shows its packages, the "qt" entry its "Used under" card; "Save notices
 as text…" writes a file that holds each listed licence text once. With --shots both windows are
 photographed (to be looked at). Every process it starts is stopped again, also when a check fails.
@@ -58,7 +58,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     scheme = "dark" if options.dark else "light"
 
     wait_for(lambda: showing(program, pyatspi, "frame", "About Reelwarden"), "the About window")
-    checks.expect(bool(showing(program, pyatspi, "label", "Version 0.1.0")), "the About window reads \"Version 0.1.0\"")
+    checks.expect(bool(showing(program, pyatspi, "label", "Version 1.4.0")), "the About window reads \"Version 1.4.0\"")
     version = ffmpeg_version()
     checks.expect(version is not None and bool(program.all_of("label", version)),
                   f"the tools list shows FFmpeg's version {version}")
@@ -70,7 +70,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
 
     program.act(wait_for(lambda: program.all_of("push button", "Licences\u2026"), "the Licences button")[0], "Press")
     wait_for(lambda: showing(program, pyatspi, "frame", "Licences"), "the Licences window")
-    checks.expect(bool(showing(program, pyatspi, "label", "Reelwarden 0.1.0")), "the Licences window opens on the program")
+    checks.expect(bool(showing(program, pyatspi, "label", "Reelwarden 1.4.0")), "the Licences window opens on the program")
     checks.expect(bool(program.all_of("label", "MIT; this build GPL-3.0-or-later")), "the program's licence line")
 
     items = wait_for(lambda: [n for n in program.all_of("list item") if n.name.startswith("LGPL-2.1-or-later")],
@@ -160,7 +160,7 @@ def notices_hold_each_text_once(path, licence_list):
             if text.count(section) != 1:
                 print(f"       {licence['id']}: {text.count(section)} times")
                 return False
-    for fixed in ("Reelwarden 0.1.0 \u2014 MIT; this build GPL-3.0-or-later\n", "\nQt packages: qt "):
+    for fixed in ("Reelwarden 1.4.0 \u2014 MIT; this build GPL-3.0-or-later\n", "\nQt packages: qt "):
         if text.count(fixed) != 1:
             return False
     return True
