@@ -2,6 +2,7 @@
 // comma-separated list of:
 //   open   an open with O_DIRECT answers EOPNOTSUPP, as some FUSE file systems do;
 //   read   the open is taken, and every read of a descriptor that still has O_DIRECT answers EINVAL;
+//   reads  every read answers EIO, as a medium that takes writes but cannot give them back does;
 //   flock  every flock answers ENOLCK, as NFS without a lock manager does;
 //   write  every write answers EIO;
 //   fsync  every fsync answers EIO, after the data went to the folder;
@@ -28,7 +29,8 @@
 #include <unistd.h>
 
 static const char* folder;
-static int refuse_direct_open, refuse_direct_read, refuse_flock, refuse_write, refuse_fsync, follow_links;
+static int refuse_direct_open, refuse_direct_read, refuse_reads, refuse_flock, refuse_write, refuse_fsync;
+static int follow_links;
 static const char* kill_at;  // none once it has killed
 
 static void backing(char* out, const char* path) { snprintf(out, PATH_MAX, "%s%s", folder, path); }
@@ -82,6 +84,7 @@ static int fs_create(const char* path, mode_t mode, struct fuse_file_info* fi) {
 
 static int fs_read(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
     (void)path;
+    if (refuse_reads) return -EIO;
     if (refuse_direct_read && (fi->flags & O_DIRECT)) return -EINVAL;
     const ssize_t got = pread((int)fi->fh, buffer, size, offset);
     return got < 0 ? -errno : (int)got;
@@ -189,6 +192,7 @@ static int parse_refusals(char* list) {
     for (char* word = strtok(list, ","); word; word = strtok(NULL, ",")) {
         if (strcmp(word, "open") == 0) refuse_direct_open = 1;
         else if (strcmp(word, "read") == 0) refuse_direct_read = 1;
+        else if (strcmp(word, "reads") == 0) refuse_reads = 1;
         else if (strcmp(word, "flock") == 0) refuse_flock = 1;
         else if (strcmp(word, "write") == 0) refuse_write = 1;
         else if (strcmp(word, "fsync") == 0) refuse_fsync = 1;

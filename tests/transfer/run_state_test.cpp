@@ -179,6 +179,31 @@ TEST(UnflushableDestination, AStreamedClipWhoseFlushIsRefusedIsNotCopied) {
     EXPECT_TRUE(testing::part_files(fuse.folder()).empty());
 }
 
+// A drive that takes the copies but cannot give them back: a copy whose read-back fails is never verified,
+// so neither a batched photo nor a streamed clip takes its final name there.
+TEST(UnreadableDestination, ACopyWhoseReadBackFailsIsNotCopied) {
+    std::string why;
+    const RefusingFs fuse(RefusingFs::Refuses::every_read, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    const auto files = card_files(dir / "card", 1);
+    const auto plan = testing::plan_for(files, dir / "primary", fuse.root() / "Backup");
+    const TransferSummary summary = run_now(
+        plan, testing::options_for(dir / "card", settings::Verification::SourceAndDestination));
+
+    EXPECT_EQ(summary.destinations[0].copied, files.size());
+    const DestinationSummary& backup = summary.destinations[1];
+    EXPECT_EQ(backup.copied, 0u);
+    ASSERT_EQ(backup.failures.size(), files.size());
+    EXPECT_EQ(backup.failures[0].text, "Input/output error (os error 5)");
+    const std::string not_copied = "Not copied (Input/output error (os error 5)). No partial file was left behind.";
+    EXPECT_EQ(messages(summary), (std::vector<std::string>{not_copied, not_copied}));
+    for (const plan::PlannedFile& copy : plan.backup)
+        EXPECT_FALSE(std::filesystem::exists(fuse.folder() / std::filesystem::relative(copy.dest_path, fuse.root())))
+            << copy.dest_path;
+    EXPECT_TRUE(testing::part_files(fuse.folder()).empty());
+}
+
 // A plain file where the plan puts a folder fails the files below it, not the drive.
 TEST(DeadDestination, AFileInPlaceOfAFolderInsideTheDestinationLeavesItLive) {
     TempDir dir;
