@@ -42,7 +42,7 @@ set(REELWARDEN_WINDOWS_TESTS
     platform/windows/volumes platform/usb_link volumes/windows/eject
     base/channel base/compact_path base/count_text base/format_bytes base/hms_text base/index_table base/logging
     base/media_kind base/media_type base/path_text base/percent base/rare_text base/stored_text base/system_memory base/text
-    platform/civil_time platform/local_date_time platform/shared_library platform/unicode_case platform/xml_tree
+    platform/civil_time platform/local_date_time platform/path_within platform/shared_library platform/unicode_case platform/xml_tree
     settings/choices settings/document settings/file settings/import settings/records volumes/verification_override
     camera/card_layout camera/card_scan camera/clip_keys
     clock/capture_info clock/card_clock clock/clock clock/clock_text clock/clock_timecode clock/time_shift

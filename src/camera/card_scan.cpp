@@ -211,7 +211,10 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
     std::vector<platform::DirEntry> candidates;
     std::set<std::string> clips_left_out;  // lower-case stems of the clips the options leave out
     for (auto& entry : *listing) {
-        if (!entry) return std::unexpected(entry.error());
+        if (!entry) {
+            note_unread_folder(entry.error(), scan);  // named, as the folder's other files are copied
+            continue;
+        }
         if (entry->name.starts_with('.') || entry->directory || entry->symlink) continue;
         const fs::path name = entry->path.filename();
         const auto kind = wanted_kind(name, options);

@@ -42,7 +42,7 @@ struct ScanOptions {
     bool operator==(const ScanOptions&) const = default;
 };
 
-// Why a scan gave no list: the first folder or entry that could not be read.
+// Why a scan gave no list: the first folder the layout reads that could not be listed.
 using CardScanError = platform::DirError;
 
 struct CardScan {
@@ -54,16 +54,17 @@ struct CardScan {
     // The folders read: each one alone, and those read with every folder below them.
     std::set<std::filesystem::path> folders_read;
     std::set<std::filesystem::path> trees_read;
-    // The folders a walk met but did not enter: one it had entered by another path, or one leading out of
-    // the card (each warned of once).
+    // The folders a walk met but did not enter: one it had entered by another path, one leading out of the
+    // card, or one whose place the system could not say, which is also kept as unread (each warned of once).
     std::set<std::filesystem::path> passed_over;
 };
 
-// Every wanted file of the source in ascending path order, and what stays on it; or the first read error
-// of a folder the layout reads.
+// Every wanted file of the source in ascending path order, and what stays on it; or the first folder the
+// layout reads that could not be listed.
 std::expected<CardScan, CardScanError> scan_camera_card(const std::filesystem::path& root, const ScanOptions& options);
 
-// Appends the wanted files of one folder (not its subfolders) and the sidecars of its clips.
+// Appends the wanted files of one folder (not its subfolders) and the sidecars of its clips; an entry that
+// cannot be read (on Windows a name that no path can reach) is kept as unread.
 std::expected<void, CardScanError> scan_card_folder(const std::filesystem::path& folder, const std::string& label,
                                                     const ScanOptions& options, CardScan& scan);
 

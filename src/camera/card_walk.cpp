@@ -1,6 +1,7 @@
 #include "camera/card_walk.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/logging.h"
 #include "base/escaped_name.h"
@@ -9,9 +10,11 @@
 namespace reelwarden::camera {
 namespace {
 
-void pass_over(const std::filesystem::path& folder, const std::string& why, CardScan& scan) {
-    if (!scan.passed_over.insert(folder).second) return;
+// Returns whether the folder was met for the first time.
+bool pass_over(const std::filesystem::path& folder, const std::string& why, CardScan& scan) {
+    if (!scan.passed_over.insert(folder).second) return false;
     base::logging::get("reelwarden::camera")->warn("skipping {}: {}", base::escaped_path(folder), why);
+    return true;
 }
 
 }  // namespace
@@ -35,8 +38,16 @@ bool CardWalk::enters(const std::filesystem::path& folder, CardScan& scan) {
         pass_over(folder, "the same folder as " + base::escaped_path(met->second), scan);
         return false;
     }
+    // A folder the system cannot say the place of may lie on the card or lead off it: it is not entered, and
+    // as its files may be the card's, it is named among what was not read.
+    const auto reached = platform::reached_path(folder);
+    if (!reached) {
+        const std::string why = "the system could not say where it leads: " + reached.error().text;
+        if (pass_over(folder, why, scan)) scan.left_on_card.unread.push_back({folder, why});
+        return false;
+    }
     if (std::find(above_root_.begin(), above_root_.end(), *identity) != above_root_.end() ||
-        !platform::path_within(platform::resolved_path(folder), resolved_root_)) {
+        !platform::path_within(*reached, resolved_root_)) {
         pass_over(folder, "it leads out of the card", scan);
         return false;
     }

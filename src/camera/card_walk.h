@@ -22,7 +22,8 @@ public:
     void entered(const std::filesystem::path& folder);
 
     // Whether the walk enters `folder`, a folder met on the card: once, by what it leads to, and only within
-    // the root. A folder passed over is warned of, once per scan.
+    // the root, which needs the system to say where it leads. A folder passed over is warned of, once per
+    // scan; one whose place is unknown is kept as unread.
     bool enters(const std::filesystem::path& folder, CardScan& scan);
 
 private:

@@ -30,7 +30,7 @@ void note_files_outside_layout(const std::filesystem::path& root, CardScan& scan
         const bool read = scan.folders_read.contains(folder);
         for (auto& entry : *listing) {
             if (!entry) {
-                note_unread_folder(entry.error(), scan);
+                if (!read) note_unread_folder(entry.error(), scan);  // the scan of the folder noted it
                 continue;
             }
             if (entry->symlink || is_skipped_card_entry(base::text::to_display(entry->name))) continue;

@@ -71,6 +71,11 @@ std::optional<FileIdentity> identity_followed(const std::filesystem::path& path)
 // leads up from where a link led); the rest is joined as it is written.
 std::filesystem::path resolved_path(const std::filesystem::path& path);
 
+// The path by which the system reaches an existing file or folder, every link and junction on it followed;
+// an error where it cannot name it (Wine cannot name a path past a depth of about 300 characters), where
+// resolved_path would give the path as written.
+FileResult<std::filesystem::path> reached_path(const std::filesystem::path& path);
+
 // What an attempt at a lock found: taken, held by another descriptor, or a file system that cannot lock
 // (NFS without a lock manager, some FUSE and SMB mounts).
 enum class LockAttempt : std::uint8_t { taken, held_elsewhere, unsupported };

@@ -33,6 +33,13 @@ TEST(LiesWithin, ByPathWhereTheFoldersAreMadeYetOrNot) {
     // Where names compare without regard to case, so do two folders that are not made yet.
     EXPECT_EQ(lies_within(dir / "NEW/copies", dir / "new"), platform::names_ignore_case);
     EXPECT_EQ(lies_within(dir / "CARD/copies", dir / "card"), platform::names_ignore_case);
+#ifdef _WIN32
+    // A "\\?\" prefixed path, as Windows' own programs write one, is the path it names, "/" inside or not.
+    const std::wstring prefix = LR"(\\?\)";
+    EXPECT_TRUE(lies_within(prefix + (dir / "card").native() + L"\\copies", dir / "card"));
+    EXPECT_TRUE(lies_within(prefix + (dir / "card").native() + L"/DCIM/copies", prefix + (dir / "card").native()));
+    EXPECT_FALSE(lies_within(prefix + (dir / "cards").native() + L"\\copies", dir / "card"));
+#endif
 }
 
 // A folder reached through a link (on Windows a link or a junction) is the folder it leads to: a destination

@@ -27,6 +27,21 @@ TEST(RenameNoReplace, MovesOntoAFreeNameAndRefusesATakenOne) {
     EXPECT_FALSE(path_exists(dir / "a.part"));
 }
 
+// Where a folder is reached, links followed, or why not; resolved_path gives a path that does not exist yet
+// as written, reached_path says it is not there.
+TEST(ReachedPath, FollowsLinksAndSaysWhyWhereNothingIsReached) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "card/DCIM");
+    std::filesystem::create_directory_symlink("card/DCIM", dir / "link");
+    const auto real = std::filesystem::canonical(dir / "card/DCIM");
+    EXPECT_EQ(reached_path(dir / "link"), real);
+    EXPECT_EQ(reached_path(dir / "card/./DCIM/../DCIM"), real);
+    const auto missing = reached_path(dir / "link/not yet");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, FileErrorKind::not_found);
+    EXPECT_EQ(resolved_path(dir / "link/not yet"), real / "not yet");
+}
+
 // FAT has neither RENAME_NOREPLACE through FUSE nor hard links: the fallback still refuses a taken name.
 TEST(RenameNoReplace, RefusesATakenNameOnFat) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting a FUSE file system needs root";

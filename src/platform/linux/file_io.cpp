@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -356,6 +358,12 @@ std::filesystem::path resolved_path(const std::filesystem::path& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ignored);
     return ignored ? absolute.lexically_normal() : resolved;
+}
+
+FileResult<std::filesystem::path> reached_path(const std::filesystem::path& path) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real) return last_error();
+    return std::filesystem::path(real.get());
 }
 
 bool path_exists(const std::filesystem::path& path) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <string_view>
+#include <utility>
 
+#include "base/escaped_name.h"
 #include "base/utf8_path.h"
 #include "platform/windows/find_files.h"
 #include "platform/windows/win32.h"
@@ -26,6 +30,31 @@ DirEntry entry_of(const std::filesystem::path& path, DWORD attributes, bool link
     return entry;
 }
 
+// The characters of a listed name that would make it more than one name as a path: a separator would make it
+// a path below the folder (or, with "..", above it), a drive prefix ("z:same.jpg") a file of another folder
+// and any other colon a stream of another file. Names Windows keeps hold none; a share or Wine can list them.
+std::wstring path_characters_in(std::wstring_view name) {
+    std::wstring found;
+    for (const wchar_t c : std::wstring_view(L"\\/:"))
+        if (name.find(c) != std::wstring_view::npos) found += c;
+    return found;
+}
+
+// Such a name is refused by itself, never joined as a path; the entry's path is the folder's text and the
+// name's, so that it is told by both.
+DirError refused_name(const std::filesystem::path& folder, std::wstring_view name, std::wstring_view characters) {
+    std::vector<std::string> shown;
+    for (const wchar_t c : characters) shown.push_back(win32::utf8(std::wstring_view(&c, 1)));
+    const std::string last = shown.back();
+    shown.pop_back();
+    const std::wstring joined = folder.native().ends_with(L'\\') ? folder.native() : folder.native() + L'\\';
+    return DirError{
+        std::filesystem::path(joined + std::wstring(name)),
+        fmt::format("Windows cannot read the name {}: no name there can hold {}", base::escaped_name(win32::utf8(name)),
+                    shown.empty() ? last : fmt::format("{} or {}", fmt::join(shown, " "), last)),
+    };
+}
+
 }  // namespace
 
 std::string describe(const DirError& error) {
@@ -35,13 +64,23 @@ std::string describe(const DirError& error) {
 std::expected<std::vector<std::expected<DirEntry, DirError>>, DirError> list_dir(const std::filesystem::path& folder) {
     auto found = win32::find_files(folder);
     if (!found) return std::unexpected(DirError{folder, win32::error_text(found.error())});
-    std::vector<std::expected<DirEntry, DirError>> entries;
+    // By name, as the entry's own bytes: an entry refused by its name has no DirEntry to carry it.
+    std::vector<std::pair<std::string, std::expected<DirEntry, DirError>>> named;
     for (const WIN32_FIND_DATAW& data : *found) {
+        const std::wstring_view name = data.cFileName;
+        if (const std::wstring characters = path_characters_in(name); !characters.empty()) {
+            named.emplace_back(win32::utf8(name), std::unexpected(refused_name(folder, name, characters)));
+            continue;
+        }
         const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        entries.push_back(entry_of(folder / data.cFileName, data.dwFileAttributes, win32::is_link(data), size,
-                                   data.ftLastWriteTime, data.ftCreationTime));
+        DirEntry entry = entry_of(folder / data.cFileName, data.dwFileAttributes, win32::is_link(data), size,
+                                  data.ftLastWriteTime, data.ftCreationTime);
+        named.emplace_back(entry.name, std::move(entry));
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a->name < b->name; });
+    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::expected<DirEntry, DirError>> entries;
+    entries.reserve(named.size());
+    for (auto& [name, entry] : named) entries.push_back(std::move(entry));
     return entries;
 }
 

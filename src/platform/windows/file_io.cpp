@@ -52,22 +52,20 @@ void close_handle(int& descriptor) {
 bool is_link(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
 // The path the system reached an open file or folder by, in its drive-letter or share form without "\\?\".
-std::optional<std::filesystem::path> final_path(int descriptor) {
+FileResult<std::filesystem::path> final_path(int descriptor) {
     constexpr DWORD form = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
     std::wstring text(MAX_PATH, L'\0');
     for (int tries = 0; tries < 2; ++tries) {
         const DWORD length = GetFinalPathNameByHandleW(handle_of(descriptor), text.data(),
                                                        static_cast<DWORD>(text.size()), form);
-        if (length == 0) return std::nullopt;
+        if (length == 0) return last_error();
         if (length < text.size()) {
             text.resize(length);
-            if (text.starts_with(LR"(\\?\UNC\)")) return std::filesystem::path(LR"(\\)" + text.substr(8));
-            if (text.starts_with(LR"(\\?\)")) return std::filesystem::path(text.substr(4));
-            return std::filesystem::path(text);
+            return win32::unprefixed(std::filesystem::path(text));
         }
         text.resize(length);  // the length it needs, with the closing null
     }
-    return std::nullopt;
+    return std::unexpected(file_error_from_win32(ERROR_MORE_DATA));
 }
 
 }  // namespace
@@ -321,13 +319,21 @@ std::filesystem::path resolved_path(const std::filesystem::path& path) {
         if (descriptor != -1) {
             auto reached = final_path(descriptor);
             close_handle(descriptor);
-            if (!reached) return full;  // a volume without a drive letter or share name
+            if (!reached) return full;  // a volume without a drive letter or share name, or too deep for Wine
             for (auto part = missing.rbegin(); part != missing.rend(); ++part) *reached /= *part;
             return *reached;
         }
         if (!existing.has_relative_path()) return full;
         missing.push_back(existing.filename());
     }
+}
+
+FileResult<std::filesystem::path> reached_path(const std::filesystem::path& path) {
+    int descriptor = open_file(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (descriptor == -1) return last_error();
+    auto reached = final_path(descriptor);
+    close_handle(descriptor);
+    return reached;
 }
 
 bool path_exists(const std::filesystem::path& path) {

@@ -23,12 +23,7 @@ std::string file_system_type(const std::wstring& name) {
 std::optional<std::wstring> volume_root_of(const std::filesystem::path& path) {
     wchar_t root[MAX_PATH + 1] = {};
     if (!GetVolumePathNameW(system_path(path).c_str(), root, MAX_PATH + 1)) return std::nullopt;
-    std::wstring text = root;
-    if (text.starts_with(LR"(\\?\UNC\)"))
-        text = LR"(\\)" + text.substr(8);
-    else if (text.starts_with(LR"(\\?\)"))
-        text = text.substr(4);
-    return text;
+    return unprefixed(std::filesystem::path(root)).native();
 }
 
 }  // namespace reelwarden::platform::win32

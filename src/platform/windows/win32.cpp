@@ -21,8 +21,40 @@ std::string utf8(std::wstring_view utf16) {
     return out;
 }
 
+namespace {
+
+bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// "\\?\" or "//?/", in either separators.
+bool has_long_prefix(std::wstring_view text) {
+    return text.size() >= 4 && is_separator(text[0]) && is_separator(text[1]) && text[2] == L'?' &&
+           is_separator(text[3]);
+}
+
+bool is_volume_path(const std::filesystem::path& path) {
+    const std::wstring& text = path.native();
+    return has_long_prefix(text) && text.substr(4, 7) == L"Volume{";
+}
+
+}  // namespace
+
+std::filesystem::path unprefixed(const std::filesystem::path& path) {
+    const std::wstring& text = path.native();
+    if (!has_long_prefix(text)) return path;
+    const std::wstring_view rest = std::wstring_view(text).substr(4);
+    const auto letter = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
+    if (rest.size() == 2 && letter(rest[0]) && rest[1] == L':') return std::wstring(rest) + L'\\';  // the drive
+    if (rest.size() >= 3 && letter(rest[0]) && rest[1] == L':' && is_separator(rest[2]))
+        return std::filesystem::path(std::wstring(rest)).make_preferred();
+    if (rest.size() >= 4 && CompareStringOrdinal(rest.data(), 3, L"UNC", 3, TRUE) == CSTR_EQUAL &&
+        is_separator(rest[3]))
+        return std::filesystem::path(LR"(\\)" + std::wstring(rest.substr(4))).make_preferred();
+    return path;
+}
+
 std::filesystem::path full_path(const std::filesystem::path& path) {
-    std::filesystem::path full = path;
+    if (is_volume_path(path)) return std::filesystem::path(path).make_preferred();
+    std::filesystem::path full = unprefixed(path);
     full.make_preferred();
     if (!full.is_absolute()) {
         std::error_code ignored;
@@ -39,8 +71,9 @@ std::filesystem::path full_path(const std::filesystem::path& path) {
 }
 
 std::wstring system_path(const std::filesystem::path& path) {
-    const std::wstring& given = path.native();
-    if (given.starts_with(LR"(\\?\)") || given.starts_with(LR"(\\.\)")) return given;
+    // A device ("\\.\PhysicalDrive1") and a volume are named as they are given.
+    if (path.native().starts_with(LR"(\\.\)")) return path.native();
+    if (is_volume_path(path)) return std::filesystem::path(path).make_preferred().native();
     // The prefixed form is taken as it stands: "." and ".." are resolved in the full path already.
     std::wstring text = full_path(path).native();
     if (text.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + text.substr(2);

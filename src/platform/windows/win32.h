@@ -14,9 +14,14 @@ namespace reelwarden::platform::win32 {
 std::wstring utf16(std::string_view utf8);
 std::string utf8(std::wstring_view utf16);
 
+// The path a "\\?\" prefixed one names, which std::filesystem would split into "\", "?" and the rest:
+// "\\?\Z:\card" is "Z:\card", "\\?\UNC\server\share" is "\\server\share" (either with "/" too). A
+// volume's "\\?\Volume{...}" path has no other form and stays; any other path is returned as it is.
+std::filesystem::path unprefixed(const std::filesystem::path& path);
+
 // The path made absolute against the working folder, with backslashes, "." and ".." taken away by their
-// text. Unlike the system's own resolution it keeps every name as it is: a trailing dot or space is part
-// of the name.
+// text; a "\\?\" prefixed path is first read as the path it names (unprefixed). Unlike the system's own
+// resolution it keeps every name as it is: a trailing dot or space is part of the name.
 std::filesystem::path full_path(const std::filesystem::path& path);
 
 // The path as the wide Win32 calls take it: the full path with the "\\?\" prefix, always, so the system

@@ -158,5 +158,25 @@ TEST(WindowsFiles, TimesAndIdentity) {
     EXPECT_EQ(device_of(dir / "clip"), identity->device);
 }
 
+// A "\\?\" prefixed path, as Windows' own programs write one (here with "/" inside, as a user may type it),
+// names the path it holds: folders and files are made and found there, and it reads as that path.
+TEST(WindowsFiles, PrefixedPathsNameThePathTheyHold) {
+    testing::TempDir dir;
+    const fs::path plain = absolute_path(dir.path());
+    const fs::path prefixed(LR"(\\?\)" + plain.native() + L"/made/here");
+    ASSERT_TRUE(create_folders(prefixed));
+    EXPECT_TRUE(fs::is_directory(plain / "made" / "here"));
+    ASSERT_TRUE(write_new(prefixed / "clip", "abc"));
+    EXPECT_TRUE(path_exists(plain / "made" / "here" / "clip"));
+    EXPECT_EQ(absolute_path(prefixed), plain / "made" / "here");
+    EXPECT_EQ(absolute_path(fs::path(LR"(\\?\)" + plain.native() + L"\\made\\..\\made")), plain / "made");
+    EXPECT_EQ(resolved_path(prefixed), resolved_path(plain / "made" / "here"));
+    EXPECT_EQ(identity_of(prefixed / "clip"), identity_of(plain / "made" / "here" / "clip"));
+    const auto listed = list_dir(prefixed);
+    ASSERT_TRUE(listed) << describe(listed.error());
+    ASSERT_EQ(listed->size(), 1U);
+    EXPECT_EQ(listed->front()->name, "clip");
+}
+
 }  // namespace
 }  // namespace reelwarden::platform
