@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -30,29 +31,31 @@ DirEntry entry_of(const std::filesystem::path& path, DWORD attributes, bool link
     return entry;
 }
 
-// The characters of a listed name that would make it more than one name as a path: a separator would make it
-// a path below the folder (or, with "..", above it), a drive prefix ("z:same.jpg") a file of another folder
-// and any other colon a stream of another file. Names Windows keeps hold none; a share or Wine can list them.
-std::wstring path_characters_in(std::wstring_view name) {
-    std::wstring found;
-    for (const wchar_t c : std::wstring_view(L"\\/:"))
-        if (name.find(c) != std::wstring_view::npos) found += c;
-    return found;
+// Why a listed name would be more than one name as a path, or nothing: a separator would make it a path below
+// the folder (or, with "..", above it) and a drive prefix ("z:same.jpg") a file of that drive's working
+// folder. Names Windows keeps hold neither; a share or Wine can list them. Any other colon (colon:star*.jpg)
+// is left to the destinations' name rule, which refuses a copy named with it.
+std::optional<std::string> why_not_one_name(std::wstring_view name) {
+    std::vector<std::string> separators;
+    for (const std::string_view separator : {"\\", "/"})
+        if (name.find(static_cast<wchar_t>(separator.front())) != std::wstring_view::npos)
+            separators.emplace_back(separator);
+    const bool drive = name.size() >= 2 && name[1] == L':' &&
+                       ((name[0] >= L'A' && name[0] <= L'Z') || (name[0] >= L'a' && name[0] <= L'z'));
+    std::vector<std::string> reasons;
+    if (!separators.empty()) reasons.push_back(fmt::format("no name there can hold {}", fmt::join(separators, " or ")));
+    if (drive)
+        reasons.push_back(fmt::format("a name there cannot begin with a drive ({})", win32::utf8(name.substr(0, 2))));
+    if (reasons.empty()) return std::nullopt;
+    return fmt::format("Windows cannot read the name {}: {}", base::escaped_name(win32::utf8(name)),
+                       fmt::join(reasons, ", and "));
 }
 
 // Such a name is refused by itself, never joined as a path; the entry's path is the folder's text and the
 // name's, so that it is told by both.
-DirError refused_name(const std::filesystem::path& folder, std::wstring_view name, std::wstring_view characters) {
-    std::vector<std::string> shown;
-    for (const wchar_t c : characters) shown.push_back(win32::utf8(std::wstring_view(&c, 1)));
-    const std::string last = shown.back();
-    shown.pop_back();
+DirError refused_name(const std::filesystem::path& folder, std::wstring_view name, std::string why) {
     const std::wstring joined = folder.native().ends_with(L'\\') ? folder.native() : folder.native() + L'\\';
-    return DirError{
-        std::filesystem::path(joined + std::wstring(name)),
-        fmt::format("Windows cannot read the name {}: no name there can hold {}", base::escaped_name(win32::utf8(name)),
-                    shown.empty() ? last : fmt::format("{} or {}", fmt::join(shown, " "), last)),
-    };
+    return DirError{std::filesystem::path(joined + std::wstring(name)), std::move(why)};
 }
 
 }  // namespace
@@ -68,8 +71,8 @@ std::expected<std::vector<std::expected<DirEntry, DirError>>, DirError> list_dir
     std::vector<std::pair<std::string, std::expected<DirEntry, DirError>>> named;
     for (const WIN32_FIND_DATAW& data : *found) {
         const std::wstring_view name = data.cFileName;
-        if (const std::wstring characters = path_characters_in(name); !characters.empty()) {
-            named.emplace_back(win32::utf8(name), std::unexpected(refused_name(folder, name, characters)));
+        if (auto why = why_not_one_name(name)) {
+            named.emplace_back(win32::utf8(name), std::unexpected(refused_name(folder, name, std::move(*why))));
             continue;
         }
         const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
