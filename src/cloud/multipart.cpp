@@ -267,6 +267,12 @@ SentParts send_parts(UploadQueue& queue, const S3Client& client, Job& job, platf
 
 // Asks the provider to join the stored parts into the object.
 std::expected<void, UploadFailure> complete_upload(UploadQueue& queue, const S3Client& client, Job& job) {
+    // Recorded before it goes out: an object found after a quit or a crash during the completion is this
+    // job's upload, and its upload id no longer open.
+    if (!job.sent) {
+        job.sent = true;
+        queue.record_progress(job);
+    }
     auto answer = s3_request(client, "POST", job.key, {{"uploadId", *job.upload_id}}, {},
                              completion_document(job.parts));
     const auto dropped_by_provider = [&] {

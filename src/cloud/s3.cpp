@@ -214,8 +214,9 @@ S3Error with_status_reason(S3Error error) {
 }
 
 S3Error head_refusal_reason(const S3Client& client, std::string_view key, S3Error error) {
-    if (!error.status || *error.status < 400 || *error.status > 499 || !error.code.empty() || !error.message.empty())
-        return error;
+    // A HEAD's refusal carries no code; its only message is a note on the clock, which the read's refusal
+    // carries as well, with the provider's code.
+    if (!error.status || *error.status < 400 || *error.status > 499 || !error.code.empty()) return error;
     // Reads one byte and changes nothing; only a refusal of the same kind, with its body, is wanted.
     auto read = s3_request(client, "GET", key, {}, {{"range", "bytes=0-0"}}, {});
     if (!read && read.error().status == error.status && !read.error().code.empty()) return std::move(read.error());

@@ -137,8 +137,15 @@ AttemptResult attempt_upload(UploadQueue& queue, Job& job) {
     if (!head) return Failed(classify_upload_error(head_refusal_reason(*client, job.key, std::move(head.error()))));
     if (*head && is_this_copy(**head, job)) {
         queue.set_running_bytes(job.size);
-        // Put there before a quit or a crash that came before its check: it is this job's upload.
-        return job.sent ? UploadOutcome::Kind::Uploaded : UploadOutcome::Kind::AlreadyThere;
+        if (!job.sent) return UploadOutcome::Kind::AlreadyThere;  // an upload it had begun is aborted
+        // Put there, or its multipart upload completed, before a quit or a crash that came before its check:
+        // it is this job's upload, and a completed upload is open no more, so nothing is aborted for it.
+        if (job.upload_id) {
+            job.upload_id.reset();
+            job.parts.clear();
+            queue.record_progress(job);
+        }
+        return UploadOutcome::Kind::Uploaded;
     }
     if (*head && !is_earlier_version(**head, job))
         return Failed(UploadFailure::permanent("a different file is already in the bucket under this name"));

@@ -41,7 +41,8 @@ struct Job {
     bool completed = false;                  // the provider assembled the multipart upload: only its check is left
     bool replaces_own = false;               // a later version of its file: may replace the object that records
                                              // the same copy_path (a cloud transfer log rewritten after a retry)
-    bool sent = false;                       // its single PUT went out: this copy in the bucket is its upload
+    bool sent = false;                       // its single PUT or its completion went out: this copy in the
+                                             // bucket is its upload
     bool held = false;                       // restored at start-up; not stored in uploads.json
     bool operator==(const Job&) const = default;
 };

@@ -56,6 +56,10 @@ void UploadQueue::save() const {
         std::lock_guard lock(abort_lock_);
         for (const PendingAbort& pending : to_abort_) aborts.push_back({pending.job, pending.cancelled});
     }
+    // A cancelled job whose attempt still runs keeps the record of its open upload, for a quit or a crash
+    // before that attempt ends.
+    for (const Job& job : cancelling_)
+        if (job.upload_id) aborts.push_back({job, true});
     save_queue_file(*file_, jobs_, aborts);
 }
 
@@ -163,9 +167,15 @@ void UploadQueue::cancel_jobs(std::optional<std::uint64_t> id) {
         if (chosen == jobs_.end()) return;
         removed.assign(std::make_move_iterator(chosen), std::make_move_iterator(jobs_.end()));
         jobs_.erase(chosen, jobs_.end());
+        // The running job is settled when its attempt ends (finish_attempt), by what the bucket then holds: a
+        // request under way may still complete the object, which is then uploaded, not cancelled.
+        const auto running = std::ranges::find(removed, running_id_.load(), &Job::id);
+        if (running != removed.end()) {
+            cancelling_.push_back(std::move(*running));
+            removed.erase(running);
+        }
         // The file keeps the record of each open upload until its abort is confirmed: a quit, a crash or an
         // abort that fails right after this would otherwise leave the upload open with nothing to abort it.
-        // A running job's upload is aborted once its run has ended.
         for (const Job& job : removed) add_abort(job, true);
         for (const Job& job : removed) record_outcome(job, {UploadOutcome::Kind::Cancelled, {}});
         save();
@@ -314,12 +324,13 @@ QueueSnapshot UploadQueue::snapshot_all() const {
     std::lock_guard lock(jobs_lock_);
     const std::uint64_t running = running_id_.load();
     const std::uint64_t running_bytes = running_bytes_.load();
-    for (const Job& job : jobs_) {
-        const bool is_running = job.id == running;
-        snapshot.rows.push_back({job.account, job.path, job.error, job.id, job.size,
-                                 is_running ? std::min(running_bytes, job.size) : done_bytes(job), job.batch, job.held,
-                                 is_running, job.note});
-    }
+    for (const std::vector<Job>* list : {&jobs_, &cancelling_})
+        for (const Job& job : *list) {
+            const bool is_running = job.id == running;
+            snapshot.rows.push_back({job.account, job.path, job.error, job.id, job.size,
+                                     is_running ? std::min(running_bytes, job.size) : done_bytes(job), job.batch,
+                                     job.held, is_running, job.note});
+        }
     std::lock_guard finished_lock(finished_lock_);
     snapshot.finished = finished_;
     snapshot.cancelled = cancelled_;
@@ -350,7 +361,11 @@ BatchSummary UploadQueue::batch_summary(std::uint64_t batch, const std::string& 
         const auto connected = connected_accounts();
         summary.connected = std::find(connected.begin(), connected.end(), account_id) != connected.end();
         summary.paused = is_paused();
-        for (const Job& job : jobs_) {
+        std::vector<const Job*> queued;
+        for (const std::vector<Job>* list : {&jobs_, &cancelling_})
+            for (const Job& job : *list) queued.push_back(&job);
+        for (const Job* listed : queued) {
+            const Job& job = *listed;
             if (job.batch != batch || job.account != account_id) continue;
             summary.held = summary.held || job.held;
             FileState state;
@@ -502,16 +517,31 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
     const auto queued = [&] {
         return std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return q.id == job.id; });
     };
+    // Cancelled by the user while this attempt ran: settled now, by what the attempt left in the bucket.
+    std::optional<Job> cancelled;
+    if (const auto found = std::ranges::find(cancelling_, job.id, &Job::id); found != cancelling_.end()) {
+        cancelled = std::move(*found);
+        cancelling_.erase(found);
+    }
     // Whatever ended the attempt (a pause, a failed part, the removal itself), a job that leaves the queue
-    // with an open multipart upload has it aborted, or the provider keeps and bills it for good.
+    // with an open multipart upload has it aborted, or the provider keeps and bills it for good. A completed
+    // upload has no upload id left: nothing is aborted for it.
     if (job.upload_id && (result || queued() == jobs_.end())) {
-        add_abort(job);
+        add_abort(job, cancelled && !result);
         if (!result) save();
+    }
+    if (!result && cancelled) {
+        log->info("upload of {} cancelled", job.key);
+        record_outcome(*cancelled, {UploadOutcome::Kind::Cancelled, {}});
+        save();
+        std::lock_guard finished_lock(finished_lock_);
+        cancelled_.push_back({cancelled->account, cancelled->path, cancelled->size, cancelled->batch});
+        return;
     }
     if (result) {
         log->info("uploaded {}", job.key);
         const auto found = queued();
-        const Job done = found != jobs_.end() ? *found : job;
+        const Job done = found != jobs_.end() ? *found : cancelled.value_or(job);
         // On disk before the job leaves the file: whatever stops the program next, the log knows it went up.
         record_outcome(done, {*result, {}});
         std::erase_if(jobs_, [&](const Job& q) { return q.id == job.id; });

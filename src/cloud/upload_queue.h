@@ -151,7 +151,8 @@ public:
     // is queued failed: it is logged and recorded as failed in its batch, and a retry tries it.
     void enqueue(std::vector<Job> jobs);
     void retry_failed();
-    // The job with this id, or every job when none is given.
+    // The job with this id, or every job when none is given. A job whose attempt runs is settled when that
+    // attempt ends: uploaded when it completed the object, else cancelled (and its upload aborted).
     void cancel_jobs(std::optional<std::uint64_t> id);
     void pause();
     // Releases held jobs and ends the pause and the waiting state.
@@ -226,6 +227,8 @@ private:
     mutable std::mutex jobs_lock_;
     std::condition_variable changed_;
     std::vector<Job> jobs_;
+    // Cancelled while their attempt runs: shown and counted as uploading until it ends.
+    std::vector<Job> cancelling_;
 
     mutable std::mutex accounts_lock_;
     std::vector<settings::CloudAccount> accounts_;

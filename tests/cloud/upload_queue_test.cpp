@@ -185,20 +185,25 @@ TEST(UploadQueue, CancelRecordsOutcomesAndKeepsEveryOpenUploadToAbort) {
     EXPECT_EQ(f.ids().size(), 3u);
     f.queue->set_running(1);
     f.queue->cancel_jobs(std::nullopt);
-    EXPECT_TRUE(f.ids().empty());
+    EXPECT_EQ(f.ids(), std::vector<std::uint64_t>{1}) << "the running job is shown until its attempt ends";
+    EXPECT_EQ(f.queue->batch_summary(batch, "acc").pending, 1u);
+    EXPECT_EQ(f.queue->batch_rows(batch).size(), 2u) << "the running job has no outcome yet";
     const auto stored = parse_queue(testing::read_file(f.file));
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->jobs.empty());
     ASSERT_EQ(stored->aborts.size(), 2u);
-    EXPECT_EQ(stored->aborts[0].job.upload_id, "up-1");
-    EXPECT_EQ(stored->aborts[1].job.upload_id, "up-2");
+    EXPECT_EQ(stored->aborts[0].job.upload_id, "up-2");
+    EXPECT_EQ(stored->aborts[1].job.upload_id, "up-1") << "a quit before the attempt ends still aborts it";
     EXPECT_TRUE(stored->aborts[0].cancelled && stored->aborts[1].cancelled) << "a restart knows they were cancelled";
     // The running job's run ends as removed and keeps its upload id: one abort for it still.
-    f.queue->finish_attempt(stored->aborts[0].job, std::unexpected(UploadFailure::removed()));
+    f.queue->finish_attempt(stored->aborts[1].job, std::unexpected(UploadFailure::removed()));
+    EXPECT_TRUE(f.ids().empty());
     EXPECT_EQ(f.queue->due_aborts(), (std::vector{stored->aborts[0].job, stored->aborts[1].job}));
     const auto rows = f.queue->batch_rows(batch);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].outcome.kind, UploadOutcome::Kind::Cancelled);
+    EXPECT_TRUE(
+        std::ranges::all_of(rows, [](const BatchRow& r) { return r.outcome.kind == UploadOutcome::Kind::Cancelled; }));
+    EXPECT_EQ(f.queue->batch_summary(batch, "acc").cancelled, 3u);
     EXPECT_EQ(f.queue->job_state(1), UploadFailure::removed());
 }
 

@@ -1,12 +1,15 @@
 // Uploads end to end: the local S3 server with the aws command line as an
 // independent reader, and an in-memory bucket for part listings, aborts and faults.
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "cloud/multipart.h"
 #include "cloud/outcome_file.h"
@@ -229,6 +232,7 @@ TEST(Upload, ARefusedAbortOfACancelledFileStaysAcrossARestartUntilDismissed) {
         ASSERT_TRUE(job.upload_id);
         queue->record_progress(job);
         queue->cancel_jobs(std::nullopt);
+        queue->finish_attempt(job, std::unexpected(UploadFailure::removed()));
         abort_cancelled_uploads(*queue);
         const auto shown = queue->snapshot_all().refused_aborts;
         ASSERT_EQ(shown.size(), 1u);
@@ -375,6 +379,7 @@ TEST(Upload, ARefusedLookAtTheBucketSaysWhy) {
         std::string name;
         std::optional<StubReply> get;  // none: refused like the HEAD
         std::string message;
+        bool provider_ahead = false;  // its clock 20 minutes ahead of the computer's
     };
     const std::vector<Case> cases = {
         {"a rotated secret",
@@ -386,6 +391,11 @@ TEST(Upload, ARefusedLookAtTheBucketSaysWhy) {
          "provided."},
         {"no reason anywhere", std::nullopt, "HTTP 403: the keys don't give access to this bucket"},
         {"an object that reads", StubReply{206, {}, "x"}, "HTTP 403: the keys don't give access to this bucket"},
+        {"a clock that is off",
+         StubReply{403, {}, "<Error><Code>RequestTimeTooSkewed</Code><Message>Too far.</Message></Error>"},
+         "RequestTimeTooSkewed (HTTP 403): Too far. (the computer's clock is 20 minutes behind the provider's)", true},
+        {"a clock that is off, no reason", std::nullopt,
+         "HTTP 403: the computer's clock is 20 minutes behind the provider's", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,8 +404,11 @@ TEST(Upload, ARefusedLookAtTheBucketSaysWhy) {
         write_file(dir / "a.wav", varied_bytes(1000, 1));
         auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
         bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
-            if (r.method == "GET" && c.get) return c.get;
-            return StubReply{403, {}, ""};
+            StubReply reply = r.method == "GET" && c.get ? *c.get : StubReply{403, {}, ""};
+            if (c.provider_ahead)
+                reply.headers.emplace_back(
+                    "Date", fmt::format("{:%a, %d %b %Y %H:%M:%S} GMT", fmt::gmtime(std::time(nullptr) + 20 * 60)));
+            return reply;
         });
         queue->enqueue({job_for(dir / "a.wav", "a.wav")});
         EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::permanent(c.message)));
@@ -610,6 +623,119 @@ TEST(Upload, ACancelAbortsTheOpenUploadWhateverStoppedTheRunFirst) {
         ASSERT_EQ(bucket.open_uploads(), 1u);
         finish_and_expect_nothing_open(*queue, *job, result, bucket, dir / "uploads.json");
     }
+}
+
+// A file cancelled while its attempt runs is settled when that attempt ends, by what the bucket then holds:
+// a PUT or a completion under way that stores the object makes it uploaded (no abort for it, nothing under
+// Failed), a cancel during the parts leaves nothing and is cancelled, its upload aborted. Until then the
+// batch counts it as uploading, so that its cloud transfer log waits.
+TEST(Upload, AFileCancelledWhileItGoesUpEndsAsTheBucketHoldsIt) {
+    struct Case {
+        const char* name;
+        std::size_t size;
+        std::function<bool(const StubRequest&)> cancel_at;
+        UploadOutcome::Kind outcome;
+        bool object;
+        bool abort_sent;
+    };
+    const auto single_put = [](const StubRequest& r) { return r.method == "PUT" && r.query().empty(); };
+    const auto completion = [](const StubRequest& r) { return r.method == "POST" && r.has_query("uploadId"); };
+    const auto first_part = [](const StubRequest& r) { return StubBucket::query_value(r, "partNumber") == "1"; };
+    const Case cases[] = {
+        {"during its PUT", 5000, single_put, UploadOutcome::Kind::Uploaded, true, false},
+        {"during its completion", 20 * MiB, completion, UploadOutcome::Kind::Uploaded, true, false},
+        {"during its parts", 80 * MiB, first_part, UploadOutcome::Kind::Cancelled, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StubBucket bucket;
+        TempDir dir;
+        const std::string bytes = varied_bytes(c.size, 21);
+        write_file(dir / "f.bin", bytes);
+        write_file(dir / "g.bin", varied_bytes(100, 22));
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+        const std::uint64_t batch = queue->new_batch();
+        Job job = job_for(dir / "f.bin", "f.bin"), other = job_for(dir / "g.bin", "g.bin");
+        job.batch = other.batch = batch;
+        queue->enqueue({job, other});
+        std::atomic<bool> cancelled = false;
+        std::optional<BatchSummary> while_running;
+        bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (c.cancel_at(r) && !cancelled.exchange(true)) {
+                queue->cancel_jobs(std::nullopt);  // Cancel all, as the request is under way
+                while_running = queue->batch_summary(batch, "acc");
+            }
+            return std::nullopt;
+        });
+        const AttemptResult result = run_one_pass(*queue);
+        ASSERT_TRUE(cancelled);
+        ASSERT_TRUE(while_running);
+        EXPECT_EQ(while_running->pending, 1u) << "the file under way still counts";
+        EXPECT_EQ(while_running->cancelled, 1u) << "the file not begun is cancelled at once";
+        abort_cancelled_uploads(*queue);
+
+        const auto rows = queue->batch_rows(batch);
+        const auto row = std::ranges::find(rows, "f.bin", &BatchRow::key);
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(row->outcome.kind, c.outcome) << (result ? "" : result.error().message);
+        EXPECT_EQ(bucket.object("f.bin").has_value(), c.object);
+        if (c.object) {
+            EXPECT_EQ(bucket.object("f.bin")->bytes, bytes);
+        }
+        EXPECT_EQ(bucket.open_uploads(), 0u);
+        const auto requests = bucket.requests();
+        EXPECT_EQ(std::ranges::any_of(requests, [](const StubRequest& r) { return r.method == "DELETE"; }),
+                  c.abort_sent);
+        const QueueSnapshot snapshot = queue->snapshot_all();
+        EXPECT_TRUE(snapshot.rows.empty());
+        EXPECT_TRUE(snapshot.refused_aborts.empty());
+        EXPECT_EQ(snapshot.finished.size(), c.object ? 1u : 0u);
+        EXPECT_EQ(snapshot.cancelled.size(), c.object ? 1u : 2u);
+        const BatchSummary summary = queue->batch_summary(batch, "acc");
+        EXPECT_EQ(summary.pending, 0u);
+        EXPECT_EQ(summary.done, c.object ? 1u : 0u);
+        const auto stored = parse_queue(read_file(dir / "uploads.json"));
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(stored->jobs.empty());
+        EXPECT_TRUE(stored->aborts.empty());
+    }
+}
+
+// A quit (or a kill) while the provider completes a multipart upload: after the restart the object found
+// is this job's upload, not one that was there already, and no abort is sent for the completed upload.
+TEST(Upload, AQuitDuringTheCompletionIsAnUploadAfterTheRestart) {
+    StubBucket bucket;
+    TempDir dir;
+    const std::string bytes = varied_bytes(20 * MiB, 23);
+    write_file(dir / "clip.mov", bytes);
+    {
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+        bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (r.method == "POST" && r.has_query("uploadId")) {
+                queue->stop();  // the program ends while the provider still completes the upload
+                std::this_thread::sleep_for(std::chrono::seconds(2));  // past the request's next look at the stop
+            }
+            return std::nullopt;
+        });
+        queue->enqueue({job_for(dir / "clip.mov", "clip.mov")});
+        ASSERT_FALSE(run_one_pass(*queue, false));  // killed: nothing after the request is recorded
+    }
+    ASSERT_TRUE(wait_until([&] { return bucket.object("clip.mov").has_value(); }));
+    bucket.set_fault(nullptr);
+    const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+    ASSERT_EQ(restored.jobs.size(), 1u);
+    EXPECT_TRUE(restored.jobs[0].upload_id);
+    const std::size_t before = bucket.requests().size();
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", restored);
+    queue->resume();
+    EXPECT_EQ(run_one_pass(*queue), UploadOutcome::Kind::Uploaded);
+    abort_cancelled_uploads(*queue);
+    for (std::size_t i = before; i < bucket.requests().size(); ++i) {
+        EXPECT_NE(bucket.requests()[i].method, "DELETE") << "no abort of the completed upload";
+        EXPECT_NE(bucket.requests()[i].method, "PUT") << "nothing is sent again";
+    }
+    EXPECT_EQ(bucket.object("clip.mov")->bytes, bytes);
+    EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
 }
 
 // A job that turns out to be in the bucket already leaves the queue; an upload it had begun is aborted.
