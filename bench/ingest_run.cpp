@@ -268,7 +268,8 @@ int run(int argc, char** argv) {
     for (const auto* files : {&left.outside_layout, &left.without_kind})
         for (const auto& file : *files) left_on_card.push_back(below(file));
     auto& unread = result["unread_folders"] = nlohmann::ordered_json::array();
-    for (const auto& folder : left.unread) unread.push_back(below(folder.path));
+    for (const auto& folder : left.unread)
+        unread.push_back(base::escaped_name(base::unread_place(folder, run.request.source_root)));
     if (!summary.destinations.empty() && transfer::ended_clean(transfer::destination_end_state(summary, 0)))
         all_clean = back_up_if_asked(arguments->cloud, summary, plan.destinations[0], result) && all_clean;
     // JSON holds UTF-8 alone. Every name above is escaped; a text from elsewhere that is not UTF-8 (a bucket's

@@ -69,6 +69,12 @@ std::string path_below(const std::filesystem::path& path, const std::filesystem:
     return below;
 }
 
+std::string unread_place(const UnreadFolder& unread, const std::filesystem::path& root) {
+    const std::string folder = path_below(unread.path, root);
+    if (unread.name.empty()) return folder;
+    return folder.empty() ? unread.name : folder + '/' + unread.name;
+}
+
 std::string files_stay_text(const LeftOnCard& left, std::string_view source) {
     return fmt::format("{} {} on {}", files_count_text(left.size()), left.size() == 1 ? "stays" : "stay", source);
 }
@@ -91,7 +97,7 @@ std::string unread_folders_text(const LeftOnCard& left, const std::filesystem::p
     std::vector<std::string> lines;
     for (const UnreadFolder& folder : left.unread)
         lines.push_back(fmt::format("{} can't be read: {}. Its files are not copied.",
-                                    escaped_name(path_below(folder.path, root)), folder.message));
+                                    escaped_name(unread_place(folder, root)), folder.message));
     return fmt::format("{}", fmt::join(lines, " "));
 }
 

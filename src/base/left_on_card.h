@@ -16,6 +16,9 @@ namespace reelwarden::base {
 struct UnreadFolder {
     std::filesystem::path path;
     std::string message;  // the system's
+    // An entry no path can reach (on Windows a listed name that a path would read as more than one name): its
+    // own bytes, and `path` is its folder.
+    std::string name{};
     bool operator==(const UnreadFolder&) const = default;
 };
 
@@ -35,6 +38,10 @@ ExtensionCounts extension_counts(std::span<const std::filesystem::path> files);
 
 // The path below the source's root, '/'-separated, the name's own bytes: "AUDIO/ZOOM0001.WAV".
 std::string path_below(const std::filesystem::path& path, const std::filesystem::path& root);
+
+// Where an unread folder or entry is below the source's root, '/'-separated, the names' own bytes (as
+// path_below): "PRIVATE/M4ROOT", "AUDIO/back\\slash.wav" for an entry whose name holds a backslash.
+std::string unread_place(const UnreadFolder& unread, const std::filesystem::path& root);
 
 // "3 files stay on EOS_DIGITAL", "1 file stays on EOS_DIGITAL": how many of the source's files no copy takes.
 std::string files_stay_text(const LeftOnCard& left, std::string_view source);

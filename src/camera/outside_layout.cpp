@@ -10,7 +10,7 @@ namespace reelwarden::camera {
 
 void note_unread_folder(const platform::DirError& error, CardScan& scan) {
     base::logging::get("reelwarden::camera")->warn("skipping {}: {}", base::display_path(error.path), error.message);
-    scan.left_on_card.unread.push_back({error.path, error.message});
+    scan.left_on_card.unread.push_back({error.path, error.message, error.name});
 }
 
 void note_files_outside_layout(const std::filesystem::path& root, CardScan& scan) {

@@ -27,10 +27,12 @@ struct DirEntry {
     bool operator==(const DirEntry&) const = default;
 };
 
-// An entry that could not be read: its path and the system's message.
+// An entry that could not be read: its path and the system's message. An entry no path can reach (on Windows a
+// listed name that a path would read as more than one name) has the folder for its path and its own name.
 struct DirError {
     std::filesystem::path path;
     std::string message;
+    std::string name{};  // the name's own bytes, where no path holds it
     bool operator==(const DirError&) const = default;
 };
 

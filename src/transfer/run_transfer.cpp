@@ -151,8 +151,9 @@ private:
             return base::escaped_name(base::path_below(path, run_.options.source_root));
         };
         for (const base::UnreadFolder& folder : left.unread) {
-            run_.summary.unread_folders.push_back({folder.path, folder.message});
-            run_.report(Severity::Error, ReportPlace::source(), below(folder.path),
+            run_.summary.unread_folders.push_back(folder);
+            run_.report(Severity::Error, ReportPlace::source(),
+                        base::escaped_name(base::unread_place(folder, run_.options.source_root)),
                         fmt::format("Could not be read: {}. The files in it were not copied.", folder.message));
         }
         const std::string& source = run_.options.source_name;

@@ -133,8 +133,8 @@ struct TransferRow {
 struct TransferSummary {
     std::vector<DestinationSummary> destinations;  // in plan order
     std::vector<FileProblem> source_failures;
-    std::vector<FileProblem> unread_folders;  // of the source: what they hold is on no destination
-    std::vector<TransferRow> rows;            // file by file in plan order, destination by destination within a file
+    std::vector<base::UnreadFolder> unread_folders;  // of the source: what they hold is on no destination
+    std::vector<TransferRow> rows;  // file by file in plan order, destination by destination within a file
     std::vector<ReportEntry> reports;
     std::set<std::filesystem::path> photo_folders;  // primary folders that photos of this run went into
     bool source_lost = false;

@@ -334,7 +334,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         for (std::size_t i = 0; i < summary.unread_folders.size() && i < 3; ++i)
             lines.push_back(
                 fmt::format("{} could not be read (see Log).",
-                            base::escaped_name(base::path_below(summary.unread_folders[i].path, request.source_root))));
+                            base::escaped_name(base::unread_place(summary.unread_folders[i], request.source_root))));
         if (const std::string left = base::left_on_card_text(request.left_on_card, request.source_root, source);
             !left.empty())
             lines.push_back(left + ".");

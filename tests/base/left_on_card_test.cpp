@@ -83,6 +83,26 @@ TEST(LeftOnCard, UnreadFoldersAreNamedWithWhy) {
               "caf\\xE9 can't be read: Permission denied. Its files are not copied.");
 #endif
     EXPECT_EQ(unread_folders_text({}, "/c"), "");
+    // An entry no path can reach is named by its folder and its own name, which reads as one name.
+    const std::string refused = "Windows cannot read the name back\\\\slash.wav: no name there can hold \\";
+    EXPECT_EQ(unread_folders_text({.unread = {{"/c/AUDIO", refused, "back\\slash.wav"}}}, "/c"),
+              "AUDIO/back\\\\slash.wav can't be read: " + refused + ". Its files are not copied.");
+}
+
+// Where an unread folder or entry is, below the root: an entry's own name is never read as a path.
+TEST(LeftOnCard, AnUnreadEntryIsPlacedByItsFolderAndItsOwnName) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* place;
+    };
+    for (const Case& c :
+         {Case{"/c/PRIVATE/M4ROOT", "", "PRIVATE/M4ROOT"}, Case{"/c/AUDIO", "back\\slash.wav", "AUDIO/back\\slash.wav"},
+          Case{"/c", "IMG_0002\\..\\..\\outside\\SECRET.JPG", "IMG_0002\\..\\..\\outside\\SECRET.JPG"},
+          Case{"/c", "z:same.jpg", "z:same.jpg"}}) {
+        SCOPED_TRACE(c.place);
+        EXPECT_EQ(unread_place({.path = c.path, .message = "m", .name = c.name}, "/c"), c.place);
+    }
 }
 
 }  // namespace

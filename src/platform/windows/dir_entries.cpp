@@ -51,11 +51,9 @@ std::optional<std::string> why_not_one_name(std::wstring_view name) {
                        fmt::join(reasons, ", and "));
 }
 
-// Such a name is refused by itself, never joined as a path; the entry's path is the folder's text and the
-// name's, so that it is told by both.
+// Such a name is refused by itself, never joined as a path: the entry is its folder's, by the name's own bytes.
 DirError refused_name(const std::filesystem::path& folder, std::wstring_view name, std::string why) {
-    const std::wstring joined = folder.native().ends_with(L'\\') ? folder.native() : folder.native() + L'\\';
-    return DirError{std::filesystem::path(joined + std::wstring(name)), std::move(why)};
+    return DirError{folder, std::move(why), win32::utf8(name)};
 }
 
 }  // namespace
