@@ -73,7 +73,7 @@ std::filesystem::path resolved_path(const std::filesystem::path& path);
 
 // The path by which the system reaches an existing file or folder, every link and junction on it followed;
 // an error where it cannot name it (Wine cannot name a path past a depth of about 300 characters), where
-// resolved_path would give the path as written.
+// resolved_path names it by the nearest folder it can name.
 FileResult<std::filesystem::path> reached_path(const std::filesystem::path& path);
 
 // What an attempt at a lock found: taken, held by another descriptor, or a file system that cannot lock

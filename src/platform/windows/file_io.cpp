@@ -311,18 +311,21 @@ std::optional<FileIdentity> identity_followed(const std::filesystem::path& path)
 
 std::filesystem::path resolved_path(const std::filesystem::path& path) {
     const std::filesystem::path full = win32::full_path(path);
-    // The deepest part that exists is opened, following every link and junction on it, and named by the
-    // system as it reached it; the parts below it that do not exist yet follow as written.
+    // The deepest part that exists and that the system can name is opened, following every link and junction
+    // on it, and named by the system as it reached it; the parts below it follow as written. A part too deep
+    // for Wine to name is named so by its nearest folder, in the spelling of every other path it names.
     std::vector<std::filesystem::path> missing;  // deepest first
     for (std::filesystem::path existing = full;; existing = existing.parent_path()) {
         int descriptor = open_file(existing, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
         if (descriptor != -1) {
             auto reached = final_path(descriptor);
             close_handle(descriptor);
-            if (!reached) return full;  // a volume without a drive letter or share name, or too deep for Wine
-            for (auto part = missing.rbegin(); part != missing.rend(); ++part) *reached /= *part;
-            return *reached;
+            if (reached) {
+                for (auto part = missing.rbegin(); part != missing.rend(); ++part) *reached /= *part;
+                return *reached;
+            }
         }
+        // At the root with no name on the way: a volume without a drive letter or share name.
         if (!existing.has_relative_path()) return full;
         missing.push_back(existing.filename());
     }
