@@ -58,6 +58,7 @@ QString failure_detail(const std::string& error, const std::filesystem::path& pa
 // says are left), and a file the user cancelled counts as one of them that was not uploaded.
 struct Counts {
     std::uint64_t queued = 0, queued_files = 0, held = 0, failed = 0, pending = 0, ready = 0, uploaded = 0;
+    std::uint64_t failed_files = 0;    // of the failed, the ingests' files
     std::uint64_t refused_aborts = 0;  // cancelled files whose parts the provider would not remove
     std::uint64_t all_moved = 0;       // every byte sent, for the speed
     std::uint64_t files = 0, done = 0, cancelled = 0;
@@ -93,6 +94,7 @@ Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<settings::C
         c.running = c.running || row.running;
         if (row.held) ++c.held;
         if (row.error) ++c.failed;
+        if (row.error && row.batch != 0) ++c.failed_files;
         if (row.error || row.held) continue;
         ++c.pending;
         if (account_ready(accounts, row.account)) ++c.ready;
@@ -155,7 +157,17 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
              fmt::format("{} couldn't be uploaded. Retry failed tries {} again.", base::files_count_text(c.failed),
                          c.failed == 1 ? "it" : "them"),
              files_left);
-        notice("Cloud backup failed", UploadsStatus::Failed, base::files_count_text(c.failed));
+        // The ingests' files, when any failed: a transfer log's own upload is none of them.
+        notice("Cloud backup failed", UploadsStatus::Failed,
+               base::files_count_text((c.failed_files > 0 ? c.failed_files : c.failed) + c.refused_aborts));
+    } else if (c.refused_aborts > 0) {
+        // Left from a cancel, also across a restart: the user is led to the parts the provider kept.
+        card("Failed", UploadsStatus::Failed, {},
+             fmt::format("Parts of {} cancelled {} are still in the bucket: the provider didn't remove them. Retry "
+                         "failed asks it again.",
+                         c.refused_aborts, c.refused_aborts == 1 ? "file" : "files"),
+             {});
+        notice("Cloud backup failed", UploadsStatus::Failed, base::files_count_text(c.refused_aborts));
     } else if (c.cancelled > 0) {
         const std::string uploaded = c.done > 0 ? " Every file uploaded was checked against its checksum." : "";
         card("Cancelled", UploadsStatus::Paused, {},

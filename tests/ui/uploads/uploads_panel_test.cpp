@@ -194,6 +194,40 @@ TEST(UploadsPanel, StatesTheirPrecedenceAndTexts) {
          "Cloud backup failed",
          "2 files",
          3},
+        {"two files and their log failed",
+         [](PanelFixture& f) {
+             f.queue->enqueue({job("on", "a.mov"), job("on", "b.mov"), job("on", "log.csv", 100, 0)});
+             for (int i = 0; i < 3; ++i) f.fail(f.take(), "denied");
+         },
+         {},
+         "Failed",
+         {},
+         "3 files couldn't be uploaded. Retry failed tries them again.",
+         "2 files left",
+         3,
+         true,
+         "Cloud backup failed",
+         "2 files",
+         3},
+        {"only a refused abort, as after a restart",
+         [](PanelFixture& f) {
+             cloud::Job cancelled = job("on", "clip.mov");
+             cancelled.id = 3;
+             cancelled.upload_id = "up-1";
+             f.queue->abort_later(cancelled);
+             f.queue->settle_abort(cancelled, {cloud::AbortOutcome::Kind::Permanent, "AccessDenied (HTTP 403)"});
+         },
+         {},
+         "Failed",
+         {},
+         "Parts of 1 cancelled file are still in the bucket: the provider didn't remove them. Retry failed asks it "
+         "again.",
+         {},
+         3,
+         true,
+         "Cloud backup failed",
+         "1 file",
+         3},
         {"done",
          [](PanelFixture& f) {
              f.queue->enqueue({job("on", "a.mov")});
