@@ -181,8 +181,9 @@ private:
     bool closed_ = false;
 };
 
-// Candidates in the order they are tried: the "exiftool" folder beside the program, then "exiftool" on the
-// search path. Nothing of the machine the program was built on is looked at.
+// Candidates in the order they are tried: the "exiftool" folder beside the program, then the search path;
+// the program is "exiftool" there, "exiftool.exe" on Windows. Nothing of the machine the program was built
+// on is looked at.
 std::vector<ExifToolProgram> exiftool_candidates(const std::optional<std::filesystem::path>& executable);
 // The first candidate that passes: a path naming an existing file, or a bare name whose "-ver" exits 0.
 std::expected<ExifToolProgram, ExifToolError> locate_exiftool(std::span<const ExifToolProgram> candidates);

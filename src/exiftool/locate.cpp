@@ -40,10 +40,13 @@ bool passes(const ExifToolProgram& candidate) {
 }  // namespace
 
 std::vector<ExifToolProgram> exiftool_candidates(const std::optional<std::filesystem::path>& executable) {
+    // Named as this system names programs: exiftool.exe on Windows, where a file's name is looked for as
+    // it stands.
+    const std::filesystem::path program = platform::program_file_name("exiftool");
     std::vector<ExifToolProgram> candidates;
     if (executable && executable->has_parent_path())
-        candidates.push_back({executable->parent_path() / "exiftool" / "exiftool"});
-    candidates.push_back({"exiftool"});
+        candidates.push_back({executable->parent_path() / "exiftool" / program});
+    candidates.push_back({program});
     return candidates;
 }
 

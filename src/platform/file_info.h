@@ -20,6 +20,10 @@ struct FileInfo {
 };
 std::optional<FileInfo> file_info(const std::filesystem::path& path);
 
+// Whether the name leads to something that is not where the name stands: a link or junction, or, under
+// Wine, which shows a host's link as what it leads to, a name the system reaches by another path.
+bool leads_elsewhere(const std::filesystem::path& path);
+
 // Whether the entry itself is a regular file: not a folder, a link, a named pipe, a device node or a socket.
 bool is_plain_file(const std::filesystem::path& path);
 

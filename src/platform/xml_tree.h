@@ -1,6 +1,7 @@
 #pragma once
 // XML that comes from outside, read as a tree of elements by the system's XML reader (libxml2 on Linux,
-// XmlLite on Windows), never reaching the network.
+// XmlLite on Windows), never reaching the network. A document that declares a document type is no tree on
+// either system: what its entities would put in is never read as what the document says.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ struct XmlElement {
     }
 };
 
-// The root element; none when the bytes are not well-formed XML.
+// The root element; none when the bytes are not well-formed XML or declare a document type.
 std::optional<XmlElement> parse_xml(std::string_view bytes);
 
 }  // namespace reelwarden::platform

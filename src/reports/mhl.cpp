@@ -127,7 +127,7 @@ struct ChainState {
 std::expected<ChainState, std::string> parsed_chain(std::string bytes) {
     if (!base::text::is_valid_utf8(bytes)) return std::unexpected("it is not UTF-8 text");
     const auto root = platform::parse_xml(bytes);
-    if (!root) return std::unexpected("it is not well-formed XML");
+    if (!root) return std::unexpected("it is not well-formed XML, or it declares a document type");
     if (root->name != "ascmhldirectory")
         return std::unexpected(fmt::format("its root element is {}, not ascmhldirectory", root->name));
     if (!root->end_tag) return std::unexpected("its root element has no end tag");
@@ -143,14 +143,22 @@ std::expected<ChainState, std::string> parsed_chain(std::string bytes) {
     return chain;
 }
 
+// A history whose folder, chain or lock is a link: what it leads to is never written or set aside.
+MhlFailure link_refused(std::string_view name) {
+    return MhlFailure{fmt::format("{} is a symbolic link; not followed", name), true};
+}
+
 // Reads the chain; one that cannot be extended is set aside under a free name so nothing it holds is lost.
 // An empty one (left by a writer killed before its first chain) holds nothing and starts anew.
 std::expected<ChainState, MhlFailure> read_chain(const fs::path& folder) {
     const fs::path path = folder / base::path_from_utf8(chain_file);
-    const auto info = platform::file_info(path);
-    if (!info) return ChainState{};
-    if (info->symlink)
-        return std::unexpected(MhlFailure{fmt::format("{} is a symbolic link; not followed", chain_file), true});
+    // Wine shows no attributes of a named pipe, which opens all the same: only what opens as nothing is none.
+    if (!platform::file_info(path) && !platform::path_exists(path)) return ChainState{};
+    if (platform::leads_elsewhere(path)) return std::unexpected(link_refused(chain_file));
+    // A named pipe, a device or a folder is no chain to read or to move (Wine can move no named pipe): it is
+    // left for someone to mend, as a link is.
+    if (!platform::is_plain_file(path))
+        return std::unexpected(MhlFailure{fmt::format("{} is not a file; not read", chain_file), true});
     auto bytes = platform::read_whole_file(path);
     if (bytes && bytes->empty()) return ChainState{};
     auto chain = bytes ? parsed_chain(std::move(*bytes))
@@ -350,7 +358,9 @@ std::expected<MhlWritten, MhlFailure> write_ascmhl(const fs::path& root, const s
     // Through the platform layer, which names every path as it is: Windows' own resolution would write
     // the history of "Cam." into "Cam".
     const auto existing = platform::file_info(folder);
-    if (kept.empty() && !(existing && existing->directory && !existing->symlink)) return written;  // none to mend
+    const bool linked = existing && platform::leads_elsewhere(folder);
+    if (kept.empty() && !(existing && existing->directory && !linked)) return written;  // none to mend
+    if (linked) return std::unexpected(link_refused("ascmhl"));
     if (auto created = platform::create_folders(folder); !created)
         return std::unexpected(MhlFailure{created.error().text});
 
@@ -358,6 +368,10 @@ std::expected<MhlWritten, MhlFailure> write_ascmhl(const fs::path& root, const s
     // at a time, or a generation is lost. Where nothing can lock, the own temporary at least keeps each
     // replace whole.
     const fs::path chain = folder / base::path_from_utf8(chain_file);
+    if (const fs::path lock_file = platform::replace_lock_path(chain); platform::leads_elsewhere(lock_file)) {
+        if (kept.empty()) return written;  // nothing to add, so nothing refused
+        return std::unexpected(link_refused(base::utf8_path(lock_file.filename())));
+    }
     auto lock = platform::ReplaceLock::take(chain);
     if (!lock) {
         const auto lock_file = platform::file_info(platform::replace_lock_path(chain));

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "exiftool/worker.h"
+#include "platform/executable_path.h"
 #include "support/fake_exiftool.h"
 #include "support/test_support.h"
 
@@ -255,9 +256,10 @@ TEST(ExifToolLocate, BareNameMustAnswerItsVersion) {
 
 TEST(ExifToolLocate, NotFoundListsEveryCandidate) {
     // An installed program looks beside itself and on the search path, never into the build machine's folders.
-    const std::vector<ExifToolProgram> search_path_only{{"exiftool"}};
+    const std::filesystem::path program = platform::program_file_name("exiftool");
+    const std::vector<ExifToolProgram> search_path_only{{program}};
     EXPECT_EQ(exiftool_candidates(std::nullopt), search_path_only);
-    const std::vector<ExifToolProgram> beside{{"/opt/reelwarden/bin/exiftool/exiftool"}, {"exiftool"}};
+    const std::vector<ExifToolProgram> beside{{"/opt/reelwarden/bin/exiftool" / program}, {program}};
     EXPECT_EQ(exiftool_candidates(std::filesystem::path("/opt/reelwarden/bin/reelwarden")), beside);
 
     const std::vector<ExifToolProgram> none{{"/nonexistent/exiftool/exiftool"}, {"reelwarden-no-such-exiftool"}};
@@ -268,6 +270,24 @@ TEST(ExifToolLocate, NotFoundListsEveryCandidate) {
     EXPECT_EQ(exiftool_unavailable_notice(found.error()),
               "Metadata unavailable: exiftool not found (searched paths are in the log). "
               "Install ExifTool or put it next to the program.");
+}
+
+// ExifTool put in the "exiftool" folder beside the program, under the name this system gives programs
+// (exiftool.exe on Windows), is the one found and started.
+TEST(ExifToolLocate, TheFolderBesideTheProgramIsFoundAndStarts) {
+    TempDir dir;
+    const TempDir built;
+    const auto beside = dir / "exiftool" / platform::program_file_name("exiftool");
+    std::filesystem::create_directories(beside.parent_path());
+    std::filesystem::copy_file(rt::write_fake_exiftool(built), beside);
+    const auto found = locate_exiftool(exiftool_candidates(dir / platform::program_file_name("reelwarden")));
+    ASSERT_TRUE(found) << describe(found.error());
+    EXPECT_EQ(found->path, beside);
+    auto pool = ExifToolPool::start(*found, 1s);
+    ASSERT_TRUE(pool) << describe(pool.error());
+    EXPECT_EQ((*pool)->started_version(), "12.99");
+    pool->reset();
+    EXPECT_TRUE(no_children_left());
 }
 
 TEST(ExifToolCell, HoldsOnePoolSetOnce) {

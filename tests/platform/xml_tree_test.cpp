@@ -63,5 +63,15 @@ TEST(XmlTree, WhatIsNotWellFormedIsNoTree) {
     }
 }
 
+// Both systems refuse a document type, declared entities or none, so a document reads alike on both.
+TEST(XmlTree, ADocumentTypeMakesNoTree) {
+    for (const std::string_view bytes :
+         {"<!DOCTYPE a><a/>", "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY e \"x\">]>\n<a>&e;</a>\n",
+          "<!DOCTYPE a [<!ENTITY e \"x\">]><a b=\"&e;\"/>", "<!DOCTYPE a SYSTEM \"a.dtd\"><a/>"}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(parse_xml(bytes), std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace reelwarden::platform

@@ -13,13 +13,17 @@
 #include <thread>
 
 #include "base/utf8_path.h"
+#include "platform/file_io.h"
 #include "platform/process_id.h"
 #include "platform/xml_tree.h"
 #include "reports/mhl_history.h"
 #include "support/ascmhl_check.h"
+#include "support/folder_link.h"
 #include "support/test_support.h"
 #include "version.h"
 #ifndef _WIN32
+#include <sys/stat.h>
+
 #include "support/refusing_fs.h"
 #endif
 
@@ -318,14 +322,19 @@ TEST(AscMhl, DamagedChainIsSetAsideAndNumberingContinues) {
         {"not UTF-8", "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\xFF\xFE</ascmhldirectory>\n",
          "it is not UTF-8 text"},
         {"no closing tag", "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\n  </hashlist>\n",
-         "it is not well-formed XML"},
+         "it is not well-formed XML, or it declares a document type"},
         {"a closing tag in a comment only",
          "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\n  </hashlist>\n<!-- </ascmhldirectory> -->\n",
-         "it is not well-formed XML"},
+         "it is not well-formed XML, or it declares a document type"},
         {"a manifest in its place", "<hashlist version=\"2.0\"><hashes/></hashlist>\n",
          "its root element is hashlist, not ascmhldirectory"},
         {"an empty-element root", "<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\"/>\n",
          "its root element has no end tag"},
+        // Read alike on both systems: what its entities say is never taken for the chain's own text.
+        {"a document type with an entity",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE ascmhldirectory [<!ENTITY n \"9\">]>\n<ascmhldirectory>\n"
+         "  <hashlist sequencenr=\"&n;\">\n  </hashlist>\n</ascmhldirectory>\n",
+         "it is not well-formed XML, or it declares a document type"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -621,26 +630,71 @@ TEST(AscMhl, TemporariesOfAGoneWriterAreCleared) {
     for (const Case& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.cleared) << c.name;
 }
 
-// A history that can take no generation fails as closed, so the run counts it; a link is never followed.
-TEST(AscMhl, ALinkNamedAsTheChainOrItsLockIsRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << "making symbolic links needs a privilege Windows accounts lack by default";
-#else
-    for (const char* name : {"ascmhl_chain.xml", "ascmhl_chain.xml.lock"}) {
+// A history that can take no generation fails as closed, so the run counts it; a link is never followed, be
+// it the history's folder, its chain or the chain's lock, and what it leads to is neither written nor moved.
+// Under Wine the link is the host's, which Wine shows as what it leads to.
+TEST(AscMhl, ALinkAsTheHistoryFolderTheChainOrItsLockIsRefused) {
+    const std::string chain = "<ascmhldirectory>\n</ascmhldirectory>\n";
+    for (const char* name : {"ascmhl", "ascmhl/ascmhl_chain.xml", "ascmhl/ascmhl_chain.xml.lock"}) {
         SCOPED_TRACE(name);
         TempDir dir;
-        const fs::path folder = dir / "D/ascmhl";
-        write_file(dir / "elsewhere.xml", "<ascmhldirectory>\n</ascmhldirectory>\n");
-        fs::create_directories(folder);
-        fs::create_symlink(dir / "elsewhere.xml", folder / name);
+        const fs::path link = dir / "D" / name;
+        const bool is_folder = std::string_view(name) == "ascmhl";
+        const fs::path elsewhere = dir / (is_folder ? "elsewhere" : "elsewhere.xml");
+        if (is_folder)
+            write_file(elsewhere / "ascmhl_chain.xml", chain);
+        else
+            write_file(elsewhere, chain);
+        fs::create_directories(link.parent_path());
+        const reelwarden::testing::FolderLink made(elsewhere, link);
+        if (made.refused()) GTEST_SKIP() << *made.refused();
         auto written = write_ascmhl(dir / "D", {{"a.wav", 1, july_first, 1}}, generation_time);
         ASSERT_FALSE(written);
-        EXPECT_EQ(written.error(), (MhlFailure{std::string(name) + " is a symbolic link; not followed", true}));
-        EXPECT_EQ(read_file(dir / "elsewhere.xml"), "<ascmhldirectory>\n</ascmhldirectory>\n");
-        EXPECT_TRUE(fs::is_symlink(folder / name));
-        EXPECT_EQ(files_ending_in(folder, ".mhl"), std::multiset<std::string>{});
+        EXPECT_EQ(written.error(),
+                  (MhlFailure{base::utf8_path(link.filename()) + " is a symbolic link; not followed", true}));
+        if (is_folder) {
+            EXPECT_EQ(read_file(elsewhere / "ascmhl_chain.xml"), chain);
+            EXPECT_EQ(files_ending_in(elsewhere, ""), std::multiset<std::string>{"ascmhl_chain.xml"});
+        } else {
+            EXPECT_EQ(read_file(elsewhere), chain);
+            EXPECT_EQ(files_ending_in(link.parent_path(), ".mhl"), std::multiset<std::string>{});
+            EXPECT_FALSE(fs::exists(link.parent_path() / "ascmhl_chain.xml.damaged"));
+        }
+        // With nothing to add, nothing is refused and the link stays as it is.
+        written = write_ascmhl(dir / "D", {}, generation_time);
+        EXPECT_TRUE(written) << written.error().text;
     }
+}
+
+// A named pipe or a folder where the chain should be is no chain: on either build it is neither read (a
+// pipe would wait) nor moved, the history is closed until someone mends it, and no temporary is left.
+TEST(AscMhl, AChainThatIsNoFileIsRefusedAndLeavesNoTemporary) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+        TempDir dir;
+        const fs::path folder = dir / "D/ascmhl";
+        const fs::path chain = folder / "ascmhl_chain.xml";
+        fs::create_directories(pipe ? folder : chain);
+        if (pipe) {
+#ifdef _WIN32
+            if (!reelwarden::testing::running_under_wine())
+                GTEST_SKIP() << "named pipes in a folder are made under Wine";
+            const auto host = reelwarden::testing::host_name_of(chain);
+            ASSERT_TRUE(host);
+            ASSERT_EQ(reelwarden::testing::host_program("/usr/bin/mkfifo", {*host}), 0);
+#else
+            ASSERT_EQ(::mkfifo(chain.c_str(), 0644), 0);
 #endif
+        }
+        auto written = write_ascmhl(dir / "D", {{"x", 1, july_first, 1}}, generation_time);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), (MhlFailure{"ascmhl_chain.xml is not a file; not read", true}));
+        EXPECT_TRUE(platform::path_exists(chain));  // still there, as it was
+        EXPECT_FALSE(fs::exists(folder / "ascmhl_chain.xml.damaged"));
+        EXPECT_EQ(files_ending_in(folder, ".tmp"), std::multiset<std::string>{});
+        written = write_ascmhl(dir / "D", {}, generation_time);
+        EXPECT_TRUE(written) << written.error().text;
+    }
 }
 
 // Ingests that end at the same moment on one destination each add their generation: every manifest is in

@@ -41,4 +41,6 @@ std::optional<std::filesystem::path> find_on_search_path(const std::filesystem::
     }
 }
 
+std::filesystem::path program_file_name(std::string_view name) { return std::filesystem::path(name); }
+
 }  // namespace reelwarden::platform

@@ -29,6 +29,11 @@ std::optional<FileInfo> file_info(const std::filesystem::path& path) {
     return info_of(status);
 }
 
+bool leads_elsewhere(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 bool is_plain_file(const std::filesystem::path& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);

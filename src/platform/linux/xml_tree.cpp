@@ -15,7 +15,15 @@ struct EndTags {
     std::string_view bytes;
     xmlParserCtxtPtr context = nullptr;
     std::unordered_map<const xmlNode*, std::size_t> at;
+    bool document_type = false;
 };
+
+// A document type is met before anything it declares is used: the parse stops there.
+void internal_subset(void* user, const xmlChar*, const xmlChar*, const xmlChar*) {
+    const auto context = static_cast<xmlParserCtxtPtr>(user);
+    static_cast<EndTags*>(context->_private)->document_type = true;
+    xmlStopParser(context);
+}
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -70,11 +78,12 @@ std::optional<XmlElement> parse_xml(std::string_view bytes) {
     EndTags tags{.bytes = bytes, .context = context.get(), .at = {}};
     context->_private = &tags;
     context->sax->endElementNs = end_element;
+    context->sax->internalSubset = internal_subset;
     xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlParseDocument(context.get());
     const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(context->myDoc, &xmlFreeDoc);
     context->myDoc = nullptr;
-    if (!context->wellFormed) return std::nullopt;
+    if (!context->wellFormed || tags.document_type) return std::nullopt;
     const xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
     if (!root) return std::nullopt;
     return element_of(*root, tags);

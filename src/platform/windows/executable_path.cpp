@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/utf8_path.h"
+
 namespace reelwarden::platform {
 namespace {
 
@@ -58,6 +60,10 @@ std::optional<std::filesystem::path> find_on_search_path(const std::filesystem::
         if (length < buffer.size()) return std::filesystem::path(buffer.substr(0, length));
         buffer.resize(length);
     }
+}
+
+std::filesystem::path program_file_name(std::string_view name) {
+    return base::path_from_utf8(std::string(name) + ".exe");
 }
 
 }  // namespace reelwarden::platform

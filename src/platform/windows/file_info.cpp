@@ -4,6 +4,7 @@
 
 #include "base/utf8_path.h"
 #include "platform/file_io.h"
+#include "platform/path_within.h"
 #include "platform/windows/find_files.h"
 #include "platform/windows/win32.h"
 
@@ -18,6 +19,17 @@ std::optional<FileInfo> file_info(const std::filesystem::path& path) {
         .directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
         .symlink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
     };
+}
+
+bool leads_elsewhere(const std::filesystem::path& path) {
+    const auto info = file_info(path);
+    if (!info) return false;
+    if (info->symlink) return true;
+    const auto reached = reached_path(path);
+    const auto folder = reached_path(path.has_relative_path() ? path.parent_path() : path);
+    if (!reached || !folder) return false;  // a place the system cannot name is judged by its attributes
+    const std::filesystem::path own = *folder / path.filename();
+    return !(path_within(*reached, own) && path_within(own, *reached));
 }
 
 bool is_plain_file(const std::filesystem::path& path) {
