@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Reelwarden
+import "../controls/scroll_keys.js" as ScrollKeys
 
 // The selected entry: title, description, its components (or, for the toolkit, how it is licensed),
 // the licence text that scrolls in its box, and the note.
@@ -103,6 +104,13 @@ Item {
             contentHeight: licence_text.height + 32
             boundsBehavior: Flickable.StopAtBounds
             T.ScrollBar.vertical: ScrollBar {}
+            // A Tab stop that reads the text and scrolls it by keys.
+            activeFocusOnTab: true
+            Keys.onPressed: event => ScrollKeys.scroll(text_view, event, 40)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: "Licence text"
+            Accessible.description: licence_text.text
+            Accessible.focusable: true
             // a newly shown entry starts at its top
             Connections {
                 target: root.s
@@ -118,6 +126,11 @@ Item {
                 clip: false
                 text: root.s.detail_text
             }
+        }
+        Loader {
+            active: text_view.activeFocus
+            visible: active
+            sourceComponent: FocusRing { target: text_box; radius: 10 }
         }
     }
 

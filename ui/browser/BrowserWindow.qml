@@ -212,6 +212,7 @@ T.ApplicationWindow {
                     id: tab_strip
                     objectName: "tab_strip"
                     width: main_column.width
+                    onLeave_for_sheet: if (contact_sheet_area.item) contact_sheet_area.item.focus_grid()
                 }
                 Loader {
                     objectName: "empty_state"
@@ -224,6 +225,7 @@ T.ApplicationWindow {
                 }
                 // Bound to the row count only: opening, closing and switching tabs keep the same view.
                 Loader {
+                    id: contact_sheet_area
                     objectName: "contact_sheet_area"
                     active: BrowserWindowState.tabs.count > 0
                     visible: active

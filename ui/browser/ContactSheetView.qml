@@ -76,6 +76,7 @@ Rectangle {
         publish_columns()
         sync_visible_rows()
         created = true
+        shown_sheet = active_sheet()
         focus_grid()
         focus_heard = Window.window !== null && Window.window.active
     }
@@ -107,7 +108,41 @@ Rectangle {
     }
     Connections {
         target: BrowserWindowState
-        function onActive_tabChanged() { if (!root.tabs_have_keyboard) root.focus_grid() }
+        function onActive_tabChanged() {
+            root.leave_sheet()
+            if (!root.tabs_have_keyboard) root.focus_grid()
+        }
+    }
+
+    // One view serves every tab: each tab's scroll position is kept while another is shown, and given
+    // back, within its rows, once the controller has handed over the rows of the tab now shown.
+    property var sheet_positions: ({})
+    property int shown_sheet: -1
+    function active_sheet(): int {
+        const at = BrowserWindowState.active_tab
+        const tabs = BrowserWindowState.tabs
+        return at >= 0 && at < tabs.count ? tabs.get(at).sheet_id : -1
+    }
+    function leave_sheet() {
+        const next = active_sheet()
+        if (next === shown_sheet) return
+        const kept = {}
+        for (let at = 0; at < BrowserWindowState.tabs.count; ++at) {
+            const id = BrowserWindowState.tabs.get(at).sheet_id
+            if (id === shown_sheet) kept[id] = scrolled
+            else if (sheet_positions[id] !== undefined) kept[id] = sheet_positions[id]
+        }
+        sheet_positions = kept
+        shown_sheet = next
+        Qt.callLater(show_sheet_position)
+    }
+    function show_sheet_position() {
+        const position = sheet_positions[shown_sheet] ?? 0
+        const last = Math.max(0, list.count * pitch - grid_area.height)
+        // The view's own idea of its first row is stale once rows went from under it: it lays out
+        // anew from the top before it is placed.
+        list.positionViewAtBeginning()
+        list.contentY = Math.max(0, Math.min(position, last)) + list.originY
     }
 
     // A control that goes away with the keyboard (a toolbar button disabled by its own press) hands

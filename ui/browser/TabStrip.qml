@@ -6,11 +6,14 @@ import Reelwarden
 // scroll sideways when they do not fit, and the active one is brought into view whenever it
 // changes; the cloud-backup chip stands at the right end, outside the scrolled part. For the keyboard
 // the tabs are one tab bar, a single Tab stop on the active tab: Left and Right choose the tab beside
-// it, Home and End the first and the last, and the keyboard goes with the choice.
+// it, Home and End the first and the last, and the keyboard goes with the choice; Space, Return and
+// Escape hand the keyboard to the contact sheet the tab shows.
 Rectangle {
     id: root
     readonly property alias list: strip
     readonly property bool has_keyboard: strip.activeFocus
+    // Space, Return or Escape on the active tab: the keyboard goes on to its contact sheet.
+    signal leave_for_sheet()
 
     height: 48
     color: Theme.window_background
@@ -47,6 +50,10 @@ Rectangle {
         }
         return -1
     }
+    function leaves_for_sheet(event): bool {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.ShiftModifier)) return false
+        return [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter, Qt.Key_Escape].includes(event.key)
+    }
 
     ListView {
         id: strip
@@ -59,6 +66,8 @@ Rectangle {
         rightMargin: chip.active ? 4 : 12
         spacing: 4
         boundsBehavior: Flickable.StopAtBounds
+        // The tabs' own keys choose a tab; the view's would move the keyboard alone, to a tab not shown.
+        keyNavigationEnabled: false
         model: BrowserWindowState.tabs
         Accessible.role: Accessible.PageTabList
         Accessible.name: "Folders"
@@ -86,6 +95,12 @@ Rectangle {
             onClose_clicked: BrowserWindowState.close_tab(index)
             onReveal_clicked: BrowserWindowState.reveal_tab_folder(index)
             onTab_key: event => {
+                if (root.leaves_for_sheet(event)) {
+                    event.accepted = true
+                    if (!active) BrowserWindowState.select_tab(index)
+                    root.leave_for_sheet()
+                    return
+                }
                 const chosen = root.tab_for_key(index, event)
                 if (chosen < 0) return
                 event.accepted = true

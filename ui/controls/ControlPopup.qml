@@ -4,7 +4,8 @@ import Reelwarden
 
 // The program's own popup on the shared panel: a click outside or Escape closes it. It takes the
 // keyboard focus while open and gives it back when it closes: to `opener` when that is a focus
-// stop, else to the item that had the focus before. Assistive technology names it by `title`.
+// stop, else to the item that had the focus before; should that one be disabled or hidden by then (by
+// what was chosen in the popup), to the next control after it. Assistive technology names it by `title`.
 T.Popup {
     id: root
     property Item opener
@@ -20,6 +21,21 @@ T.Popup {
     onClosed: {
         const back = opener && opener.activeFocusOnTab && opener.enabled ? opener : focus_before
         focus_before = null
-        if (back) back.forceActiveFocus(Qt.OtherFocusReason)
+        if (!back) return
+        back.forceActiveFocus(Qt.OtherFocusReason)
+        Qt.callLater(() => next_after_gone(back))
+    }
+    // The choice made may disable its opener only once the host has acted on it.
+    function usable(item: Item): bool { return item.visible && item.enabled }
+    function next_after_gone(back: Item) {
+        if (!back || usable(back)) return
+        const window = back.Window.window
+        if (window && window.activeFocusItem !== back && window.activeFocusItem !== window.contentItem) return
+        for (let next = back.nextItemInFocusChain(true); next && next !== back; next = next.nextItemInFocusChain(true)) {
+            if (usable(next)) {
+                next.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
     }
 }

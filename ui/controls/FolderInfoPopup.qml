@@ -9,6 +9,8 @@ ControlPopup {
     property string path
     signal reveal_clicked()
     title: "Folder"
+    // Its one control has the keyboard from the start.
+    onOpened: reveal_button.forceActiveFocus(Qt.TabFocusReason)
 
     x: 0
     y: 36
@@ -40,6 +42,7 @@ ControlPopup {
             width: 456
             height: 32
             PushButton {
+                id: reveal_button
                 objectName: "reveal_button"
                 width: Math.max(min_width, Math.min(implicitWidth, 456))
                 text: DesktopWords.show_in_file_manager

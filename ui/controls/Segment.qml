@@ -15,9 +15,12 @@ Rectangle {
     color: selected ? Theme.surface_pressed : area.containsMouse ? Theme.surface_hover : "transparent"
     activeFocusOnTab: true
     Keys.onPressed: event => { if (Activation.activates(event)) root.activated() }
-    Accessible.role: Accessible.PageTab
+    // One of a few exclusive choices, read as the radio button it acts as: which one is chosen is its
+    // checked state.
+    Accessible.role: Accessible.RadioButton
     Accessible.name: text
-    Accessible.selected: selected
+    Accessible.checkable: true
+    Accessible.checked: selected
     Accessible.onPressAction: root.activated()
 
     RegularLabel {

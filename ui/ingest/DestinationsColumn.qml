@@ -13,11 +13,11 @@ Item {
     readonly property alias primary_menu: primary_menus.menu
     readonly property alias backup_menu: backup_menus.menu
 
-    function open_primary_menu(x: real, y: real) {
-        primary_menus.open(primary_menu, primary_slot, x, y)
+    function open_primary_menu(x: real, y: real, opener) {
+        primary_menus.open(primary_menu, primary_slot, x, y, opener)
     }
-    function open_backup_menu(x: real, y: real) {
-        backup_menus.open(backup_menu, backup_slot, x, y)
+    function open_backup_menu(x: real, y: real, opener) {
+        backup_menus.open(backup_menu, backup_slot, x, y, opener)
     }
 
     CardMenus { id: primary_menus }
@@ -86,7 +86,7 @@ Item {
                 anchors.fill: parent
                 acceptedButtons: Qt.RightButton
                 enabled: IngestWindowState.has_primary
-                onPressed: mouse => root.open_primary_menu(mouse.x, mouse.y)
+                onPressed: mouse => root.open_primary_menu(mouse.x, mouse.y, null)
             }
             Loader {
                 objectName: "DestinationOptionsButton"
@@ -95,9 +95,10 @@ Item {
                 x: primary_slot.width - 36
                 y: 12
                 sourceComponent: IconButton {
+                    id: destination_options
                     icon: "menu"
                     label: "Destination options"
-                    onClicked: root.open_primary_menu(primary_slot.width - 252, 40)
+                    onClicked: root.open_primary_menu(primary_slot.width - 252, 40, destination_options)
                 }
             }
         }
@@ -150,7 +151,7 @@ Item {
                 anchors.fill: parent
                 acceptedButtons: Qt.RightButton
                 enabled: IngestWindowState.has_backup
-                onPressed: mouse => root.open_backup_menu(mouse.x, mouse.y)
+                onPressed: mouse => root.open_backup_menu(mouse.x, mouse.y, null)
             }
             Loader {
                 objectName: "BackupOptionsButton"
@@ -159,9 +160,10 @@ Item {
                 x: backup_slot.width - 36
                 y: 12
                 sourceComponent: IconButton {
+                    id: backup_options
                     icon: "menu"
                     label: "Backup options"
-                    onClicked: root.open_backup_menu(backup_slot.width - 252, 40)
+                    onClicked: root.open_backup_menu(backup_slot.width - 252, 40, backup_options)
                 }
             }
         }

@@ -13,8 +13,8 @@ Item {
     readonly property alias menu: menus.menu
 
     // Opens the source card's menu at a point of the slot; a menu still open goes first.
-    function open_menu(x: real, y: real) {
-        menus.open(source_menu, slot, x, y)
+    function open_menu(x: real, y: real, opener) {
+        menus.open(source_menu, slot, x, y, opener)
     }
 
     CardMenus { id: menus }
@@ -66,7 +66,7 @@ Item {
                 anchors.fill: parent
                 acceptedButtons: Qt.RightButton
                 enabled: IngestWindowState.has_source
-                onPressed: mouse => root.open_menu(mouse.x, mouse.y)
+                onPressed: mouse => root.open_menu(mouse.x, mouse.y, null)
             }
             Loader {
                 objectName: "SourceOptionsButton"
@@ -75,9 +75,10 @@ Item {
                 x: slot.width - 36
                 y: 12
                 sourceComponent: IconButton {
+                    id: source_options
                     icon: "menu"
                     label: "Source options"
-                    onClicked: root.open_menu(slot.width - 36, 40)
+                    onClicked: root.open_menu(slot.width - 36, 40, source_options)
                 }
             }
             Loader {

@@ -29,6 +29,13 @@ Window {
     // The window opens with the keyboard on its first control, and a control that goes with the
     // keyboard (a page made afresh) hands it back.
     KeyScopeKeeper { scope: scope }
+    // Each showing puts the keyboard on the tab of the page it opens on (a page asked for by name, as
+    // "Preferences › Metadata" asks), once the keeper has done its part.
+    onVisibleChanged: if (visible) Qt.callLater(window.focus_page_tab)
+    function focus_page_tab() {
+        const tab = page_tabs.itemAt(PreferencesWindowState.selected_page)
+        if (tab && window.visible) tab.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     FocusScope {
         id: scope
@@ -65,6 +72,7 @@ Window {
                 T.ScrollBar.horizontal: ScrollBar {}
                 FocusInView { flickable: page_bar; content: page_bar.contentItem }
                 Repeater {
+                    id: page_tabs
                     model: PreferencesWindowState.page_names
                     PrefsPageTab {
                         required property int index

@@ -120,6 +120,26 @@ TestCase {
         }
     }
 
+    // The licence text is a Tab stop that reads it and scrolls by keys, back to its top for the next entry.
+    function test_the_licence_text_scrolls_by_keys() {
+        state.detail_text = Array.from({ length: 400 }, (_, i) => "Line " + i).join("\n")
+        const box = part("text_box")
+        const text = box.children[0]
+        tryVerify(() => text.contentHeight > 2 * text.height)
+        compare([text.activeFocusOnTab, text.Accessible.name, text.Accessible.description],
+                [true, "Licence text", state.detail_text])
+        text.forceActiveFocus(Qt.TabFocusReason)
+        const bottom = text.contentHeight - text.height
+        for (const [key, y] of [[Qt.Key_Down, 40], [Qt.Key_PageDown, 40 + text.height], [Qt.Key_Up, text.height],
+                                [Qt.Key_End, bottom], [Qt.Key_Down, bottom], [Qt.Key_Home, 0], [Qt.Key_Up, 0]]) {
+            keyClick(key)
+            compare(text.contentY, y, "key " + key)
+        }
+        keyClick(Qt.Key_End)
+        state.detail_text = "another"
+        compare(text.contentY, 0)
+    }
+
     function test_a_click_selects_through_the_state() {
         Fixture.set_rows([{ id: "app", name: "Reelwarden 1.4.0", licence: "MIT", heading: "Application" }])
         const entry = findChild(view, "licence_entry_0")

@@ -15,6 +15,7 @@
 #include "support/call_record.h"
 #include "ui/accessibility.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
 #include "ui/browser/cell_playback_state.h"
 #include "ui/browser/cell_row_model.h"
 #include "ui/cell_data.h"
@@ -66,6 +67,18 @@ public:
             models.append(new ui::browser::CellRowModel(cells));
         }
         ui::window_global<ui::browser::BrowserState>(engine_).rows()->set_rows(models);
+    }
+
+    // The window's folder tabs, one per sheet id, and the one shown, as the controller writes them: the
+    // tabs first, then the active tab.
+    Q_INVOKABLE void show_tab(const QVariantList& sheet_ids, int active) const {
+        std::vector<ui::browser::TabRow> tabs;
+        for (const QVariant& id : sheet_ids)
+            tabs.push_back(
+                {QStringLiteral("/srv/%1").arg(id.toInt()), QStringLiteral("Sheet %1").arg(id.toInt()), id.toInt(), 0});
+        auto& window = ui::window_global<ui::browser::BrowserWindowState>(engine_);
+        window.tabs().set_rows(std::move(tabs));
+        window.set_active_tab(active);
     }
 
     // What the browser controller asks once the loupe is put away.

@@ -140,6 +140,49 @@ TestCase {
         compare(list_of(view).contentY, 0)
     }
 
+    // The row under the top of the view, or -1 with none drawn there.
+    function row_at_top(list) {
+        return list.indexAt(10, list.contentY + 10)
+    }
+    function test_each_tab_shows_its_rows_at_its_own_place() {
+        Fixture.show_tab([1, 2], 0)
+        Fixture.set_rows(one_cell_rows(50))
+        const view = make_grid(400, 484)  // two rows of 242 fit
+        const list = list_of(view)
+        tryCompare(list, "count", 50)
+        list.contentY = 40 * 242
+        compare(row_at_top(list), 40)
+
+        // As the controller switches: the active tab first, then the new tab's rows.
+        Fixture.show_tab([1, 2], 1)
+        Fixture.set_rows(one_cell_rows(9))
+        tryCompare(view, "scrolled", 0)
+        tryVerify(() => row_at_top(list) === 0, 5000, "the new tab's first rows are drawn")
+        list.contentY = list.originY + 3 * 242
+
+        Fixture.show_tab([1, 2], 0)
+        Fixture.set_rows(one_cell_rows(50))
+        tryCompare(view, "scrolled", 40 * 242)
+        tryVerify(() => row_at_top(list) === 40, 5000, "the first tab comes back where it was")
+
+        Fixture.show_tab([1, 2], 1)
+        Fixture.set_rows(one_cell_rows(9))
+        tryCompare(view, "scrolled", 3 * 242)
+        tryVerify(() => row_at_top(list) === 3)
+
+        // A tab whose rows are fewer when it comes back (filtered meanwhile) shows its last rows.
+        Fixture.show_tab([1, 2], 0)
+        Fixture.set_rows(one_cell_rows(12))
+        tryCompare(view, "scrolled", 12 * 242 - 484)
+        tryVerify(() => row_at_top(list) === 10)
+
+        // Tabs opened or closed beside it keep the sheet where it is.
+        list.contentY = list.originY + 5 * 242
+        Fixture.show_tab([3, 1, 2], 1)
+        wait(50)
+        compare(view.scrolled, 5 * 242)
+    }
+
     function test_the_view_takes_the_keyboard_data() {
         return [{ tag: "when another tab is chosen", ask: () => { BrowserWindowState.active_tab += 1 } },
                 { tag: "when the loupe is put away", ask: () => Fixture.ask_for_grid_focus() }]

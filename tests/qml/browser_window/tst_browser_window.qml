@@ -483,6 +483,31 @@ TestCase {
         compare(win.activeFocusItem, findChild(tab(2), "info_button"))
         Fixture.key(win, "Right")
         compare(requests(), [], "a button's keys are its own")
+        compare(win.activeFocusItem, findChild(tab(2), "info_button"), "and the keyboard stays on it")
+
+        BrowserWindowState.active_tab = 0
+        tab(0).forceActiveFocus(Qt.TabFocusReason)
+        Fixture.key(win, "Tab")
+        for (const key of ["Right", "Left", "End"]) {
+            Fixture.clear()
+            Fixture.key(win, key)
+            compare([win.activeFocusItem, requests()], [findChild(tab(0), "info_button"), []],
+                    key + " on a tab's button moves the keyboard to no tab that is not shown")
+        }
+    }
+
+    function test_space_return_and_escape_on_a_tab_go_to_its_sheet_data() {
+        return [{ tag: "Space", key: "Space" }, { tag: "Return", key: "Return" }, { tag: "Enter", key: "Enter" },
+                { tag: "Escape", key: "Escape" }]
+    }
+    function test_space_return_and_escape_on_a_tab_go_to_its_sheet(data) {
+        Fixture.set_tabs(tabs(3))
+        BrowserWindowState.active_tab = 1
+        tab(1).forceActiveFocus(Qt.TabFocusReason)
+        Fixture.clear()
+        Fixture.key(win, data.key)
+        verify(holds_keyboard(grid()), "the contact sheet has the keyboard")
+        compare(requests(), [], "the tab shown stays")
     }
 
     function test_ctrl_page_keys_go_round_the_tabs_from_anywhere() {

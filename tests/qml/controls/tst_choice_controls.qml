@@ -102,8 +102,8 @@ TestCase {
         verify(Qt.colorEqual(segment(segmented, 0).color, "#00000000"))
         compare(segment(segmented, 1).children[0].font.weight, 600)
         compare(segment(segmented, 0).children[0].font.weight, 400)
-        compare(segment(segmented, 1).Accessible.role, Accessible.PageTab)
-        compare(segment(segmented, 1).Accessible.selected, true)
+        compare(segment(segmented, 1).Accessible.role, Accessible.RadioButton)
+        compare([segment(segmented, 1).Accessible.checked, segment(segmented, 0).Accessible.checked], [true, false])
     }
 
     function test_no_segment_selected_outside_the_range() {

@@ -269,4 +269,29 @@ IngestWindowCase {
         tryVerify(() => menu !== null && menu.opened)
         compare([menu.x, menu.y], [data.menu_x(slot.width), 40])
     }
+
+    // From the keyboard an options button's menu opens on its first entry, and gives the keyboard back
+    // to the button when it closes.
+    function test_options_menus_hold_the_keyboard_from_their_first_entry_data() {
+        return test_options_buttons_open_the_menus_below_them_data()
+    }
+    function test_options_menus_hold_the_keyboard_from_their_first_entry(data) {
+        const values = {}
+        values[data.has] = true
+        state(values)
+        const button = part(data.button).item
+        for (let round = 0; round < 2; ++round) {
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            const menu = part(data.column)[data.menu]
+            tryVerify(() => menu !== null && menu.opened)
+            let first = null
+            for (let i = 0; i < menu.count && !first; ++i)
+                if (menu.itemAt(i).shown && menu.itemAt(i).enabled && menu.itemAt(i).text !== undefined) first = menu.itemAt(i)
+            tryVerify(() => first.activeFocus, 1000, "the first entry has the keyboard")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !menu.visible)
+            tryVerify(() => button.activeFocus, 1000, "the button has the keyboard back, round " + round)
+        }
+    }
 }

@@ -82,6 +82,21 @@ TestCase {
         compare(DialogFixture.calls, ["close", "done", "close"])
     }
 
+    // Escape is a "Cancel" wherever the keyboard is, and a field's typing stays its own.
+    function test_escape_cancels_from_any_control_data() {
+        return [{ tag: "the first field", holder: () => findChild(rows()[0], "field") },
+                { tag: "the last field", holder: () => findChild(rows()[5], "field") },
+                { tag: "OK", holder: () => findChild(dialog.contentItem, "ok_button") }]
+    }
+    function test_escape_cancels_from_any_control(data) {
+        tryVerify(() => findChild(findChild(rows()[0], "field"), "input").activeFocus)
+        const holder = data.holder()
+        if (holder.focus_at) holder.focus_at(0)
+        else holder.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Escape)
+        compare(DialogFixture.calls, ["close"])
+    }
+
     // At its own height nothing scrolls; on a screen too short for it (scale 2 on 1280 × 800) the
     // buttons stay whole in the window and the rows scroll, to the field that takes the keyboard too.
     function test_the_buttons_stay_in_a_short_window_data() {

@@ -158,6 +158,19 @@ TestCase {
         tryVerify(() => part("PageTab0").mapToItem(bar, 0, 0).x >= 0)
     }
 
+    // Opened on a page (as "Preferences › Metadata" opens it), the window has the keyboard on that page's tab.
+    function test_opened_on_a_page_its_tab_has_the_keyboard_data() {
+        return [{ tag: "General", page: 0 }, { tag: "Metadata", page: 4 }, { tag: "Colour profiles", page: 7 }]
+    }
+    function test_opened_on_a_page_its_tab_has_the_keyboard(data) {
+        window.hide()
+        part("PageTab1").forceActiveFocus(Qt.TabFocusReason)
+        state.selected_page = data.page
+        window.show()
+        activate()
+        tryVerify(() => part("PageTab" + data.page).activeFocus, 2000, "the tab of the page shown")
+    }
+
     // Tabbing to a control outside the shown part of a page scrolls the page to it.
     function test_the_page_follows_the_keyboard() {
         shrink()
