@@ -41,7 +41,7 @@ Window {
     // presses the button that shows the focus.
     KeyScopeKeeper { scope: keys }
 
-    Item {
+    FocusScope {
         id: keys
         anchors.fill: parent
         focus: true
@@ -105,16 +105,23 @@ Window {
             y: root.height - 24 - 32
             spacing: 8
 
+            // The button that opens with the keyboard reads the message with it, which the texts above,
+            // no Tab stops, never would.
             PushButton {
                 objectName: "cancel_button"
                 visible: root.confirms
+                enabled: root.confirms
+                focus: root.confirms
                 text: "Cancel"
+                Accessible.description: root.confirms ? root.message : ""
                 onClicked: root.answered(2)
             }
             PushButton {
                 objectName: "confirm_button"
                 kind: "primary"
+                focus: !root.confirms
                 text: root.confirms ? root.confirm_label : "OK"
+                Accessible.description: root.confirms ? "" : root.message
                 onClicked: root.answered(root.confirms ? 1 : 0)
             }
         }

@@ -1,5 +1,6 @@
 #include "ui/shell/message_dialog.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
@@ -74,6 +75,10 @@ TEST(MessageDialog, ConfirmationIsAnsweredByItsButtonsEscapeAndClosing) {
             EXPECT_EQ(dialog->property("confirm_label").toString(), QStringLiteral("Remove"));
             EXPECT_EQ(dialog->property("level").toInt(), MessageLevel::Warning);
             ASSERT_TRUE(testing::process_until([&] { return dialog->isExposed(); }));
+            EXPECT_TRUE(testing::process_until([&] {
+                const QQuickItem* holder = dialog->activeFocusItem();
+                return holder && holder->objectName() == QStringLiteral("cancel_button");
+            })) << "it opens with the keyboard on Cancel";
             EXPECT_TRUE(answers.empty());
             c.answer(*dialog);
             EXPECT_TRUE(testing::process_until([&] { return dialog.isNull(); })) << "the dialog is let go";
@@ -95,6 +100,15 @@ TEST(MessageDialog, PlainMessageHasOkAloneAndAnswersOk) {
         auto* cancel = dialog->findChild<QQuickItem*>(QStringLiteral("cancel_button"));
         ASSERT_NE(cancel, nullptr);
         EXPECT_FALSE(cancel->isVisible());
+        EXPECT_FALSE(cancel->isEnabled()) << "the hidden Cancel takes no keyboard";
+        // OK opens with the keyboard and reads the message with its name.
+        auto* ok = dialog->findChild<QQuickItem*>(QStringLiteral("confirm_button"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(testing::process_until([&] { return dialog->activeFocusItem() == ok; }));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(ok);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("OK"));
+        EXPECT_EQ(read->text(QAccessible::Description).toStdString(), message.text);
         click(*dialog, "confirm_button");
         EXPECT_TRUE(testing::process_until([&] { return dialog.isNull(); }));
     });
