@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto decimal = exiftool::parse_decimal(value)) {
             fuzz::expect(std::isfinite(*decimal), "a decimal number is a finite number");
             (void)base::hms_text(*decimal);
-            (void)exiftool::fps_text(static_cast<float>(*decimal));
         }
         (void)exiftool::parse_image_size(value);
         const nlohmann::json tags{{"Value", std::string(value)}};

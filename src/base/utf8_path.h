@@ -59,16 +59,6 @@ inline std::string utf8_path(const std::filesystem::path& path) {
     }
 }
 
-// utf8_path with '/' between the components, as on Linux.
-inline std::string generic_utf8_path(const std::filesystem::path& path) {
-    if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {
-        bool exact = true;
-        return utf8_path_detail::from_utf16(path.generic_wstring(), exact);
-    } else {
-        return path.generic_string();
-    }
-}
-
 // Windows names are UTF-16, which bytes that are not UTF-8 cannot become: there they are replaced by U+FFFD.
 inline std::filesystem::path path_from_utf8(std::string_view text) {
     if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {

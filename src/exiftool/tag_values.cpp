@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "base/text.h"
@@ -71,12 +70,6 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> parse_image_size(std::str
     const auto height = parse_u32(pieces[1]);
     if (!width || !height) return std::nullopt;
     return std::pair{*width, *height};
-}
-
-std::string fps_text(float rate) {
-    const float rounded = std::round(rate * 10.0f) / 10.0f;
-    if (rounded == std::trunc(rounded)) return fmt::format("{:.0f}", rounded);
-    return fmt::format("{:.1f}", rounded);
 }
 
 std::optional<std::string> decode_base64(std::string_view text) {

@@ -1,5 +1,5 @@
 #pragma once
-// Small readers of ExifTool tag objects and the value texts the contact sheets show.
+// Small readers of ExifTool tag objects and of the value texts in them.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +17,6 @@ std::optional<std::string> json_map_get_string(const nlohmann::json& tags, std::
 
 // "1920x1080" or "1920 1080": the first two pieces between white space and lower-case "x".
 std::optional<std::pair<std::uint32_t, std::uint32_t>> parse_image_size(std::string_view text);
-// Frames per second to one decimal, without it when whole: 25, 24 (23.976), 59.9 (59.94), 12.5.
-std::string fps_text(float rate);
 
 // The bytes of base64 text (the standard alphabet, "=" padding); none for anything else.
 std::optional<std::string> decode_base64(std::string_view text);

@@ -25,15 +25,10 @@ std::string sanitize_name_part(std::string_view name) {
 
 namespace {
 
-enum class NameForm : std::uint8_t { display, escaped, bytes };
+enum class NameForm : std::uint8_t { escaped, bytes };
 
 std::string component_text(const fs::path& component, NameForm form) {
-    switch (form) {
-        case NameForm::display: return base::display_path(component);
-        case NameForm::escaped: return base::escaped_path(component);
-        case NameForm::bytes: break;
-    }
-    return base::utf8_path(component);
+    return form == NameForm::escaped ? base::escaped_path(component) : base::utf8_path(component);
 }
 
 std::optional<std::string> relative_path(const fs::path& root, const fs::path& path, NameForm form) {
@@ -54,10 +49,6 @@ std::optional<std::string> relative_path(const fs::path& root, const fs::path& p
 }
 
 }  // namespace
-
-std::optional<std::string> relative_path_string(const fs::path& root, const fs::path& path) {
-    return relative_path(root, path, NameForm::display);
-}
 
 std::optional<std::string> relative_path_escaped(const fs::path& root, const fs::path& path) {
     return relative_path(root, path, NameForm::escaped);

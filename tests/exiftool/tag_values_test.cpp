@@ -94,14 +94,3 @@ TEST(TagValues, Base64) {
         EXPECT_EQ(decode_base64(c.text), c.bytes);
     }
 }
-
-TEST(TagValues, FrameRateTexts) {
-    struct Case {
-        float rate;
-        std::string_view text;
-    };
-    for (const Case& c : {Case{25, "25"}, Case{23.976f, "24"}, Case{29.97f, "30"}, Case{59.94f, "59.9"},
-                          Case{12.5f, "12.5"}, Case{0, "0"}})
-        EXPECT_EQ(fps_text(c.rate), c.text) << c.rate;
-}
-

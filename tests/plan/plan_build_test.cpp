@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "base/utf8_path.h"
 #include "plan/glob.h"
 #include "plan/plan.h"
 #include "platform/file_info.h"
 #include "platform/file_names.h"
+#include "support/generic_path.h"
 #include "support/plan_fixture.h"
 
 namespace reelwarden::plan {
@@ -27,14 +27,14 @@ Targets targets(const std::vector<PlannedFile>& list, const std::filesystem::pat
     Targets out;
     for (const PlannedFile& file : list)
         out.push_back((file.already_there ? "=" : "") +
-                      base::generic_utf8_path(file.dest_path.lexically_relative(root)));
+                      reelwarden::testing::generic_utf8_path(file.dest_path.lexically_relative(root)));
     return out;
 }
 
 Targets sidecars(const std::vector<PlannedFile>& list, const std::filesystem::path& root) {
     Targets out;
     for (const PlannedFile& file : list)
-        out.push_back(base::generic_utf8_path(file.sidecar_path.lexically_relative(root)));
+        out.push_back(reelwarden::testing::generic_utf8_path(file.sidecar_path.lexically_relative(root)));
     return out;
 }
 
@@ -42,7 +42,8 @@ Targets sidecars(const std::vector<PlannedFile>& list, const std::filesystem::pa
 Targets files_below(const std::filesystem::path& root) {
     Targets out;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) out.push_back(base::generic_utf8_path(entry.path().lexically_relative(root)));
+        if (entry.is_regular_file())
+            out.push_back(reelwarden::testing::generic_utf8_path(entry.path().lexically_relative(root)));
     std::sort(out.begin(), out.end());
     return out;
 }
