@@ -1,7 +1,6 @@
 #include "base/logging.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <mutex>
 #include <unistd.h>
@@ -11,6 +10,9 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+
+#include "base/calendar.h"
+#include "base/text.h"
 
 namespace reelwarden::base::logging {
 namespace fs = std::filesystem;
@@ -42,10 +44,8 @@ std::optional<level_enum> parse_level(std::string_view word) {
     static const std::pair<std::string_view, level_enum> names[] = {
         {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug}, {"info", spdlog::level::info},
         {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"off", spdlog::level::off}};
-    std::string lower(word);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& [name, level] : names)
-        if (lower == name) return level;
+        if (text::equal_ignoring_ascii_case(word, name)) return level;
     return std::nullopt;
 }
 
@@ -141,11 +141,9 @@ level_enum level_for(std::string_view filter, std::string_view target) {
 
 std::string format_record(std::chrono::system_clock::time_point time, level_enum level, std::string_view target,
                           std::string_view message, bool colour) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    const CalendarTime utc = utc_calendar_time(time);
+    const std::string stamp = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", utc.year, utc.month, utc.day,
+                                          utc.hour, utc.minute, utc.second);
     std::string text;
     text.reserve(message.size() + 48);
     const std::string padded = fmt::format("{:<5}", level_name(level));

@@ -17,4 +17,7 @@ std::string_view trim_start(std::string_view text);
 std::string_view trim_end(std::string_view text);
 // Equal when ASCII letters are compared without regard to case and every other byte exactly.
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
+// The text with its ASCII letters in lower or in upper case; every other byte stays as it is.
+std::string ascii_lower(std::string_view text);
+std::string ascii_upper(std::string_view text);
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/path_text.h"
+#include "base/text.h"
 
 namespace reelwarden::browser_window {
 
@@ -14,15 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ascii_lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
-
 // "<at least one character>.xmp" in any ASCII case.
 bool is_sidecar_name(const std::string& name) {
-    return name.size() > 4 && ascii_lower(name.substr(name.size() - 4)) == ".xmp";
+    return name.size() > 4 &&
+           base::text::equal_ignoring_ascii_case(std::string_view(name).substr(name.size() - 4), ".xmp");
 }
 
 bool contains_path(const std::vector<fs::path>& paths, const fs::path& path) {
@@ -30,9 +26,9 @@ bool contains_path(const std::vector<fs::path>& paths, const fs::path& path) {
 }
 
 bool contains_text_ignoring_case(const std::vector<fs::path>& paths, const fs::path& path) {
-    const std::string wanted = ascii_lower(path.string());
-    return std::any_of(paths.begin(), paths.end(),
-                       [&](const fs::path& p) { return ascii_lower(p.string()) == wanted; });
+    return std::any_of(paths.begin(), paths.end(), [&](const fs::path& p) {
+        return base::text::equal_ignoring_ascii_case(p.string(), path.string());
+    });
 }
 
 }  // namespace

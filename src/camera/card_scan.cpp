@@ -20,15 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ascii_lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 bool is_sidecar_candidate(const fs::path& name) {
     if (base::media_kind_of_path(name)) return false;
-    const std::string extension = ascii_lower(plan::split_file_name(base::utf8_path(name.filename())).ext);
+    const std::string extension = base::text::ascii_lower(plan::split_file_name(base::utf8_path(name.filename())).ext);
     return extension == "amf" || extension == "sidecar";
 }
 

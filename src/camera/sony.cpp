@@ -6,19 +6,11 @@
 
 #include "base/logging.h"
 #include "base/media_kind.h"
+#include "base/text.h"
 #include "base/utf8_path.h"
 #include "plan/plan.h"
 
 namespace reelwarden::camera {
-namespace {
-
-std::string ascii_upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-}  // namespace
 
 std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem::path& folder, CardScan& scan,
                                                            std::size_t first_new) {
@@ -31,11 +23,11 @@ std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem
     };
     std::vector<Listed> listed;
     for (const auto& entry : *listing)
-        if (entry) listed.push_back({ascii_upper(entry->name), entry->path});
+        if (entry) listed.push_back({base::text::ascii_upper(entry->name), entry->path});
 
     const std::size_t last_new = files.size();
     for (std::size_t i = first_new; i < last_new; ++i) {
-        const std::string expected = ascii_upper(files[i].stem) + "M01.XML";
+        const std::string expected = base::text::ascii_upper(files[i].stem) + "M01.XML";
         const auto sidecar = std::find_if(listed.begin(), listed.end(),
                                           [&](const Listed& entry) { return entry.upper_name == expected; });
         if (sidecar == listed.end()) continue;
@@ -58,10 +50,12 @@ std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem
     std::set<std::string> sidecar_names;
     for (const Listed& entry : listed)
         if (base::media_kind_of_path(entry.path.filename()))
-            sidecar_names.insert(ascii_upper(plan::split_file_name(base::utf8_path(entry.path.filename())).stem) +
-                                 "M01.XML");
+            sidecar_names.insert(
+                base::text::ascii_upper(plan::split_file_name(base::utf8_path(entry.path.filename())).stem) +
+                "M01.XML");
     std::erase_if(scan.left_on_card.without_kind, [&](const std::filesystem::path& left) {
-        return left.parent_path() == folder && sidecar_names.contains(ascii_upper(base::utf8_path(left.filename())));
+        return left.parent_path() == folder &&
+               sidecar_names.contains(base::text::ascii_upper(base::utf8_path(left.filename())));
     });
     return {};
 }

@@ -13,7 +13,6 @@
 #include "clock/timecode.h"
 #include "exiftool/tag_values.h"
 #include "platform/civil_time.h"
-#include "platform/local_time.h"
 
 namespace reelwarden::clock {
 namespace {
@@ -63,12 +62,6 @@ std::optional<std::string> first_tag_text(const nlohmann::json& tags, std::initi
     return std::nullopt;
 }
 
-std::string ascii_upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 bool all_digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -116,11 +109,8 @@ std::optional<platform::LocalDateTime> string_date_time(const nlohmann::json& ta
 }
 
 // Camera clocks that write UTC into "CreateDate": shown in the computer's zone at that instant.
-std::optional<platform::LocalDateTime> local_from_utc(const platform::LocalDateTime& utc) {
-    const std::int64_t seconds = platform::civil_seconds(utc);
-    const auto offset = platform::utc_offset_at(seconds);
-    if (!offset) return std::nullopt;
-    return platform::civil_from_seconds(seconds + *offset);
+platform::LocalDateTime local_from_utc(const platform::LocalDateTime& utc) {
+    return platform::local_date_time_at_seconds(platform::civil_seconds(utc), utc.nanosecond);
 }
 
 // Canon and Nikon write the standard offset into "TimeZone" and summer time apart.
@@ -137,7 +127,7 @@ std::optional<std::int32_t> time_zone_minutes(const nlohmann::json& tags) {
         minutes = static_cast<std::int32_t>(zone->get<double>());
     if (!minutes) return std::nullopt;
     const auto daylight = tag_text(tags, "DaylightSavings");
-    const std::string make = ascii_upper(tag_text(tags, "Make").value_or(""));
+    const std::string make = base::text::ascii_upper(tag_text(tags, "Make").value_or(""));
     if (daylight && *daylight != "0" && make.size() >= 5 && (make.starts_with("NIKON") || make.starts_with("CANON")))
         *minutes += 60;
     return minutes;
@@ -188,7 +178,7 @@ std::optional<platform::LocalDateTime> name_time_of(const nlohmann::json& tags, 
 }
 
 bool has_quicktime_extension(const std::filesystem::path& path) {
-    const std::string ext = ascii_upper(plan::split_file_name(base::utf8_path(path.filename())).ext);
+    const std::string ext = base::text::ascii_upper(plan::split_file_name(base::utf8_path(path.filename())).ext);
     return ext == "BRAW" || ext == "MOV" || ext == "MP4";
 }
 
@@ -226,8 +216,6 @@ CaptureInfo capture_info_from_tags(const plan::ScannedFile& file, nlohmann::json
     };
 }
 
-std::span<const std::string_view> capture_tags() { return tag_names; }
-
 CaptureMap read_capture_info(exiftool::ExifToolPool* pool, std::span<const plan::ScannedFile> files) {
     CaptureMap captures;
     if (!pool) return captures;
@@ -251,7 +239,7 @@ std::optional<platform::LocalDateTime> parse_capture_datetime(base::MediaKind ki
     if (!tags.is_object()) return std::nullopt;
     if (auto original = string_date_time(tags, "DateTimeOriginal")) return original;
     if (kind != base::MediaKind::Video) return std::nullopt;
-    const bool gopro = ascii_upper(tag_text(tags, "Model").value_or("")).starts_with("HERO");
+    const bool gopro = base::text::ascii_upper(tag_text(tags, "Model").value_or("")).starts_with("HERO");
     if (auto creation = string_date_time(tags, "CreationDate")) return creation;
     if (auto creation = string_date_time(tags, "CreationDateValue")) return creation;
     if (auto creation = string_date_time(tags, "NonRealTimeMetaCreationDateValue")) return creation;

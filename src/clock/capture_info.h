@@ -35,9 +35,6 @@ struct PathHash {
 // Keyed by the file's full path; files ExifTool said nothing about have no entry.
 using CaptureMap = std::unordered_map<std::filesystem::path, CaptureInfo, PathHash>;
 
-// The 27 tags read for every file, in the order sent.
-std::span<const std::string_view> capture_tags();
-
 // Reads every file in one pool read (200 files a command); a clip takes what it lacks from its metadata
 // file. Without a pool, or when the read fails (logged as a warning), the map is empty. Runs on the
 // caller's thread, never the UI thread.

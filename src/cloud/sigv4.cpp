@@ -1,10 +1,12 @@
 #include "cloud/sigv4.h"
 
 #include <algorithm>
-#include <ctime>
 #include <fmt/format.h>
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
+
+#include "base/calendar.h"
+#include "base/text.h"
 
 namespace reelwarden::cloud {
 namespace {
@@ -12,13 +14,6 @@ namespace {
 bool is_unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
-}
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 std::string_view trim_blanks(std::string_view text) {
@@ -83,19 +78,16 @@ std::string hmac_sha256(std::string_view key, std::string_view data) {
 }
 
 std::string sigv4_request_time(std::chrono::system_clock::time_point now) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[17] = {};
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
+    const base::CalendarTime utc = base::utc_calendar_time(now);
+    return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", utc.year, utc.month, utc.day, utc.hour, utc.minute,
+                       utc.second);
 }
 
 Signature sigv4_sign(const SigningRequest& request) {
     std::vector<HeaderPair> headers;
     headers.reserve(request.headers.size());
     for (const auto& [name, value] : request.headers)
-        headers.emplace_back(ascii_lower(name), std::string(trim_blanks(value)));
+        headers.emplace_back(base::text::ascii_lower(name), std::string(trim_blanks(value)));
     std::sort(headers.begin(), headers.end());
 
     Signature signature;

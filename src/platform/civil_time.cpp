@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/calendar.h"
 #include "platform/local_time.h"
 
 namespace reelwarden::platform {
@@ -21,18 +22,14 @@ std::int64_t civil_seconds(const LocalDateTime& time) {
 }
 
 LocalDateTime civil_from_seconds(std::int64_t seconds, std::uint32_t nanosecond) {
-    using namespace std::chrono;
-    const sys_seconds at{std::chrono::seconds{seconds}};
-    const sys_days date = floor<days>(at);
-    const year_month_day civil{date};
-    const hh_mm_ss of_day{at - date};
+    const base::CalendarTime civil = base::calendar_time(seconds);
     return LocalDateTime{
-        .year = static_cast<std::int32_t>(int{civil.year()}),
-        .month = static_cast<std::uint8_t>(unsigned{civil.month()}),
-        .day = static_cast<std::uint8_t>(unsigned{civil.day()}),
-        .hour = static_cast<std::uint8_t>(of_day.hours().count()),
-        .minute = static_cast<std::uint8_t>(of_day.minutes().count()),
-        .second = static_cast<std::uint8_t>(of_day.seconds().count()),
+        .year = civil.year,
+        .month = static_cast<std::uint8_t>(civil.month),
+        .day = static_cast<std::uint8_t>(civil.day),
+        .hour = static_cast<std::uint8_t>(civil.hour),
+        .minute = static_cast<std::uint8_t>(civil.minute),
+        .second = static_cast<std::uint8_t>(civil.second),
         .nanosecond = nanosecond,
     };
 }

@@ -23,8 +23,11 @@ struct LocalDateTime {
 
 // The machine's wall-clock time at that instant, with the offset in force then (daylight saving included):
 // the one reading of local time, so that a log's name, its lines and a manifest's dates never disagree.
+// Where the system cannot convert the instant, its UTC time.
 LocalDateTime local_date_time_from_file_time(base::FileTime time);
 LocalDateTime local_date_time_at(std::chrono::system_clock::time_point time);
+// An instant in seconds since 1970-01-01 UTC, also one outside the years the system clock can count.
+LocalDateTime local_date_time_at_seconds(std::int64_t unix_seconds, std::uint32_t nanosecond = 0);
 LocalDateTime local_date_time_now();
 
 }  // namespace reelwarden::platform

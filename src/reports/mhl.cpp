@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <ctime>
 #include <fmt/format.h>
 #include <limits>
 #include <optional>
 #include <set>
 #include <system_error>
 
+#include "base/calendar.h"
 #include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "base/xml_escape.h"
 #include "base/xxh64.h"
+#include "platform/civil_time.h"
 #include "platform/dir_entries.h"
 #include "platform/file_info.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
 #include "platform/host_name.h"
-#include "platform/local_time.h"
 #include "platform/replace_lock.h"
 #include "platform/sha512.h"
 #include "platform/xml_tree.h"
@@ -77,19 +77,15 @@ constexpr std::string_view chain_file = "ascmhl_chain.xml";
 constexpr std::int64_t filetime_unix_offset = 116444736000000000LL;  // 1601-01-01 to 1970-01-01 in 100 ns
 
 // Local date-time in RFC 3339 with a numeric offset ("+00:00", never "Z"); `micros` adds six fraction digits.
+// The offset is the one the wall time was read with, so the two never disagree.
 std::string rfc3339_local(std::int64_t unix_seconds, std::optional<std::int64_t> micros) {
-    const long offset = platform::utc_offset_at(unix_seconds).value_or(0);
-    // The wall time is the instant moved by that same offset, so the two never disagree (on Windows the
-    // C library's local time follows TZ when it is set, the system's rules do not).
-    const std::time_t t = static_cast<std::time_t>(unix_seconds + offset);
-    std::tm local{};
-    gmtime_r(&t, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+    const platform::LocalDateTime t = platform::local_date_time_at_seconds(unix_seconds);
+    const std::int64_t offset = platform::civil_seconds(t) - unix_seconds;
     const char sign = offset < 0 ? '-' : '+';
-    const long minutes = std::abs(offset) / 60;
+    const std::int64_t minutes = std::abs(offset) / 60;
     const std::string fraction = micros ? fmt::format(".{:06}", *micros) : std::string();
-    return fmt::format("{}{}{}{:02}:{:02}", stamp, fraction, sign, minutes / 60, minutes % 60);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{}{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute,
+                       t.second, fraction, sign, minutes / 60, minutes % 60);
 }
 
 std::string filetime_rfc3339(std::uint64_t modified) {
@@ -323,12 +319,9 @@ std::string manifest_name(std::uint32_t sequence, const fs::path& root, system_c
     // not UTF-8 does.
     std::string folder = with_xml_characters_only(base::text::to_display(base::utf8_path(last.filename())));
     if (folder.empty()) folder = "root";
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%SZ", &utc);
-    return fmt::format("{:04}_{}_{}.mhl", sequence, folder, stamp);
+    const base::CalendarTime t = base::utc_calendar_time(now);
+    return fmt::format("{:04}_{}_{:04}-{:02}-{:02}_{:02}{:02}{:02}Z.mhl", sequence, folder, t.year, t.month, t.day,
+                       t.hour, t.minute, t.second);
 }
 
 std::expected<MhlWritten, MhlFailure> write_ascmhl(const fs::path& root, const std::vector<MhlEntry>& entries,

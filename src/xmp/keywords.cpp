@@ -27,13 +27,6 @@ std::string join(const std::vector<std::string>& entries, std::string_view separ
     return joined;
 }
 
-std::string ascii_lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 }  // namespace
 
 std::vector<std::string> split_semicolon_list(std::string_view text) {
@@ -93,7 +86,7 @@ std::string split_keyword_hierarchy(std::string_view keyword) {
 
 std::string keyword_fields_text(const MetadataField& field, std::string_view text) {
     if (field.is_boolean) {
-        const std::string lower = ascii_lower(base::text::trim(text));
+        const std::string lower = base::text::ascii_lower(base::text::trim(text));
         if (lower.empty()) return {};
         return lower == "1" || lower == "yes" || lower == "true" ? "True" : "False";
     }

@@ -30,6 +30,10 @@ TEST(DisplayText, AsciiCaseOnly) {
     EXPECT_TRUE(text::equal_ignoring_ascii_case("Clip.XML", "clip.xml"));
     EXPECT_FALSE(text::equal_ignoring_ascii_case("\xC3\x89", "\xC3\xA9"));  // É and é differ beyond ASCII
     EXPECT_FALSE(text::equal_ignoring_ascii_case("ab", "abc"));
+    // Only A to Z and a to z change; "@[`{" sit right beside them, and the bytes of other letters stay.
+    EXPECT_EQ(text::ascii_lower("A001_C003.MXF @[`{ \xC3\x89"), "a001_c003.mxf @[`{ \xC3\x89");
+    EXPECT_EQ(text::ascii_upper("a001_c003.mxf @[`{ \xC3\xA9"), "A001_C003.MXF @[`{ \xC3\xA9");
+    EXPECT_EQ(text::ascii_lower(std::string_view("Z\0a", 3)), std::string_view("z\0a", 3));
 }
 
 TEST(DisplayText, TrimRemovesUnicodeWhiteSpaceAtBothEnds) {

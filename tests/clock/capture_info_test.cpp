@@ -177,5 +177,4 @@ TEST(ReadCaptureInfo, ReadsASmallCard) {
     if (captures.contains(damaged)) {
         EXPECT_EQ(captures.at(damaged), CaptureInfo{});  // nothing is ever invented
     }
-    EXPECT_EQ(capture_tags().size(), 27u);
 }
