@@ -29,7 +29,7 @@ void IngestUi::refresh() {
     w.set_options_saved(stored_options == collected);
 
     std::string same_drive;
-    if (primary && backup) {
+    if (primary && backup && volume_list().volumes_known()) {
         const auto a = volume_list().volume_for_path(*primary);
         const auto b = volume_list().volume_for_path(*backup);
         if ((a && b && base::paths_equal(a->root, b->root)) || (!a && !b))

@@ -68,9 +68,10 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<volumes::Volume>> 
     bool changed = false;
     {
         std::lock_guard lock(volumes_mutex_);
-        changed = !same_listing(volumes_, listed);
+        changed = !volumes_known_ || !same_listing(volumes_, listed);
         volumes_ = listed;
     }
+    volumes_known_ = true;
     // The destination cards' free space follows the drives, also those that are not listed.
     destinations_.refresh_free_space();
     const auto pending = std::exchange(pending_source_, std::nullopt);
@@ -96,8 +97,12 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<volumes::Volume>> 
                 return as_source(volume);
         }
     }
-    // Destinations restored before the volumes were known read as their volumes from now on.
-    if (changed && update_volume_rows()) ui_.refresh();
+    // Destinations restored before the volumes were known read as their volumes from now on, and what
+    // depends on the drives (one drive for both destinations) follows the new listing.
+    if (changed) {
+        update_volume_rows();
+        ui_.refresh();
+    }
 }
 
 void IngestVolumeList::eject_volume(const volumes::Volume& volume) {
@@ -189,7 +194,7 @@ std::optional<volumes::Volume> IngestVolumeList::volume_for_path(const std::file
     return best ? std::optional(*best) : std::nullopt;
 }
 
-bool IngestVolumeList::update_volume_rows() {
+void IngestVolumeList::update_volume_rows() {
     const std::vector<volumes::Volume> listed = volumes();
     std::vector<std::filesystem::path> used;
     if (source_card_.source()) used.push_back(source_card_.source()->path);
@@ -228,7 +233,7 @@ bool IngestVolumeList::update_volume_rows() {
              .used = account.id == destinations_.cloud_primary() || account.id == destinations_.cloud_backup()});
     }
     ui_.window().volumes().set_rows(std::move(rows));
-    return destinations_.show_destination_volumes();
+    destinations_.show_destination_volumes();
 }
 
 }  // namespace reelwarden::ui::ingest

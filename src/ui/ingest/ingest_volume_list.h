@@ -46,10 +46,11 @@ public:
     std::vector<volumes::Volume> volumes() const;
     std::optional<volumes::Volume> volume_for_path(const std::filesystem::path& path) const;
     bool volumes_listing() const { return volumes_listing_->load(); }
+    // Whether a listing has come in: before it, no folder is known to be on any volume or on none.
+    bool volumes_known() const { return volumes_known_; }
     const std::shared_ptr<StartupRoots>& startup_roots() const { return startup_roots_; }
-    // The list's rows and the destinations' cards as the volumes listed show them; true: a card's name
-    // changed.
-    bool update_volume_rows();
+    // The list's rows and the destinations' cards as the volumes listed show them.
+    void update_volume_rows();
 
     // A card mounted while the program runs, taken by the next volume listing.
     void set_pending_source(std::filesystem::path root) { pending_source_ = std::move(root); }
@@ -71,6 +72,7 @@ private:
     IngestDrops& drops_;                // a tile assigned to a role
     mutable std::mutex volumes_mutex_;
     std::vector<volumes::Volume> volumes_;
+    bool volumes_known_ = false;
     std::vector<settings::CloudAccount> cloud_rows_;
     std::shared_ptr<std::atomic<bool>> volumes_listing_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<StartupRoots> startup_roots_ = std::make_shared<StartupRoots>();

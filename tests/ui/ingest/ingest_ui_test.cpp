@@ -97,7 +97,9 @@ TEST_F(IngestUiTest, RefreshShowsTheHintOrThePreview) {
     EXPECT_EQ(w().plan_summary(), "2 media types \u00b7 4 files \u00b7 28 B \u2192 Primary");
     ui->destinations().set_backup_destination(dir / "Backup");
     EXPECT_EQ(w().plan_summary(), "2 media types \u00b7 4 files \u00b7 28 B \u2192 Primary + Backup");
+    EXPECT_EQ(w().backup_warning(), "") << "no drive is known before the volumes are listed";
     // Both on no listed volume: the same drive.
+    ui->volume_list().on_volume_list(std::vector<volumes::Volume>{});
     EXPECT_EQ(w().backup_warning(), "Doesn't protect against the drive failing or being lost.");
     ui->destinations().set_backup_destination(std::nullopt);
     EXPECT_EQ(w().backup_warning(), "");
@@ -667,6 +669,41 @@ TEST_F(IngestUiTest, ARecentFolderWhoseNameIsNotUtf8IsTheOneChosen) {
     EXPECT_EQ(w().backup_name(), QStringLiteral("caf\\xE9"));
 }
 
+// A recent Primary is judged where it is chosen, as a folder from the Primary's dialog is: inside the source
+// or over the Backup it is refused with the same words, and the Primary stays as it was.
+TEST_F(IngestUiTest, ARecentPrimaryTheRolesRefuseIsRefusedWhereItIsChosen) {
+    folder_source(card);
+    fs::create_directories(card / "sub");
+    fs::create_directories(dir / "Backup/sub");
+    fs::create_directories(dir / "Elsewhere");
+    ui->destinations().set_backup_destination(dir / "Backup");
+    settings->ingest.recent_dests = {card / "sub", dir / "Backup/sub", dir / "Elsewhere"};
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ASSERT_EQ(w().primary_recent_folders().size(), 3);
+    struct Case {
+        fs::path chosen;
+        QString status;  // empty: taken
+    };
+    const Case cases[] = {
+        {card / "sub", "A destination can't be inside the source."},
+        {dir / "Backup/sub",
+         "That folder is already in use: the backup can't be the primary folder, inside it, or on the source."},
+        {dir / "Elsewhere", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.string());
+        w().set_status_text(QString());
+        w().primary_path(QString::fromStdString(c.chosen.string()));
+        ASSERT_TRUE(ui->destinations().primary());
+        if (c.status.isEmpty()) {
+            EXPECT_EQ(*ui->destinations().primary(), c.chosen);
+        } else {
+            EXPECT_EQ(w().status_text(), c.status);
+            EXPECT_EQ(*ui->destinations().primary(), dir / "Primary");
+        }
+    }
+}
+
 TEST_F(IngestUiTest, RestoredDestinationsReadAsTheirDrivesOnceTheVolumesAreListed) {
     std::string why;
     const auto primary_drive = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "PRIMARY", why);
@@ -707,6 +744,50 @@ TEST_F(IngestUiTest, RestoredDestinationsReadAsTheirDrivesOnceTheVolumesAreListe
         EXPECT_EQ(w().backup_name(), c.backup_card.name);
         EXPECT_EQ(w().backup_is_folder(), c.backup_card.is_folder);
         EXPECT_EQ(w().backup_volume(), "BACKUP") << "the backup's menu offers to eject its drive";
+    }
+}
+
+// "Backup is on the same drive as Primary" is said only once the volumes are listed, and follows each
+// listing: a refresh before the first one knows of no drive, and a listing that changes the drives changes
+// the warning although neither card's name changes.
+TEST_F(IngestUiTest, TheSameDriveWarningWaitsForTheVolumesAndFollowsThem) {
+    const QString same_drive = "Doesn't protect against the drive failing or being lost.";
+    std::string why;
+    const auto primary_drive = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "DAY1_A", why);
+    if (!primary_drive) GTEST_SKIP() << "no drive image: " << why;
+    const auto backup_drive = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "DAY1_B", why);
+    if (!backup_drive) GTEST_SKIP() << "no drive image: " << why;
+    const fs::path primary = primary_drive->root() / "Day 1";
+    const fs::path backup = backup_drive->root() / "Day 1";
+    fs::create_directories(primary);
+    fs::create_directories(backup);
+    settings->ingest.dest_primary = settings::StoredPath(primary);
+    settings->ingest.dest_backup = settings::StoredPath(backup);
+    ui->open();
+    EXPECT_EQ(w().backup_warning(), "") << "the window opens before its first listing";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->volume_list().volume_for_path(backup).has_value(); }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(w().backup_warning(), "") << "each destination on a listed drive of its own";
+
+    const volumes::Volume a{.root = primary_drive->root(), .label = "DAY1_A", .total = 10};
+    const volumes::Volume b{.root = backup_drive->root(), .label = "DAY1_B", .total = 10};
+    const volumes::Volume holding_both{.root = primary_drive->root().parent_path().parent_path(), .total = 10};
+    struct Case {
+        const char* what;
+        std::vector<volumes::Volume> listed;
+        QString warning;
+    };
+    const std::vector<Case> cases = {
+        {"neither drive listed", {}, same_drive},
+        {"the primary's drive alone listed", {a}, ""},
+        {"one drive holding both folders", {holding_both}, same_drive},
+        {"each on its own drive again", {a, b}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->volume_list().on_volume_list(c.listed);
+        EXPECT_EQ(w().backup_warning(), c.warning);
+        EXPECT_EQ(w().primary_name(), "Day 1");
     }
 }
 
