@@ -105,7 +105,7 @@ public:
     void delete_selected();
     void delete_files(std::uint32_t sheet, const std::set<std::size_t>& chosen, bool to_bin);
     void on_files_deleted(std::uint32_t sheet, std::vector<project::MediaItem> removed, bool to_bin,
-                          std::vector<std::pair<std::filesystem::path, std::string>> failures);
+                          const std::vector<std::pair<std::filesystem::path, std::string>>& failures);
     void update_delete_label();  // "Move to Trash" or "Delete…", by the preference
 
     // The session in the settings, the settings file, and the thumbnail size saved once it rests.

@@ -86,7 +86,7 @@ void BrowserWindowController::delete_files(std::uint32_t id, const std::set<std:
         [id, to_bin, removed = std::move(removal.removed)](BrowserController& app,
                                                            bg::Outcome<Failures> outcome) mutable {
             // A task that threw has been logged; its items stay out of the sheet.
-            if (outcome) app.browser_window().on_files_deleted(id, std::move(removed), to_bin, std::move(*outcome));
+            if (outcome) app.browser_window().on_files_deleted(id, std::move(removed), to_bin, *outcome);
         });
 }
 
@@ -100,7 +100,7 @@ void BrowserWindowController::drop_sheet_images(std::uint32_t id, const rules::N
 }
 
 void BrowserWindowController::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> removed, bool to_bin,
-                                               Failures failures) {
+                                               const Failures& failures) {
     if (failures.empty()) {
         show_status_note(rules::deleted_note(removed.size(), to_bin, platform::to_the_trash_words));
         return;
