@@ -11,8 +11,6 @@
 
 namespace reelwarden::about_window {
 
-inline constexpr std::string_view notices_file_name = "Reelwarden third-party notices.txt";
-
 // The fixed entries' sections (the toolkit's followed by its packages), then every licence text of the
 // list with the components that carry it.
 std::string build_notices_text(const std::vector<LicenceEntry>& entries, const LicenceNotices& notices);

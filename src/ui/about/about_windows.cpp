@@ -3,10 +3,10 @@
 #include <QQuickWindow>
 #include <QVariant>
 
-#include "about_window/notices_text.h"
 #include "base/logging.h"
 #include "ui/shell/appearance.h"
 #include "ui/shell/file_dialog.h"
+#include "ui/shell/file_dialogs.h"
 #include "ui/shell/message_dialog.h"
 #include "ui/shell/startup_actions.h"
 #include "ui/shell/window_showing.h"
@@ -62,13 +62,10 @@ std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::
     hooks.choose_notices_file = [&licences_host](std::function<void(std::filesystem::path)> chosen) {
         QQuickWindow* licences_window = licences_host.loaded();
         if (!licences_window) return;
-        shell::FileDialogRequest request = shell::file_dialog_request(*licences_window, "Save notices",
-                                                                      shell::FileDialogOperation::save_file);
-        request.file_name = std::string(about_window::notices_file_name);
-        request.filters = {shell::FileFilter{"Text", {"txt"}}};
-        shell::show_file_dialog(request, [chosen = std::move(chosen)](std::optional<std::filesystem::path> file) {
-            if (file) chosen(*file);
-        });
+        shell::show_file_dialog(shell::save_notices_dialog(*licences_window),
+                                [chosen = std::move(chosen)](std::optional<std::filesystem::path> file) {
+                                    if (file) chosen(*file);
+                                });
     };
     hooks.show_error = [&licences_host](const std::string& title, const std::string& text) {
         shell::show_message_dialog(shell::MessageDialogRequest{
