@@ -75,9 +75,17 @@ std::optional<std::string_view> card_refusal(transfer::SourceKind source_kind, b
 std::optional<std::string_view> inside_source_refusal(const std::filesystem::path& destination,
                                                       const std::filesystem::path& source_root);
 
-// Why the choice must not start (a card without a disk Primary, a destination inside the source, a backup
-// that is the primary or inside it), or nothing; the folders are compared as lies_within sees them. Reads
-// no disk beyond resolving the paths.
+// Whether the primary and the backup folder overlap: one folder, or either inside the other (lies_within).
+// Start refuses such a pair, and so does the Ingest window where either is chosen.
+bool destinations_overlap(const std::filesystem::path& primary, const std::filesystem::path& backup);
+
+// Where device names are reserved (Windows), why a destination with a folder named as a device (CON, COM1,
+// COM¹, ...) cannot be one: the system would open the device; nothing elsewhere.
+std::optional<std::string> device_name_refusal(const std::filesystem::path& destination);
+
+// Why the choice must not start (a card without a disk Primary, a destination named as a device, one inside
+// the source, a backup that is the primary or inside it), or nothing; the folders are compared as lies_within
+// sees them. Reads no disk beyond resolving the paths.
 std::optional<std::string> start_refusal(const IngestChoice& choice);
 
 // The folder the plan's copies are named in first: the Primary's, or with a cloud Primary the backup

@@ -242,12 +242,18 @@ void IngestDestinations::clear_recents() {
 }
 
 // The window names a recent folder by its text, in which bytes that are not UTF-8 are escaped: the folder is
-// the listed one shown so, not a path made of the text.
+// the listed one shown so, not a path made of the text. It is refused where it is chosen, as a folder from
+// the Primary's dialog is, and Start never meets it.
 void IngestDestinations::choose_recent_primary(const QString& folder) {
+    std::optional<std::filesystem::path> chosen;
     if (primary_)
         for (const auto& path : recent_destination_rows(*primary_))
-            if (desktop::qt_escaped_path(path) == folder) return set_primary_destination(path);
-    set_primary_destination(desktop::path_of_text(folder));
+            if (desktop::qt_escaped_path(path) == folder) {
+                chosen = path;
+                break;
+            }
+    if (!chosen) chosen = desktop::path_of_text(folder);
+    if (!drops_.refused_with_notice(Slot::Primary, *chosen)) set_primary_destination(*chosen);
 }
 
 }  // namespace reelwarden::ui::ingest

@@ -50,9 +50,6 @@ std::optional<std::string_view> IngestDrops::refusal(Slot role, const std::files
     const auto& primary = destinations_.primary();
     const auto& backup = destinations_.backup();
     const auto& source = source_card_.source();
-    const auto overlaps = [&](const std::optional<std::filesystem::path>& other) {
-        return other && (lies_within(*other, folder) || lies_within(folder, *other));
-    };
     const auto same = [&](const std::optional<std::filesystem::path>& other) {
         return other && lies_within(*other, folder) && lies_within(folder, *other);
     };
@@ -60,7 +57,8 @@ std::optional<std::string_view> IngestDrops::refusal(Slot role, const std::files
     // Anywhere on the source, not only in the folder of it chosen now: that choice may change before Start.
     if (source)
         if (const auto inside = reelwarden::ingest::inside_source_refusal(folder, source->path)) return inside;
-    if (overlaps(role == Slot::Primary ? backup : primary)) return in_use;
+    const auto& other = role == Slot::Primary ? backup : primary;
+    if (other && reelwarden::ingest::destinations_overlap(folder, *other)) return in_use;
     return std::nullopt;
 }
 
@@ -100,9 +98,14 @@ void IngestDrops::choose_folder_dialog(Slot role) {
 
 void IngestDrops::folder_chosen(Slot role, const std::filesystem::path& folder) {
     const auto chosen = dragged_folder(DragData{.text = volumes::volume_drag_text(folder)});
-    const auto refused = chosen ? refusal(role, *chosen) : std::optional(in_use);
-    if (refused) return ui_.window().set_status_text(desktop::qt_text(*refused));
-    assign_path_to_role(role, *chosen);
+    if (!chosen) return ui_.window().set_status_text(desktop::qt_text(in_use));
+    if (!refused_with_notice(role, *chosen)) assign_path_to_role(role, *chosen);
+}
+
+bool IngestDrops::refused_with_notice(Slot role, const std::filesystem::path& folder) {
+    const auto refused = refusal(role, folder);
+    if (refused) ui_.window().set_status_text(desktop::qt_text(*refused));
+    return refused.has_value();
 }
 
 void IngestDrops::assign_path_to_role(Slot role, const std::filesystem::path& folder) {

@@ -31,6 +31,9 @@ public:
     void drop(Slot role, const DragData& item);
     void choose_folder_dialog(Slot role);
     void folder_chosen(Slot role, const std::filesystem::path& folder);
+    // A folder picked for the role from a list (a recent Primary) is judged as one from its dialog: true, with
+    // the reason shown, when the role must refuse it.
+    bool refused_with_notice(Slot role, const std::filesystem::path& folder);
 
 private:
     // Why the folder cannot take the role beside the folders of the other roles, or nothing: judged as
