@@ -106,11 +106,10 @@ function(reelwarden_qml_test name)
     endif()
     set(target "qml_${name}_test")
     # Every runner can offer the Ingest window's test stand-in (IngestFixture).
-    add_executable(${target} ${arg_MAIN}
-        ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.h)
+    add_executable(${target} ${arg_MAIN})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${target} PRIVATE reelwarden_private_home reelwarden_qml reelwarden_ui_ingest ${arg_UNPARSED_ARGUMENTS}
-        Qt6::QuickTest)
+    target_link_libraries(${target} PRIVATE reelwarden_private_home reelwarden_qml reelwarden_ingest_state_fixture
+        ${arg_UNPARSED_ARGUMENTS} Qt6::QuickTest)
     add_test(NAME ${target}
         COMMAND ${target} -input ${CMAKE_SOURCE_DIR}/tests/qml/${name})
     set_tests_properties(${target} PROPERTIES

@@ -13,7 +13,9 @@ TEST(ColorLabel, NamesAndBack) {
                           Case{5, "Purple"}, Case{6, ""}, Case{255, ""}}) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(color_label_name(c.label), c.name);
-        if (!c.name.empty()) EXPECT_EQ(color_label_of(c.name), c.label);
+        if (!c.name.empty()) {
+            EXPECT_EQ(color_label_of(c.name), c.label);
+        }
     }
     EXPECT_EQ(color_label_of("pURPLE"), 5);
     EXPECT_EQ(color_label_of("Orange"), 0);

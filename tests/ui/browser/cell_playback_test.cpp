@@ -66,7 +66,8 @@ struct Rig {
     std::unique_ptr<CellPlayback> playback;
 };
 
-constexpr std::size_t open = 0, pause = 1, play = 2, seek = 3, stop = 4;
+// The kinds of request the tests count, by their place in media::CellPlayRequest.
+constexpr std::size_t open = 0, pause = 1, play = 2, stop = 4;
 
 TEST(CellPlayback, TheThreadStartsWithTheController) {
     Rig rig;
