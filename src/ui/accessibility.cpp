@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "ui/changes_with_their_text.h"
+
 namespace reelwarden::ui {
 namespace {
 
@@ -270,6 +272,7 @@ QAccessibleInterface* control_accessible(const QString&, QObject* object) {
 
 void install_accessibility() {
     QAccessible::installFactory(control_accessible);  // Qt keeps one entry per factory
+    send_changes_with_their_text();
 }
 
 }  // namespace reelwarden::ui

@@ -3,8 +3,8 @@ import Reelwarden
 import "../controls/activation.js" as Activation
 
 // A square pictogram button of the loupe's toolbar and transport bar; `active` shows it pressed in,
-// which a button that `toggles` tells assistive technology as its checked state. A Tab stop: Space or
-// Enter presses it.
+// which a button that `toggles` tells assistive technology as a check box's checked state. A Tab stop:
+// Space or Enter presses it.
 Rectangle {
     id: root
     property string icon
@@ -23,7 +23,8 @@ Rectangle {
     radius: 4
     color: active ? Theme.surface_pressed : root.enabled && touch.containsMouse ? Theme.surface_hover : "transparent"
 
-    Accessible.role: Accessible.Button
+    // Qt's desktop bridge knows no toggle button: as a check box its checked state is read as it changes.
+    Accessible.role: toggles ? Accessible.CheckBox : Accessible.Button
     Accessible.name: label
     Accessible.checkable: toggles
     Accessible.checked: toggles && active

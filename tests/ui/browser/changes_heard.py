@@ -163,9 +163,7 @@ def check_clip(checks, program, listener):
                                           == playing),
                       f"Space on the clip's picture is heard as its description {'with' if playing else 'without'} "
                       '", playing"')
-    # The transport bar's toggle, whichever role the bridge gives a checkable button.
-    role = wait_for(lambda: next((role for role in ("toggle button", "push button") if program.showing(role, "Loop")),
-                                 None), "the Loop toggle")
+    role = "check box"  # a toggle, as the desktop bridge can tell one
     reached, _ = tab_until(program, listener.environment, lambda *now: now == (role, "Loop"), limit=40)
     checks.expect(reached, f"Tab reaches Loop ({listener.where()})")
     for checked in (True, False):

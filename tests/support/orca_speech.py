@@ -1,0 +1,60 @@
+"""Debian's screen reader Orca listening on a test's private desktop (desktop_session.start_desktop), and
+what it would speak, read from its debug log.
+
+Orca runs with settings of the test's own (a folder of the test's home), in memory for everything it keeps
+in GSettings, without a speech server: it logs each utterance all the same. It is one of the test's
+processes, so it stops with them, also when a check fails.
+"""
+import importlib.util
+import os
+import re
+import subprocess
+import sys
+
+from desktop_session import came, skip, wait_for
+
+LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
+# One utterance of the debug log: the text between the quotes, then the voice it is spoken in.
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s?\{.*\}\s*$")
+
+
+def require_orca():
+    """Skips the test where Orca is not installed (Debian: orca)."""
+    if importlib.util.find_spec("orca") is None or importlib.util.find_spec("orca.orca") is None:
+        skip("the screen reader Orca is not installed (Debian: orca)")
+
+
+class Orca:
+    """Orca started on the desktop of `environment`, its settings and log in `folder`."""
+
+    def __init__(self, processes, environment, folder):
+        settings = os.path.join(folder, "orca-settings")
+        os.makedirs(settings, exist_ok=True)
+        self.log = os.path.join(folder, "orca-debug.log")
+        processes.start([sys.executable, LAUNCHER, settings, self.log],
+                        env=dict(environment, GSETTINGS_BACKEND="memory"),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Its first words come once it listens to the bus and the keyboard.
+        wait_for(lambda: "Screen reader on." in self.spoken(), "Orca to start", seconds=30)
+
+    def spoken(self):
+        """Every utterance so far, in order."""
+        try:
+            with open(self.log, errors="replace") as file:
+                lines = file.readlines()
+        except OSError:
+            return []
+        return [found.group(1) for line in lines if (found := UTTERANCE.search(line))]
+
+    def mark(self):
+        """Where what is spoken from now on starts, for since() and heard()."""
+        return len(self.spoken())
+
+    def since(self, mark):
+        return self.spoken()[mark:]
+
+    def heard(self, mark, wanted, seconds=10):
+        """Whether an utterance since `mark` came that holds `wanted` (a text, or a test of the utterance)."""
+        test = wanted if callable(wanted) else lambda utterance: wanted in utterance
+        return came(lambda: any(test(utterance) for utterance in self.since(mark)), f"Orca to say {wanted!r}",
+                    seconds)
