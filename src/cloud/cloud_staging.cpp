@@ -10,6 +10,8 @@
 #include "base/utf8_path.h"
 #include "cloud/object_key.h"
 #include "exiftool/exiftool.h"
+#include "platform/file_info.h"
+#include "platform/file_io.h"
 #include "reports/log_text.h"
 #include "xmp/metadata_template.h"
 
@@ -21,11 +23,6 @@ const auto& log() {
     return logger;
 }
 
-bool is_regular_file_here(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
-}
-
 // The staged sidecar, or why there is none.
 std::expected<std::filesystem::path, std::string> stage_one(
     const std::filesystem::path& sidecar, const std::filesystem::path& root, const std::filesystem::path& staging,
@@ -35,11 +32,9 @@ std::expected<std::filesystem::path, std::string> stage_one(
     const auto relative = reports::relative_path_bytes(root, sidecar);
     if (!relative || relative->empty()) return std::unexpected("it has no place below the destination");
     const std::filesystem::path staged = staging / base::path_from_utf8(*relative);
-    std::error_code error;
-    std::filesystem::create_directories(staged.parent_path(), error);
-    if (error) {
-        log()->warn("cannot stage {}: {}", base::escaped_path(staged), error.message());
-        return std::unexpected(error.message());
+    if (auto created = platform::create_folders(staged.parent_path()); !created) {
+        log()->warn("cannot stage {}: {}", base::escaped_path(staged), created.error().text);
+        return std::unexpected(created.error().text);
     }
     std::string problem;
     if (fields) {
@@ -57,7 +52,7 @@ std::expected<std::filesystem::path, std::string> stage_one(
                         exiftool::describe(done.error()));
         }
     }
-    if (problem.empty() || is_regular_file_here(staged)) return staged;
+    if (problem.empty() || platform::is_plain_file(staged)) return staged;
     return std::unexpected(std::move(problem));
 }
 

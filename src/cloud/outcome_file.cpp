@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "cloud/object_key.h"
+#include "platform/file_info.h"
 #include "platform/file_ops.h"
 
 namespace reelwarden::cloud {
@@ -107,8 +108,7 @@ std::optional<BatchOutcomes> parse_outcomes(std::string_view text) {
 }
 
 BatchOutcomes restore_outcomes(const std::filesystem::path& file) {
-    std::error_code missing;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) return {};
+    if (!platform::file_info(file)) return {};
     const auto bytes = platform::read_whole_file(file);
     auto outcomes = bytes ? parse_outcomes(*bytes) : std::nullopt;
     if (!outcomes) {

@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "cloud/outcome_file.h"
 #include "cloud/upload_file.h"
+#include "platform/file_info.h"
 #include "platform/file_ops.h"
 
 namespace reelwarden::cloud {
@@ -92,8 +93,7 @@ std::vector<SavedCloudLog> logs_to_save(const std::vector<PendingCloudLog>& pend
 std::vector<PendingCloudLog> restore_pending_logs(const std::filesystem::path& file,
                                                   const std::vector<settings::CloudAccount>& accounts,
                                                   UploadQueue& queue) {
-    std::error_code missing;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) return {};
+    if (!platform::file_info(file)) return {};
     const auto bytes = platform::read_whole_file(file);
     auto saved = bytes ? parse_pending_logs(*bytes)
                        : std::expected<std::vector<SavedCloudLog>, std::string>(

@@ -4,36 +4,42 @@
 #include <functional>
 #include <string>
 
+#include "platform/dir_entries.h"
+#include "platform/file_info.h"
+#include "platform/file_io.h"
+
 namespace reelwarden::cloud {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A folder itself, not a link to one: what is removed below it is the program's own.
 bool is_real_folder(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() == fs::file_type::directory;
+    const auto info = platform::file_info(path);
+    return info && info->directory && !info->symlink;
 }
 
 // Empties `folder` but what `keep` names and the entries `spare` spares; true when nothing is left.
 bool prune(const fs::path& folder, const std::set<fs::path>& keep, const std::function<bool(const fs::path&)>& spare) {
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    if (error) return true;  // a folder that cannot be listed counts as emptied
+    const auto listing = platform::list_dir(folder);
+    if (!listing) return true;  // a folder that cannot be listed counts as emptied
     bool all_gone = true;
-    for (const auto end = fs::directory_iterator(); entries != end; entries.increment(error)) {
-        if (error) return false;
-        const fs::path path = entries->path();
-        bool gone = false;
-        if (spare(path) || keep.contains(path)) {
-            gone = false;
-        } else if (is_real_folder(path)) {
-            std::error_code failed;
-            gone = prune_dir(path, keep) && fs::remove(path, failed) && !failed;
-        } else {
-            std::error_code failed;
-            gone = fs::remove(path, failed) && !failed;
+    for (const auto& entry : *listing) {
+        if (!entry) {
+            all_gone = false;
+            continue;
         }
-        all_gone = all_gone && gone;
+        const fs::path& path = entry->path;
+        if (spare(path) || keep.contains(path)) {
+            all_gone = false;
+            continue;
+        }
+        if (entry->directory && !entry->symlink) {
+            if (prune_dir(path, keep)) platform::remove_empty_folder(path);
+        } else {
+            platform::remove_quietly(path);
+        }
+        all_gone = all_gone && !platform::file_info(path);
     }
     return all_gone;
 }
@@ -53,10 +59,7 @@ void clean_cloud_staging(const fs::path& staging_root, const UploadQueue& queue,
         return std::ranges::any_of(batches_in_preparation,
                                    [&](std::uint64_t batch) { return path.filename() == std::to_string(batch); });
     };
-    if (prune(staging_root, keep, preparing)) {
-        std::error_code ignored;
-        fs::remove(staging_root, ignored);
-    }
+    if (prune(staging_root, keep, preparing)) platform::remove_empty_folder(staging_root);
 }
 
 }  // namespace reelwarden::cloud

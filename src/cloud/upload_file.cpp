@@ -9,6 +9,8 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "cloud/object_key.h"
+#include "platform/file_info.h"
+#include "platform/file_io.h"
 #include "platform/file_ops.h"
 
 namespace reelwarden::cloud {
@@ -207,16 +209,6 @@ std::expected<std::string, std::string> read_queue_file(const std::filesystem::p
     return std::move(*bytes);
 }
 
-std::filesystem::path free_backup_name(const std::filesystem::path& file) {
-    std::filesystem::path backup = file;
-    backup += ".bak";
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(backup)); ++n) {
-        backup = file;
-        backup += fmt::format(".bak.{}", n);
-    }
-    return backup;
-}
-
 }  // namespace
 
 std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs,
@@ -290,25 +282,22 @@ std::expected<std::vector<Job>, std::string> parse_jobs(std::string_view text) {
 
 RestoredQueue restore_queue_file(const std::filesystem::path& file) {
     RestoredQueue restored;
-    std::error_code missing;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) return restored;
+    if (!platform::file_info(file)) return restored;
 
     const auto text = read_queue_file(file);
     auto records = text ? parse_queue(*text) : std::expected<QueueRecords, std::string>(std::unexpect, text.error());
     if (!records) {
         const auto log = base::logging::get("reelwarden::cloud::upload");
-        const std::filesystem::path backup = free_backup_name(file);
-        std::error_code error;
-        std::filesystem::rename(file, backup, error);
-        if (error) {
+        const auto backup = platform::move_to_backup_name(file);
+        if (!backup) {
             log->warn(
                 "cannot read the upload queue {}: {}; it cannot be set aside ({}), so the queue will not be saved "
                 "this run",
-                base::text::to_display(file.string()), records.error(), error.message());
+                base::text::to_display(file.string()), records.error(), backup.error());
             restored.may_save = false;
         } else {
             log->warn("cannot read the upload queue {}: {}; kept it as {}", base::text::to_display(file.string()),
-                      records.error(), base::text::to_display(backup.string()));
+                      records.error(), base::text::to_display(backup->string()));
         }
         return restored;
     }
@@ -328,11 +317,9 @@ RestoredQueue restore_queue_file(const std::filesystem::path& file) {
 void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs,
                      const std::vector<StoredAbort>& aborts) {
     const auto saved = [&]() -> std::expected<void, std::string> {
-        if (file.has_parent_path()) {
-            std::error_code error;
-            std::filesystem::create_directories(file.parent_path(), error);
-            if (error) return Failure(error.message());
-        }
+        if (file.has_parent_path())
+            if (auto created = platform::create_folders(file.parent_path()); !created)
+                return Failure(created.error().text);
         auto text = serialize_jobs(jobs, aborts);
         if (!text) return Failure(text.error());
         return platform::replace_file_durably(file, *text);

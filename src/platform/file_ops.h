@@ -50,6 +50,14 @@ std::optional<std::filesystem::path> left_by_gone_writer(const std::filesystem::
 std::expected<std::filesystem::path, std::string> rename_to_free_name(const std::filesystem::path& from,
                                                                       const std::filesystem::path& path);
 
+// "<file>.bak", or the first of "<file>.bak.2", ".bak.3" … that no entry holds: an earlier backup is what an
+// earlier notice said was kept.
+std::filesystem::path free_backup_name(const std::filesystem::path& file);
+
+// Moves a file that cannot be used aside to free_backup_name, never over another file: a name taken
+// meanwhile gives way to the next. Returns the name it went to; on a failure the file stays where it was.
+std::expected<std::filesystem::path, std::string> move_to_backup_name(const std::filesystem::path& file);
+
 // Whether a new file can be made at `path`: it is created (failing when the name is taken), closed and
 // removed again; a failed removal is ignored.
 bool can_create_file(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8_path.h"
+#include "platform/file_info.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
 
@@ -37,7 +38,32 @@ std::expected<std::filesystem::path, std::string> publish(const std::filesystem:
     }
 }
 
+// "<file>.bak" for n 1, else "<file>.bak.<n>".
+std::filesystem::path backup_name(const std::filesystem::path& file, int n) {
+    std::filesystem::path backup = file;
+    backup += n == 1 ? std::filesystem::path(".bak") : base::path_from_utf8(fmt::format(".bak.{}", n));
+    return backup;
+}
+
 }  // namespace
+
+std::filesystem::path free_backup_name(const std::filesystem::path& file) {
+    for (int n = 1;; ++n)
+        if (auto backup = backup_name(file, n); !file_info(backup)) return backup;
+}
+
+std::expected<std::filesystem::path, std::string> move_to_backup_name(const std::filesystem::path& file) {
+    for (int n = 1;; ++n) {
+        const std::filesystem::path backup = backup_name(file, n);
+        if (file_info(backup)) continue;
+        auto moved = rename_no_replace(file, backup);
+        if (moved) {
+            sync_folder(file.parent_path());
+            return backup;
+        }
+        if (moved.error().kind != FileErrorKind::already_exists) return std::unexpected(moved.error().text);
+    }
+}
 
 std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
     auto temporary = write_temporary_durably(path, bytes);

@@ -50,24 +50,12 @@ void keep_for_this_run(const fs::path& file) {
     base::logging::get("reelwarden::settings")->warn("settings will not be saved to {} during this run", shown(file));
 }
 
-// "<file>.bak", or the first of "<file>.bak.2", ".bak.3", ... that is free: an earlier backup is what an
-// earlier notice said was kept.
-fs::path free_backup_name(const fs::path& file) {
-    fs::path backup = file;
-    backup += ".bak";
-    for (int n = 2; platform::file_info(backup); ++n) {
-        backup = file;
-        backup += base::path_from_utf8(fmt::format(".bak.{}", n));
-    }
-    return backup;
-}
-
 // Moves the corrupt file aside; where it cannot be moved, a copy of its bytes (when they were read) has to
 // do. Where the file went, or none when it stays where it is.
 std::optional<fs::path> back_up_corrupt(const fs::path& file, std::optional<std::string_view> bytes,
                                         const std::string& reason) {
     const auto log = base::logging::get("reelwarden::settings");
-    const fs::path backup = free_backup_name(file);
+    const fs::path backup = platform::free_backup_name(file);
     log->warn("corrupt settings {}: {}; moved to {}", shown(file), reason, shown(backup));
     // Through the platform layer, as every path the user names: Windows' own resolution changes some names.
     const auto moved = platform::rename_no_replace(file, backup);

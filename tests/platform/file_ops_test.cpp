@@ -76,3 +76,47 @@ TEST(FileOps, ReplaceClearsAStaleTemporaryFirst) {
     EXPECT_EQ(read_file(dir / "settings.json"), "{}");
     EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
 }
+
+// A file set aside goes to "<file>.bak", or the first free ".bak.N", never over an earlier backup, nor over a
+// link or a folder under that name.
+TEST(FileOps, MovingToABackupNameNeverReplacesAnything) {
+    struct Case {
+        const char* why;
+        std::vector<std::string> taken;  // names beside the file, before the move
+        std::string backup;
+    };
+    const Case cases[] = {
+        {"none taken", {}, "q.json.bak"},
+        {"an earlier backup", {"q.json.bak"}, "q.json.bak.2"},
+        {"two earlier backups and a gap", {"q.json.bak", "q.json.bak.2", "q.json.bak.4"}, "q.json.bak.3"},
+        {"a dangling link", {"link:q.json.bak"}, "q.json.bak.2"},
+        {"a folder", {"folder:q.json.bak"}, "q.json.bak.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        write_file(dir / "q.json", "unreadable");
+        for (const std::string& taken : c.taken) {
+            if (taken.starts_with("link:"))
+                std::filesystem::create_symlink(dir / "nowhere", dir / taken.substr(5));
+            else if (taken.starts_with("folder:"))
+                std::filesystem::create_directory(dir / taken.substr(7));
+            else
+                write_file(dir / taken, "earlier " + taken);
+        }
+        EXPECT_EQ(free_backup_name(dir / "q.json"), dir / c.backup);
+        const auto moved = move_to_backup_name(dir / "q.json");
+        ASSERT_TRUE(moved) << moved.error();
+        EXPECT_EQ(*moved, dir / c.backup);
+        EXPECT_EQ(read_file(dir / c.backup), "unreadable");
+        EXPECT_FALSE(std::filesystem::exists(dir / "q.json"));
+        for (const std::string& taken : c.taken) {
+            if (!taken.contains(':')) {
+                EXPECT_EQ(read_file(dir / taken), "earlier " + taken);
+            }
+        }
+    }
+    TempDir dir;
+    const auto missing = move_to_backup_name(dir / "gone.json");
+    EXPECT_FALSE(missing) << "a file that is not there is not moved";
+}
