@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/media_kind.h"
+#include "base/text.h"
 #include "base/utf8_path.h"
 #include "platform/dir_entries.h"
 #include "platform/file_info.h"
@@ -47,13 +48,6 @@ std::vector<fs::path> subfolders(const fs::path& folder, bool (*keep)(std::strin
     return found;
 }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
-
 std::optional<std::string_view> extension_of(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return std::nullopt;
@@ -62,7 +56,7 @@ std::optional<std::string_view> extension_of(std::string_view name) {
 
 bool has_extension(std::string_view name, std::string_view wanted) {
     const auto extension = extension_of(name);
-    return extension && ascii_iequals(*extension, wanted);
+    return extension && base::text::equal_ignoring_ascii_case(*extension, wanted);
 }
 
 bool is_video_or_audio(const fs::path& file) {
@@ -86,7 +80,8 @@ std::optional<CardLayout> gopro(const fs::path& root) {
     CardLayout layout{.kind = CardLayout::Kind::GoPro, .folders = subfolders(root / "DCIM", is_dcf_folder_name)};
     const bool gopro_folder = std::any_of(layout.folders.begin(), layout.folders.end(), [](const fs::path& folder) {
         const std::string name = base::utf8_path(folder.filename());
-        return name.size() >= 5 && ascii_iequals(std::string_view(name).substr(name.size() - 5), "GOPRO");
+        return name.size() >= 5 &&
+               base::text::equal_ignoring_ascii_case(std::string_view(name).substr(name.size() - 5), "GOPRO");
     });
     if (gopro_folder || is_plain_file(root / "MISC/version.txt")) return layout;
     return std::nullopt;
@@ -110,7 +105,8 @@ std::optional<CardLayout> root_files(const fs::path& root) {
     std::vector<const platform::DirEntry*> files;
     for (const platform::DirEntry& entry : *entries) {
         if (entry.directory) {
-            if (is_skipped_card_entry(entry.name) || ascii_iequals(entry.name, "F6_SETTINGS")) continue;
+            if (is_skipped_card_entry(entry.name) || base::text::equal_ignoring_ascii_case(entry.name, "F6_SETTINGS"))
+                continue;
             return std::nullopt;  // only a root without other folders holds a root-level layout
         }
         if (!entry.name.starts_with('.')) files.push_back(&entry);
@@ -212,7 +208,7 @@ bool is_skipped_card_entry(std::string_view name) {
     if (name.empty()) return false;
     if (name.starts_with('.')) return true;
     for (std::string_view skipped : {"trash", "false take", "$recycle.bin", "System Volume Information"})
-        if (ascii_iequals(name, skipped)) return true;
+        if (base::text::equal_ignoring_ascii_case(name, skipped)) return true;
     return false;
 }
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace reelwarden::camera {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool all_digits(std::string_view text) { return std::all_of(text.begin(), text.end(), is_digit); }
 
 struct LastUnderscore {
@@ -32,11 +33,9 @@ std::optional<std::string> reel_from_clip_name(std::string_view stem) {
 std::optional<std::string> gopro_recording_key(std::string_view stem) {
     if (stem.size() != 8 || (stem[0] != 'G' && stem[0] != 'g') || !is_letter(stem[1]) || !all_digits(stem.substr(2)))
         return std::nullopt;
-    std::string key;
-    key += stem.substr(0, 2);
+    std::string key(stem.substr(0, 2));
     key += stem.substr(4);
-    std::transform(key.begin(), key.end(), key.begin(), ascii_upper);
-    return key;
+    return base::text::ascii_upper(key);
 }
 
 std::optional<std::string> recorder_take_key(std::string_view stem) {
@@ -45,8 +44,7 @@ std::optional<std::string> recorder_take_key(std::string_view stem) {
     const std::string_view track = split->after;
     if (track.size() <= 2 || !(track.starts_with("Tr") || track.starts_with("TR") || track.starts_with("tr")))
         return std::nullopt;
-    std::string channel(track.substr(2));
-    std::transform(channel.begin(), channel.end(), channel.begin(), ascii_upper);
+    const std::string channel = base::text::ascii_upper(track.substr(2));
     if (!all_digits(channel) && channel != "L" && channel != "R" && channel != "LR") return std::nullopt;
     return std::string(split->before);
 }

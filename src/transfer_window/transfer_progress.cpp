@@ -32,12 +32,7 @@ std::string row_name(const plan::PlannedFile& entry) {
     return fmt::format("{} → {}", shown, copy);
 }
 
-std::string extension_of(std::string_view name) {
-    std::string extension = plan::split_file_name(name).ext;
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return extension;
-}
+std::string extension_of(std::string_view name) { return base::text::ascii_upper(plan::split_file_name(name).ext); }
 
 std::int32_t& remaining_of(TransferProgress& progress, base::MediaType group) {
     if (group == base::MediaType::Video) return progress.remaining_videos;
