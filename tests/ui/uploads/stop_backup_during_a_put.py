@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+""""Stop backup" while a file goes up, on the real program as a person meets it: the cloud transfer log, the
+bar and the bucket agree.
+
+Usage: stop_backup_during_a_put.py <reelwarden program> <s3rver folder>
+
+A fake home holds settings.json with a folder source of four photos, a local Primary and an account for a
+local S3 server as the Backup (its secret in a private keyring), transfer logs on. The account's address is
+a proxy of the test's own in front of the server, which holds each photo's PUT 6 seconds. The program
+starts with --ingest; "Start ingest" is pressed over the accessibility bus, and while a photo's PUT is held
+the bar's "Cancel all" and the dialog's "Stop backup" are pressed. Once the uploads have settled, every
+photo whose object is in the bucket (byte-equal to the file) must read "uploaded" in the cloud transfer
+log, the others "cancelled", on disk and the same text under "Transfer logs/" in the bucket; the photo
+under way must be one of the uploaded; no DELETE may have gone out, and the bar must show Failed 0. Every
+process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
+"""
+import argparse
+import csv
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_session import (Checks, Processes, came, import_pyatspi, require_desktop_facilities,  # noqa: E402
+                             wait_for)
+from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
+from holding_proxy import HoldingProxy  # noqa: E402
+from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
+
+DISPLAYS = range(580, 590)
+ACCOUNT = "acc"
+BUCKET = "bkt"
+PHOTOS = [f"IMG_{number:04}.JPG" for number in range(1, 5)]
+HOLD_SECONDS = 6
+
+
+def is_photo_put(request):
+    return request.method == "PUT" and not request.query and not request.key.startswith("Transfer logs/")
+
+
+def write_home(home, endpoint):
+    """The photos and settings.json; the config folder and the photos' bytes by name."""
+    card = os.path.join(home, "card", "DCIM", "100CANON")
+    os.makedirs(card)
+    generator = random.Random(95)
+    contents = {}
+    for name in PHOTOS:
+        contents[name] = generator.randbytes(200 * 1024)
+        with open(os.path.join(card, name), "wb") as file:
+            file.write(contents[name])
+    primary = os.path.join(home, "Primary")
+    os.makedirs(primary)
+    config = os.path.join(home, "config")
+    os.makedirs(config)
+    settings = {"ingest": {"source_mode": "Folders", "last_folder_source": os.path.join(home, "card"),
+                           "dest_primary": primary, "cloud_account": ACCOUNT},
+                "transfers": {"include_logs": True, "log_format": "Csv"},
+                "cloud": {"accounts": [{"id": ACCOUNT, "provider": "S3Compatible", "label": "Local",
+                                        "endpoint": endpoint, "bucket": BUCKET, "path": "", "key_id": "S3RVER",
+                                        "connected": True}]}}
+    with open(os.path.join(config, "settings.json"), "w") as file:
+        json.dump(settings, file)
+    return config, contents
+
+
+def settled(config):
+    """The cloud transfer logs once nothing is queued and no log is pending; None before."""
+    try:
+        with open(os.path.join(config, "cloud-logs.json")) as file:
+            pending = file.read().strip()
+        with open(os.path.join(config, "uploads.json")) as file:
+            queued = json.load(file)
+    except (OSError, ValueError):
+        return None
+    folder = os.path.join(config, "logs")
+    logs = sorted(os.path.join(folder, name) for name in os.listdir(folder)
+                  if name.endswith(" to Local.csv")) if os.path.isdir(folder) else []
+    return logs if logs and pending == "[]" and queued == [] else None
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    arguments.add_argument("s3rver")
+    options = arguments.parse_args()
+    require_desktop_facilities()
+    require_cloud_facilities(options.s3rver)
+
+    processes = Processes()
+    proxy = None
+    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-stop-backup-run-")
+    home = tempfile.TemporaryDirectory(prefix="reelwarden-stop-backup-home-")
+    try:
+        environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
+                                                    ACCOUNT, BUCKET)
+        proxy = HoldingProxy(endpoint, lambda request: HOLD_SECONDS if is_photo_put(request) else 0)
+        config, contents = write_home(home.name, proxy.endpoint)
+        pyatspi = import_pyatspi()
+        processes.start([options.program, "--ingest"],
+                        env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return drive(Bar(pyatspi), proxy, endpoint, config, contents, home.name)
+    finally:
+        processes.stop_all()
+        if proxy:
+            proxy.stop()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def drive(bar, proxy, endpoint, config, contents, home):
+    checks = Checks()
+    bar.press("Start ingest", "an enabled Start ingest")
+    chip = wait_for(lambda: [n for n in bar.program.all_of("push button") if n.name.startswith("Backing up to cloud")],
+                    "the chip to say the backup runs", seconds=60)[0]
+    close = bar.button("Close")
+    if close:
+        bar.program.act(close, "Press")
+    bar.program.act(chip, "Press")
+    wait_for(lambda: bar.button("Cancel all"), "the bar's Cancel all", seconds=30)
+
+    # A photo's PUT is held at the proxy: Cancel all and Stop backup land while it is under way.
+    held = wait_for(lambda: [r for r in proxy.seen(is_photo_put)
+                             if r.answered is None and time.monotonic() - r.arrived < HOLD_SECONDS - 4],
+                    "a photo's PUT held at the proxy", seconds=60)[0]
+    bar.press("Cancel all", "Cancel all")
+    bar.press("Stop backup", "the dialog's Stop backup")
+    checks.expect(held.answered is None, f"Stop backup was pressed while {held.key} went up")
+
+    checks.expect(came(lambda: settled(config), "the uploads to settle and the log to be written", seconds=90),
+                  "after Stop backup the uploads settle and the cloud transfer log is written")
+    logs = settled(config)
+    bucket = os.path.join(home, "bucket")
+    aws(endpoint, ["s3", "sync", f"s3://{BUCKET}", bucket])
+    stored = {}
+    for root, _, names in os.walk(bucket):
+        for name in names:
+            with open(os.path.join(root, name), "rb") as file:
+                stored[os.path.relpath(os.path.join(root, name), bucket)] = file.read()
+    photos = {os.path.basename(key): data for key, data in stored.items() if not key.startswith("Transfer logs/")}
+    checks.expect(all(photos[name] == contents[name] for name in photos),
+                  f"every photo in the bucket holds its file's bytes ({sorted(photos)})")
+    checks.expect(os.path.basename(held.key) in photos, f"the photo under way, {held.key}, reached the bucket")
+
+    if logs:
+        checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({len(logs)})")
+        with open(logs[0], newline="") as file:
+            results = {os.path.basename(row["path"]): row["result"] for row in csv.DictReader(file)}
+        expected = {name: "uploaded" if name in photos else "cancelled" for name in contents}
+        checks.expect(results == expected, f"the log says what the bucket holds ({results}, not {expected})")
+        checks.expect("cancelled" in results.values(), "the photos not begun are cancelled")
+        with open(logs[0], "rb") as file:
+            text = file.read()
+        in_bucket = [data for key, data in stored.items() if key.startswith("Transfer logs/")]
+        checks.expect(in_bucket == [text], f"the same log, and only it, is in Transfer logs/ ({len(in_bucket)})")
+
+    deletes = proxy.seen(lambda request: request.method == "DELETE")
+    checks.expect(not deletes, f"no DELETE went out ({deletes})")
+    checks.expect(came(lambda: bar.tab("Failed 0"), "the Failed tab to read Failed 0", seconds=10),
+                  "the bar shows nothing under Failed")
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
