@@ -10,7 +10,7 @@
 // could not be read); every name it prints is in its escaped form, as where the program shows names. Each
 // destination's state is the one the transfer window shows; exit 0 when every destination ends Verified or
 // Done and the source gave every file and folder, 1 otherwise (also when the ingest cannot start), 2 on bad
-// arguments.
+// arguments; --help prints the usage and exits 0.
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -39,9 +39,8 @@
 #include "ingest_run_cloud_options.h"
 #include "plan/free_space.h"
 #include "plan/plan.h"
-#include "platform/file_io.h"
-#include "platform/file_ops.h"
 #include "platform/program_arguments.h"
+#include "settings/import.h"
 #include "settings/settings.h"
 #include "transfer/end_state.h"
 #include "transfer/transfer_events.h"
@@ -50,7 +49,7 @@ namespace reelwarden {
 namespace {
 
 constexpr std::string_view usage =
-    "usage: ingest_run --source DIR --dest DIR [--dest DIR] [--settings FILE] "
+    "usage: ingest_run [--help] --source DIR --dest DIR [--dest DIR] [--settings FILE] "
     "[--verification transfer|source|source-and-destination] [--log csv|ascmhl|none] [--exiftool on|off]";
 
 struct Arguments {
@@ -61,19 +60,17 @@ struct Arguments {
     std::optional<settings::LogFormat> log_format;       // none: no logs on the destinations
     bool exiftool = true;                                // the capture dates read through it
     CloudOptions cloud;
+    bool help = false;  // --help: the usage, and nothing else
 };
 
-// A settings.json as the program writes it (the ingest options, templates with their skip rules, names):
-// read strictly, as a file given by hand is never reset to the defaults.
+// A settings.json as the program writes it (the ingest options, templates with their skip rules, names),
+// read as Preferences imports one: a file given by hand is never reset to the defaults, and one larger than
+// any settings file is refused unread.
 std::expected<settings::Settings, std::string> read_settings(const std::filesystem::path& file) {
-    const auto bytes = platform::read_whole_file(file);
-    if (!bytes)
-        return std::unexpected(
-            fmt::format("cannot read {}: {}", base::escaped_path(file), platform::read_failure_text(bytes.error())));
-    auto read = settings::Settings::from_json(*bytes);
-    if (!read) return std::unexpected(fmt::format("{}: {}", base::escaped_path(file), read.error()));
-    read->ingest.fold_legacy();
-    return read;
+    auto read = settings::import_settings(file);
+    if (!read)
+        return std::unexpected(fmt::format("{}: {}", base::escaped_path(file), settings::describe(read.error())));
+    return std::move(*read);
 }
 
 std::optional<settings::Verification> verification_named(std::string_view name) {
@@ -87,6 +84,10 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
     Arguments arguments;
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string_view option = words[i];
+        if (option == "--help" || option == "-h") {
+            arguments.help = true;
+            return arguments;
+        }
         if (i + 1 >= words.size()) return std::unexpected(fmt::format("{} needs a value", option));
         const std::string_view value = words[++i];
         if (option == "--source") {
@@ -202,6 +203,10 @@ int run(int argc, char** argv) {
     if (!arguments) {
         fmt::print(stderr, "ingest_run: {}\n{}{}\n{}", arguments.error(), usage, cloud_usage, cloud_usage_notes);
         return 2;
+    }
+    if (arguments->help) {
+        fmt::print("{}{}\n{}", usage, cloud_usage, cloud_usage_notes);
+        return 0;
     }
     const auto preparing = std::chrono::steady_clock::now();
     std::shared_ptr<exiftool::ExifToolPool> pool;

@@ -177,12 +177,16 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
     if (request.backup_root) plan.destinations.push_back(*request.backup_root);
     const NameGroups groups = group_files(files, *folders, times);
     PlanBuilder builder(request, shared_records(std::move(files)), plan.destinations.size());
+    // Each group's folder on every destination, spelt as the drive holds it, made once per folder.
+    std::unordered_map<std::string, std::vector<std::filesystem::path>> spelt_folders;
     for (std::size_t g = 0; g < groups.ends.size(); ++g) {
         const std::span<const std::size_t> group = groups.group(g);
-        const std::filesystem::path folder = (*folders)[group.front()].path();
-        std::vector<std::filesystem::path> group_folders;
-        for (const std::filesystem::path& root : plan.destinations)
-            group_folders.push_back(folder.empty() ? root : root / folder);
+        const base::CompactPath& folder = (*folders)[group.front()];
+        auto [spelt, added] = spelt_folders.try_emplace(std::string(folder.native()));
+        if (added)
+            for (const std::filesystem::path& root : plan.destinations)
+                spelt->second.push_back(folder_as_spelt(builder, root, folder.path()));
+        const std::vector<std::filesystem::path>& group_folders = spelt->second;
         const settings::MediaTemplate& tpl = request.template_of(base::media_type_of(builder.file(group.front()).kind));
         const std::vector<std::vector<std::size_t>> repeated = by_repeated_name(builder, group);
         for (std::size_t set = 0; set < std::max<std::size_t>(repeated.size(), 1); ++set) {

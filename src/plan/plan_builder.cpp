@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/jpeg_header.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "base/xxh64.h"
+#include "platform/file_ops.h"
 #include "platform/unicode_case.h"
 
 namespace reelwarden::plan {
@@ -16,6 +18,9 @@ constexpr base::FileTime time_tolerance = 2 * base::file_time_units_per_second;
 constexpr std::uint64_t max_profile_growth = 4 * 1024 * 1024;
 // Enough of the compressed image or sound data at a file's end to tell two recordings apart.
 constexpr std::size_t compared_tail = 4096;
+// A JPEG up to this size is read whole to find where its header ends (see grown_copy_tail); a larger one
+// holds far more than compared_tail after any header a camera writes.
+constexpr std::size_t small_jpeg = 512 * 1024;
 
 std::pair<std::string, std::string> split_key(const std::string& key) {
     const auto slash = key.rfind('/');
@@ -66,6 +71,24 @@ std::optional<std::uint64_t> tail_hash(const std::filesystem::path& path) {
     const auto tail = platform::read_tail(path, compared_tail);
     if (!tail) return std::nullopt;
     return base::xxh64(*tail);
+}
+
+// How much of the source's end a copy grown by a colour profile ends in. The profile goes into the copy's
+// header, so the copy ends in the source's bytes after the source's header only, and a small photo holds
+// fewer of them than compared_tail. Read once per source.
+std::size_t grown_copy_tail(PlanBuilder& builder, const ScannedFile& source) {
+    const auto [at, added] = builder.grown_copy_tails.try_emplace(source.path.string(), compared_tail);
+    if (!added || source.size > small_jpeg) return at->second;
+    if (const auto bytes = platform::read_whole_file(source.path, small_jpeg))
+        if (const auto header = base::split_jpeg_header(*bytes))
+            at->second = std::min(compared_tail, bytes->size() - header->stop);
+    return at->second;
+}
+
+bool same_tails(const std::filesystem::path& source, const std::filesystem::path& copy, std::size_t length) {
+    const auto source_tail = platform::read_tail(source, length);
+    const auto copy_tail = platform::read_tail(copy, length);
+    return source_tail && copy_tail && *source_tail == *copy_tail;
 }
 
 CopyIndex& copy_index(PlanBuilder& builder, const std::filesystem::path& folder) {
@@ -269,12 +292,11 @@ bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& exis
     return same_size && difference <= time_tolerance;
 }
 
-bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& existing,
+bool is_existing_copy(PlanBuilder& builder, const ScannedFile& source, const std::filesystem::path& existing,
                       const platform::FileInfo& info) {
     if (!is_identical_copy(source, info)) return false;
-    const auto source_tail = platform::read_tail(source.path, compared_tail);
-    const auto existing_tail = platform::read_tail(existing, compared_tail);
-    return source_tail && existing_tail && *source_tail == *existing_tail;
+    return same_tails(source.path, existing,
+                      info.size > source.size ? grown_copy_tail(builder, source) : compared_tail);
 }
 
 std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
@@ -287,6 +309,15 @@ std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::f
     std::vector<std::size_t> candidates;  // same end as the source, in listing order
     for (auto it = index.buckets.lower_bound({lower_ext, source.size});
          it != index.buckets.end() && it->first.first == lower_ext && it->first.second <= largest; ++it) {
+        if (it->first.second > source.size) {
+            // A copy grown by a colour profile; a small photo's is told by less than the index holds.
+            if (const std::size_t length = grown_copy_tail(builder, source); length < compared_tail) {
+                for (std::size_t i : it->second.entries)
+                    if (same_tails(source.path, folder / base::path_from_utf8(entries[i].name), length))
+                        candidates.push_back(i);
+                continue;
+            }
+        }
         read_tails_once(it->second, folder, entries);
         const auto& tail = source_tail(builder, source);
         if (!tail) return std::nullopt;
@@ -303,6 +334,23 @@ std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::f
         return entry.name;
     }
     return std::nullopt;
+}
+
+std::filesystem::path folder_as_spelt(PlanBuilder& builder, const std::filesystem::path& root,
+                                      const std::filesystem::path& relative) {
+    std::filesystem::path folder = root;
+    for (const std::filesystem::path& part : relative) {
+        const std::string name = base::utf8_path(part);
+        // A file of that name is no folder to take the spelling of (the copies' folder cannot be made there).
+        const auto held = existing_name(builder, folder, name);
+        const auto info = held ? platform::file_info(folder / base::path_from_utf8(*held)) : std::nullopt;
+        if (info && (info->directory || info->symlink))
+            folder /= base::path_from_utf8(*held);
+        else
+            folder /= base::path_from_utf8(
+                builder.planned_folder_names.try_emplace(path_key(folder / part, true), name).first->second);
+    }
+    return folder;
 }
 
 std::string sidecar_name(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base) {

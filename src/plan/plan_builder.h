@@ -74,7 +74,11 @@ struct PlanBuilder {
     std::unordered_map<std::string, std::uint64_t> numbers_in_use_below;
     std::unordered_map<std::string, CopyIndex> copy_indexes;                     // per folder, like folders
     std::unordered_map<std::string, std::optional<std::uint64_t>> source_tails;  // by source path, read once
+    std::unordered_map<std::string, std::size_t> grown_copy_tails;               // likewise
     std::vector<DifferingCopy> differing_copies;
+    // Per lower-cased path, the spelling this plan gave a folder the drive does not hold yet: the first
+    // group's, which every later folder alike but for case takes.
+    std::unordered_map<std::string, std::string> planned_folder_names;
 
     PlanBuilder(const PlanRequest& plan_request, std::vector<std::shared_ptr<const ScannedFile>> plan_files,
                 std::size_t destinations);
@@ -136,14 +140,22 @@ bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& exis
 
 // is_identical_copy, and the two files end in the same bytes: photos of one burst often share their size and
 // their time to the second, and only the content tells their copies apart. (An embedded colour profile
-// changes the start of a JPEG copy, never its end.)
-bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& existing, const platform::FileInfo& info);
+// changes the start of a JPEG copy, never its end: a copy grown by one is compared over what it holds of
+// the source after its header.)
+bool is_existing_copy(PlanBuilder& builder, const ScannedFile& source, const std::filesystem::path& existing,
+                      const platform::FileInfo& info);
 
 // The name of a not yet matched existing file in the folder that is an identical copy of the source with
 // the same extension (and a name `accept` takes, when given); marks it matched.
 std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
                                               const ScannedFile& source,
                                               const std::function<bool(const std::string&)>& accept = {});
+
+// `relative` below `root` with each of its folders spelt as the drive holds it, else as the plan first spelt
+// it: names on a destination compare without regard to case, so `Sub/` and `sub/` are one folder there, and
+// every path a record names must be the path on the drive.
+std::filesystem::path folder_as_spelt(PlanBuilder& builder, const std::filesystem::path& root,
+                                      const std::filesystem::path& relative);
 
 // "<base>.xmp" ("XMP" for upper-case extensions), as the folder spells it when it holds one already.
 std::string sidecar_name(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base);

@@ -329,7 +329,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                 std::string key = path_key(path, true);
                 if (!builder.matched.contains(key)) {
                     const auto info = platform::file_info(path);
-                    there = info && is_existing_copy(source, path, *info);
+                    there = info && is_existing_copy(builder, source, path, *info);
                     if (there) builder.matched.insert(std::move(key));
                     if (!there && info && is_identical_copy(source, *info)) differing = path;
                 }

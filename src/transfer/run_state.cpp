@@ -161,9 +161,10 @@ void TransferRun::count_rest_as_stopped(std::size_t first_file) {
 void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t destination,
                                 const platform::FileError& failure, ResultList& results) {
     // A name the drive's file system cannot hold fails at every run: the system's own word for it
-    // ("Operation not permitted", "Invalid argument") does not say so.
+    // ("Operation not permitted", "Invalid argument", or from exFAT through FUSE "No such file or directory")
+    // does not say so.
     platform::FileError error = failure;
-    if (error.kind == FileErrorKind::other)
+    if (error.kind == FileErrorKind::other || error.kind == FileErrorKind::not_found)
         if (auto refused = plan::name_the_drive_refuses(run.lists[destination][file].dest_path)) error.text = *refused;
     const bool full = error.kind == FileErrorKind::storage_full;
     const bool gone = !full && is_gone(run.destination_anchors[destination]);

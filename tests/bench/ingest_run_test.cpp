@@ -17,6 +17,7 @@
 #include "support/engine_fixture.h"
 #include "support/media_fixtures.h"
 #include "support/refusing_fs.h"
+#include "support/volume_fixture.h"
 
 namespace reelwarden {
 namespace {
@@ -332,14 +333,35 @@ TEST(IngestRun, NamesPhotosByTheirCaptureDates) {
     }
 }
 
+// The settings are read as the program imports them, its size limit included: a clip given by mistake is
+// refused unread, and the refusal is one line, not the file.
 TEST(IngestRun, RefusesASettingsFileItCannotRead) {
     TempDir dir;
     testing::write_file(dir / "settings.json", "{\"ingest\": ");
-    for (const auto& file : {dir / "settings.json", dir / "missing.json"}) {
-        SCOPED_TRACE(file.filename().string());
-        const auto outcome = ingest_run(dir, "--source a --dest b --settings " + file.string());
+    testing::write_file(dir / "clip.json", "");
+    std::filesystem::resize_file(dir / "clip.json", 300 * 1024 * 1024);
+    const std::pair<const char*, const char*> cases[] = {
+        {"settings.json", "the file is not JSON"},
+        {"missing.json", "cannot read the file: No such file or directory"},
+        {"clip.json", "cannot read the file: it is larger than any settings file can be (over 16 MiB)"},
+    };
+    for (const auto& [name, says] : cases) {
+        SCOPED_TRACE(name);
+        const auto outcome = ingest_run(dir, "--source a --dest b --settings " + (dir / name).string());
         EXPECT_EQ(outcome.exit_code, 2);
-        EXPECT_NE(outcome.err.find(file.string()), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find((dir / name).string() + ": " + says), std::string::npos) << outcome.err;
+        EXPECT_LT(outcome.err.size(), 4096u);
+    }
+}
+
+TEST(IngestRun, HelpPrintsTheUsage) {
+    TempDir dir;
+    for (const char* option : {"--help", "-h", "--source a --help"}) {
+        SCOPED_TRACE(option);
+        const auto outcome = ingest_run(dir, option);
+        EXPECT_EQ(outcome.exit_code, 0);
+        EXPECT_TRUE(outcome.out.starts_with("usage: ingest_run")) << outcome.out;
+        EXPECT_EQ(outcome.err, "");
     }
 }
 
@@ -716,6 +738,154 @@ TEST(IngestRun, AKillAtTheLogsNamingLeavesALogTheNextRunNames) {
         if (log != meant) {
             EXPECT_NE(testing::read_file(root / "Transfer logs" / log).find(",already there,"), std::string::npos);
         }
+}
+
+// The files below the folders of `root` as the drive lists them (its own spelling of every folder), the
+// records' folders left out, and the volume label that FUSE's FAT lists in the root as a file.
+std::set<std::string> files_as_listed(const std::filesystem::path& root) {
+    std::set<std::string> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root); it != decltype(it)(); ++it) {
+        if (it.depth() == 0 && (it->path().filename() == "ascmhl" || it->path().filename() == "Transfer logs")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it.depth() > 0 && it->is_regular_file()) files.insert(base::utf8_path(it->path().lexically_relative(root)));
+    }
+    return files;
+}
+
+// The paths the CSV transfer logs on `root` name, in their first column.
+std::set<std::string> csv_paths(const std::filesystem::path& root) {
+    std::set<std::string> paths;
+    for (const auto& log : std::filesystem::directory_iterator(root / "Transfer logs")) {
+        const std::string text = testing::read_file(log.path());
+        for (std::size_t start = text.find('\n') + 1; start < text.size();) {
+            const std::size_t end = text.find('\n', start);
+            const std::string line = text.substr(start, end - start);
+            start = end == std::string::npos ? text.size() : end + 1;
+            if (line.starts_with('"'))
+                paths.insert(line.substr(1, line.find("\",", 1) - 1));
+            else
+                paths.insert(line.substr(0, line.find(',')));
+        }
+    }
+    return paths;
+}
+
+// On drives that compare names without regard to case, a copy goes into the folder the drive holds (SHOOT/day
+// one for Shoot/Day One), and card folders alike but for case (Sub/, sub/) are one folder there, spelt as the
+// first one planned: the name rule keeps their files apart, and the records name every file as the drive
+// lists it, so a re-run finds them all.
+TEST(IngestRun, FoldersAreSpeltAsTheDriveHoldsThem) {
+    using Format = testing::MountedImage::Format;
+    std::string why;
+    std::vector<std::unique_ptr<testing::MountedImage>> drives;
+    for (const Format format : {Format::Fat, Format::ExFat}) {
+        auto drive = testing::MountedImage::create(format, "SHUTTLE", why, 128);  // beyond the room kept free
+        if (!drive) GTEST_SKIP() << "no case-insensitive drive: " << why;
+        drives.push_back(std::move(drive));
+    }
+    TempDir dir;
+    const auto card = dir / "card";
+    const std::pair<const char*, std::uint32_t> photos[] = {{"Sub/A.JPG", 1}, {"Sub/B.JPG", 2}, {"sub/A.JPG", 3}};
+    for (const auto& [path, seed] : photos)
+        testing::write_file(card / path, testing::random_bytes(30'000 + seed, seed));
+    // The other folder's photo is taken later, so the Sub/ group is planned first.
+    const auto taken = std::filesystem::last_write_time(card / "Sub/A.JPG");
+    std::filesystem::last_write_time(card / "sub/A.JPG", taken + std::chrono::minutes(1));
+    settings::Settings kept;
+    kept.ingest.templates.photos.folder = "Shoot/Day One";
+    kept.ingest.templates.photos.structure = settings::FolderStructure::KeepCameraFolders;
+    ASSERT_TRUE(kept.save(dir / "settings.json"));
+    const std::map<std::string, std::string> expected = {{"SHOOT/day one/Sub/A.JPG", "Sub/A.JPG"},
+                                                         {"SHOOT/day one/Sub/B.JPG", "Sub/B.JPG"},
+                                                         {"SHOOT/day one/Sub/A_1.JPG", "sub/A.JPG"}};
+    std::set<std::string> expected_paths;
+    for (const auto& [copy, source] : expected) expected_paths.insert(copy);
+
+    for (const std::string log : {"ascmhl", "csv"}) {
+        SCOPED_TRACE(log);
+        std::string destinations;
+        for (const auto& drive : drives) {
+            std::filesystem::remove_all(drive->root() / "SHOOT");
+            std::filesystem::remove_all(drive->root() / "ascmhl");
+            std::filesystem::remove_all(drive->root() / "Transfer logs");
+            std::filesystem::create_directories(drive->root() / "SHOOT/day one");
+            destinations += " --dest " + drive->root().string();
+        }
+        const std::string arguments = "--source " + card.string() + destinations + " --log " + log +
+                                      " --exiftool off --settings " + (dir / "settings.json").string();
+        const auto first = ingest_run(dir, arguments);
+        ASSERT_EQ(first.exit_code, 0) << first.err;
+        for (const auto& drive : drives) {
+            SCOPED_TRACE(drive->root());
+            EXPECT_EQ(files_as_listed(drive->root()), expected_paths);
+            for (const auto& [copy, source] : expected)
+                EXPECT_EQ(testing::read_file(drive->root() / copy), testing::read_file(card / source)) << copy;
+            if (log == "ascmhl") {
+                EXPECT_EQ(reports::history_paths(drive->root() / "ascmhl"), expected_paths);
+                EXPECT_EQ(testing::ascmhl_history_faults(drive->root()), std::vector<std::string>{});
+            } else {
+                EXPECT_EQ(csv_paths(drive->root()), expected_paths);
+            }
+        }
+        const auto again = ingest_run(dir, arguments);
+        ASSERT_EQ(again.exit_code, 0) << again.err;
+        EXPECT_EQ(last_line(again.out)["files"], 0) << again.err;
+        for (const auto& drive : drives) EXPECT_EQ(files_as_listed(drive->root()), expected_paths);
+    }
+}
+
+// A name an exFAT drive mounted through FUSE cannot hold fails with the drive's reason, not the helper's
+// "No such file or directory"; the card's other file is copied.
+TEST(IngestRun, ANameAnExfatDriveThroughFuseCannotHoldSaysSo) {
+    std::string why;
+    const auto drive = testing::MountedImage::create(testing::MountedImage::Format::ExFat, "SHUTTLE", why, 128);
+    if (!drive) GTEST_SKIP() << "no exFAT drive through FUSE: " << why;
+    TempDir dir;
+    testing::write_file(dir / "card/A:B?.JPG", testing::random_bytes(20'000, 1));
+    testing::write_file(dir / "card/fine.JPG", testing::random_bytes(20'000, 2));
+    const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + drive->root().string() +
+                                             " --log none --exiftool off");
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_NE(outcome.err.find("Not copied (the drive's exFAT file system cannot hold a name with : or ?)"),
+              std::string::npos)
+        << outcome.err;
+    const auto summary = last_line(outcome.out);
+    EXPECT_EQ(summary["destinations"][0]["copied"], 1);
+    EXPECT_EQ(summary["destinations"][0]["failed"], 1);
+    const auto copy = file_named(drive->root(), "fine.JPG");
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(testing::read_file(copy), testing::read_file(dir / "card/fine.JPG"));
+}
+
+// A photo smaller than the end of a file a re-run compares is found there as well as a large one, its copy
+// grown by the colour profile embedded as the settings do by default.
+TEST(IngestRun, AReRunFindsSmallAndLargeJpegsWithTheirProfiles) {
+    if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    TempDir dir;
+    const auto folder = dir / "card/DCIM/100CANON";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=red:s=8x8 -frames:v 1", folder / "IMG_0001.JPG"));
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc2=s=1920x1080 -frames:v 1 -q:v 1", folder / "IMG_0002.JPG"));
+    EXPECT_LT(std::filesystem::file_size(folder / "IMG_0001.JPG"), 1000u);
+    EXPECT_GT(std::filesystem::file_size(folder / "IMG_0002.JPG"), 100'000u);
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "m1").string() +
+                                  " --log none --exiftool off";
+    const auto first = ingest_run(dir, arguments);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"}) {
+        const auto copy = file_named(dir / "m1", name);
+        ASSERT_FALSE(copy.empty()) << name;
+        EXPECT_GT(std::filesystem::file_size(copy), std::filesystem::file_size(folder / name)) << "no profile";
+    }
+    for (int run = 0; run < 2; ++run) {
+        const auto again = ingest_run(dir, arguments);
+        EXPECT_EQ(again.exit_code, 0) << again.err;
+        EXPECT_EQ(last_line(again.out)["files"], 0) << again.err;
+        EXPECT_EQ(again.err.find("differs"), std::string::npos) << again.err;
+    }
+    EXPECT_TRUE(files_named(dir / "m1", "IMG_0001_1.JPG").empty());
 }
 
 }  // namespace

@@ -199,6 +199,15 @@ TEST(FindExistingCopy, EachExistingFileStandsForOneSource) {
     EXPECT_TRUE(builder.matched.contains(path_key(dest / "20240307_001.CR2", true)));
 }
 
+// is_existing_copy of a copy dated as its source, in a plan of that source alone.
+bool is_copy_of(const ScannedFile& source, const std::filesystem::path& copy) {
+    testing::set_modified(copy, source.modified);
+    const auto info = platform::file_info(copy);
+    const PlanRequest request;
+    PlanBuilder builder(request, shared_records({source}), 1);
+    return info && is_existing_copy(builder, source, copy, *info);
+}
+
 TEST(IsExistingCopy, ComparesTheEndsOfBothFiles) {
     TempDir card, dest;
     const ScannedFile jpeg = source_file(card.path(), "", "A.JPG", 6000, noon);
@@ -208,17 +217,64 @@ TEST(IsExistingCopy, ComparesTheEndsOfBothFiles) {
     reelwarden::testing::write_file(dest / "profile.JPG",
                                     std::string(1000, 'h') + std::string(3000, 'p') + std::string(5000, 'i'));
     reelwarden::testing::write_file(dest / "other.JPG", std::string(6000, 'o'));
-    for (const char* name : {"same.JPG", "profile.JPG", "other.JPG"}) {
-        SCOPED_TRACE(name);
-        const auto info = platform::file_info(dest / name);
-        ASSERT_TRUE(info.has_value());
-        platform::FileInfo at_noon = *info;
-        at_noon.modified = noon;
-        EXPECT_EQ(is_existing_copy(jpeg, dest / name, at_noon), std::string_view(name) != "other.JPG");
-    }
+    for (const char* name : {"same.JPG", "profile.JPG", "other.JPG"})
+        EXPECT_EQ(is_copy_of(jpeg, dest / name), std::string_view(name) != "other.JPG") << name;
     ScannedFile gone = jpeg;
     gone.path = card / "gone.JPG";
-    EXPECT_FALSE(is_existing_copy(gone, dest / "same.JPG", {6000, noon, false, false}));
+    const PlanRequest request;
+    PlanBuilder builder(request, shared_records({gone}), 1);
+    EXPECT_FALSE(is_existing_copy(builder, gone, dest / "same.JPG", {6000, noon, false, false}));
+}
+
+// A photo smaller than the end that is compared: its copy grown by a colour profile ends in the profile's
+// bytes and then all of the photo after its header, which is what tells it, by either way of finding it.
+TEST(IsExistingCopy, ASmallPhotoGrownByAProfileIsItsCopy) {
+    TempDir card, dest;
+    const auto segment = [](char marker, const std::string& payload) {
+        const std::size_t length = payload.size() + 2;
+        return std::string{'\xFF', marker, char(length >> 8), char(length & 0xFF)} + payload;
+    };
+    const std::string header = std::string("\xFF\xD8") + segment('\xE0', std::string("JFIF\0", 5) + "123456789");
+    const std::string image = segment('\xDB', std::string(67, 'q')) + std::string(200, 'd') + "\xFF\xD9";
+    const std::string profile = segment('\xE2', std::string("ICC_PROFILE\0\x01\x01", 14) + std::string(3000, 'p'));
+    const ScannedFile photo = source_file(card.path(), "", "IMG_0001.JPG", header.size() + image.size(), noon);
+    reelwarden::testing::write_file(photo.path, header + image);
+    std::string other_image = image;
+    other_image[100] = 'x';
+    const std::pair<const char*, std::string> copies[] = {
+        {"IMG_0001.JPG", header + profile + image},
+        {"other.JPG", header + profile + other_image},
+    };
+    for (const auto& [name, bytes] : copies) {
+        reelwarden::testing::write_file(dest / name, bytes);
+        EXPECT_EQ(is_copy_of(photo, dest / name), std::string_view(name) != "other.JPG") << name;
+    }
+    const PlanRequest request;
+    PlanBuilder builder(request, shared_records({photo}), 1);
+    EXPECT_EQ(find_existing_copy(builder, dest.path(), photo), "IMG_0001.JPG");
+    EXPECT_EQ(find_existing_copy(builder, dest.path(), photo), std::nullopt);  // the other ends otherwise
+}
+
+// Each folder of a copy's path is spelt as the destination holds it, else as the plan first spelt it; a file
+// of the folder's name is no folder to take the spelling of.
+TEST(FolderAsSpelt, TakesTheDrivesSpellingThenThePlans) {
+    TempDir dest;
+    std::filesystem::create_directories(dest / "SHOOT/day one");
+    reelwarden::testing::write_file(dest / "notes", "a file");
+    const PlanRequest request;
+    PlanBuilder builder(request, {}, 1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Shoot/Day One/Sub", "SHOOT/day one/Sub"},
+        {"shoot/DAY ONE/sub", "SHOOT/day one/Sub"},  // as planned just now
+        {"SHOOT/day one", "SHOOT/day one"},
+        {"Notes/Sub", "Notes/Sub"},
+        {"NOTES/sub", "Notes/Sub"},
+        {"", ""},
+    };
+    for (const auto& [relative, spelt] : cases) {
+        SCOPED_TRACE(relative);
+        EXPECT_EQ(folder_as_spelt(builder, dest.path(), relative), *spelt ? dest / spelt : dest.path());
+    }
 }
 
 TEST(SidecarName, FollowsTheFolderAndTheExtensionCase) {

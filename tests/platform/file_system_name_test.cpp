@@ -22,6 +22,8 @@ TEST(FileSystemName, NamesPeopleKnow) {
         {"fuse.vfat", "vfat", "FAT16", "FAT16"},
         {"exfat", "exfat", std::nullopt, "exFAT"},
         {"fuseblk", "exfat", std::nullopt, "exFAT"},
+        {"fuseblk.exfat", std::nullopt, std::nullopt, "exFAT"},  // the device unreadable: the subtype tells
+        {"fuseblk.exfat", "exfat", std::nullopt, "exFAT"},
         {"ntfs3", "ntfs", std::nullopt, "NTFS"},
         {"ntfs", std::nullopt, std::nullopt, "NTFS"},
         {"fuseblk", "ntfs", std::nullopt, "NTFS"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_system_name.h"
 #include "support/test_support.h"
 
 namespace mounts = reelwarden::platform::linux_mounts;
@@ -24,6 +25,24 @@ TEST(MountInfo, ReadsFieldsAroundOptionalOnes) {
         {8, 33, "/", "/mnt/tab\tand\\slash", "ext4", "/dev/sde1"},
     };
     EXPECT_EQ(mounts::parse_mountinfo(text), expected);
+}
+
+// An exFAT drive mounted through FUSE: the type names the helper, with the file system as its subtype where
+// the helper gives one; read from the device otherwise (its superblock, when it can be read).
+TEST(MountInfo, AnExfatDriveThroughFuseReadsAsExfat) {
+    const std::string text =
+        "67 47 7:0 / /media/me/CARD rw,nosuid,nodev,relatime - fuseblk.exfat /dev/sdb1 "
+        "rw,user_id=0,group_id=0,default_permissions,allow_other,blksize=4096\n"
+        "68 47 7:1 / /media/me/OTHER rw,nosuid,nodev,relatime - fuseblk /dev/sdc1 rw,user_id=0,blksize=4096\n";
+    const auto entries = mounts::parse_mountinfo(text);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].fs_type, "fuseblk.exfat");
+    EXPECT_EQ(entries[0].source, "/dev/sdb1");
+    EXPECT_EQ(reelwarden::platform::file_system_name({.mounted_type = entries[0].fs_type}), "exFAT");
+    EXPECT_EQ(reelwarden::platform::file_system_name({.mounted_type = entries[1].fs_type}), "fuseblk");
+    EXPECT_EQ(reelwarden::platform::file_system_name(
+                  {.mounted_type = entries[1].fs_type, .identity = {.type = std::string("exfat")}}),
+              "exFAT");
 }
 
 TEST(MountInfo, ThisProcessHasARootMount) {

@@ -30,21 +30,26 @@ inline bool unmount_when_free(const std::filesystem::path& root) {
 
 class MountedImage {
 public:
-    enum class Format { Fat, Ext4 };
+    // ExFat goes through exfat-fuse, as a machine without the kernel's exFAT mounts it.
+    enum class Format { Fat, Ext4, ExFat };
 
     // None, with `why` filled, when the machine cannot make this fixture.
     static std::unique_ptr<MountedImage> create(Format format, const std::string& label, std::string& why,
                                                 int megabytes = 32) {
         if (!running_as_root()) return why = "mounting needs root", nullptr;
-        const char* needed = format == Format::Fat ? "fusefat" : "mkfs.ext4";
-        for (const char* tool : {"losetup", needed, format == Format::Fat ? "mkfs.vfat" : "mount"})
+        const char* needed = format == Format::Fat     ? "fusefat"
+                             : format == Format::ExFat ? "mount.exfat-fuse"
+                                                       : "mkfs.ext4";
+        const char* maker = format == Format::Fat ? "mkfs.vfat" : format == Format::ExFat ? "mkfs.exfat" : "mount";
+        for (const char* tool : {"losetup", needed, maker})
             if (!have_program(tool)) return why = std::string(tool) + " is not installed", nullptr;
         auto image = std::unique_ptr<MountedImage>(new MountedImage(format));
         const std::string file = (image->dir_ / "card.img").string();
         if (!run_quietly({"truncate", "-s", std::to_string(megabytes) + "M", file}))
             return why = "cannot make an image", nullptr;
-        const bool formatted = format == Format::Fat ? run_quietly({"mkfs.vfat", "-F", "16", "-n", label, file})
-                                                     : run_quietly({"mkfs.ext4", "-q", "-L", label, file});
+        const bool formatted = format == Format::Fat     ? run_quietly({"mkfs.vfat", "-F", "16", "-n", label, file})
+                               : format == Format::ExFat ? run_quietly({"mkfs.exfat", "-L", label, file})
+                                                         : run_quietly({"mkfs.ext4", "-q", "-L", label, file});
         if (!formatted) return why = "cannot format the image", nullptr;
         const auto attached = platform::run_program({"losetup", "-f", "--show", file});
         if (!attached || attached->exit_code != 0) return why = "no free loop device", nullptr;
@@ -67,6 +72,7 @@ public:
     bool mount() {
         if (format_ == Format::Fat)
             return run_quietly({"fusefat", "-o", "rw+,fsname=" + device_ + ",subtype=vfat", device_, root().string()});
+        if (format_ == Format::ExFat) return run_quietly({"mount.exfat-fuse", device_, root().string()});
         return run_quietly({"mount", device_, root().string()});
     }
     bool unmount() { return unmount_when_free(root()); }
