@@ -29,8 +29,10 @@ T.Popup {
     function usable(item: Item): bool { return item.visible && item.enabled }
     function next_after_gone(back: Item) {
         if (!back || usable(back)) return
-        const window = back.Window.window
-        if (window && window.activeFocusItem !== back && window.activeFocusItem !== window.contentItem) return
+        // Left alone where the keyboard went on to a control of its own accord; a window's key scope
+        // that took it in the meantime is no control.
+        const holder = back.Window.window ? back.Window.window.activeFocusItem : null
+        if (holder && holder !== back && holder.activeFocusOnTab && usable(holder)) return
         for (let next = back.nextItemInFocusChain(true); next && next !== back; next = next.nextItemInFocusChain(true)) {
             if (usable(next)) {
                 next.forceActiveFocus(Qt.TabFocusReason)

@@ -109,6 +109,26 @@ IngestWindowCase {
         compare(calls(), [])
     }
 
+    // A tile used by the choice made in its menu takes no keyboard any more: the keyboard goes on to the
+    // next control, not to the dimmed tile nor to nothing.
+    function test_a_tile_used_while_its_menu_is_open_hands_the_keyboard_on() {
+        init_volumes()
+        const frame = findChild(tile("/media/ann/Scratch"), "frame")
+        frame.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const menu = tile("/media/ann/Scratch").menu
+        tryVerify(() => menu && menu.opened)
+        state({volumes: volumes.map(v => v.key === "/media/ann/Scratch" ? Object.assign({}, v, {used: true}) : v)})
+        const now = findChild(tile("/media/ann/Scratch"), "frame")
+        tryVerify(() => !now.enabled)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !menu.opened)
+        const holder = () => window.activeFocusItem
+        tryVerify(() => holder() && holder() !== now && holder() !== window.contentItem && holder().enabled
+                        && holder().visible && holder().activeFocusOnTab, 2000,
+                  "the keyboard on a control that takes it: " + holder())
+    }
+
     function test_menu_entries_data() {
         return [
             {tag: "volume", key: "/media/ann/Scratch", height: 120,
