@@ -2,13 +2,14 @@
 """"Stop backup" while a file goes up, on the real program as a person meets it: the cloud transfer log, the
 bar and the bucket agree.
 
-Usage: stop_backup_during_a_put.py <reelwarden program> <s3rver folder>
+Usage: stop_backup_during_a_put.py <reelwarden program> <s3rver folder> [--completion]
 
 A fake home holds settings.json with a folder source of four photos, a local Primary and an account for a
 local S3 server as the Backup (its secret in a private keyring), transfer logs on. The account's address is
 a proxy of the test's own in front of the server, which holds each photo's PUT 6 seconds. The program
 starts with --ingest; "Start ingest" is pressed over the accessibility bus, and while a photo's PUT is held
-the bar's "Cancel all" and the dialog's "Stop backup" are pressed. Once the uploads have settled, every
+the bar's "Cancel all" and the dialog's "Stop backup" are pressed. With --completion a clip that goes up in
+parts comes first, and the proxy holds its multipart completion instead, which the server then completes. Once the uploads have settled, every
 photo whose object is in the bucket (byte-equal to the file) must read "uploaded" in the cloud transfer
 log, the others "cancelled", on disk and the same text under "Transfer logs/" in the bucket; the photo
 under way must be one of the uploaded; no DELETE may have gone out, and the bar must show Failed 0. Every
@@ -35,6 +36,8 @@ DISPLAYS = range(580, 590)
 ACCOUNT = "acc"
 BUCKET = "bkt"
 PHOTOS = [f"IMG_{number:04}.JPG" for number in range(1, 5)]
+CLIP = "C0042.MP4"
+CLIP_SIZE = 20 * 1024 * 1024  # above the largest single PUT: it goes up in parts
 HOLD_SECONDS = 6
 
 
@@ -42,14 +45,18 @@ def is_photo_put(request):
     return request.method == "PUT" and not request.query and not request.key.startswith("Transfer logs/")
 
 
-def write_home(home, endpoint):
+def is_completion(request):
+    return request.method == "POST" and "uploadId" in request.query
+
+
+def write_home(home, endpoint, with_clip):
     """The photos and settings.json; the config folder and the photos' bytes by name."""
     card = os.path.join(home, "card", "DCIM", "100CANON")
     os.makedirs(card)
     generator = random.Random(95)
     contents = {}
-    for name in PHOTOS:
-        contents[name] = generator.randbytes(200 * 1024)
+    for name in ([CLIP] if with_clip else []) + PHOTOS:
+        contents[name] = generator.randbytes(CLIP_SIZE if name == CLIP else 200 * 1024)
         with open(os.path.join(card, name), "wb") as file:
             file.write(contents[name])
     primary = os.path.join(home, "Primary")
@@ -86,6 +93,7 @@ def main():
     arguments = argparse.ArgumentParser()
     arguments.add_argument("program")
     arguments.add_argument("s3rver")
+    arguments.add_argument("--completion", action="store_true", help="hold a clip's multipart completion")
     options = arguments.parse_args()
     require_desktop_facilities()
     require_cloud_facilities(options.s3rver)
@@ -97,14 +105,15 @@ def main():
     try:
         environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
                                                     ACCOUNT, BUCKET)
-        proxy = HoldingProxy(endpoint, lambda request: HOLD_SECONDS if is_photo_put(request) else 0)
-        config, contents = write_home(home.name, proxy.endpoint)
+        held = is_completion if options.completion else is_photo_put
+        proxy = HoldingProxy(endpoint, lambda request: HOLD_SECONDS if held(request) else 0)
+        config, contents = write_home(home.name, proxy.endpoint, options.completion)
         pyatspi = import_pyatspi()
         processes.start([options.program, "--ingest"],
                         env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return drive(Bar(pyatspi), proxy, endpoint, config, contents, home.name)
+        return drive(Bar(pyatspi), proxy, held, endpoint, config, contents, home.name)
     finally:
         processes.stop_all()
         if proxy:
@@ -113,7 +122,7 @@ def main():
         home.cleanup()
 
 
-def drive(bar, proxy, endpoint, config, contents, home):
+def drive(bar, proxy, is_held, endpoint, config, contents, home):
     checks = Checks()
     bar.press("Start ingest", "an enabled Start ingest")
     chip = wait_for(lambda: [n for n in bar.program.all_of("push button") if n.name.startswith("Backing up to cloud")],
@@ -124,10 +133,10 @@ def drive(bar, proxy, endpoint, config, contents, home):
     bar.program.act(chip, "Press")
     wait_for(lambda: bar.button("Cancel all"), "the bar's Cancel all", seconds=30)
 
-    # A photo's PUT is held at the proxy: Cancel all and Stop backup land while it is under way.
-    held = wait_for(lambda: [r for r in proxy.seen(is_photo_put)
+    # A request is held at the proxy: Cancel all and Stop backup land while it is under way.
+    held = wait_for(lambda: [r for r in proxy.seen(is_held)
                              if r.answered is None and time.monotonic() - r.arrived < HOLD_SECONDS - 4],
-                    "a photo's PUT held at the proxy", seconds=60)[0]
+                    "a request held at the proxy", seconds=120)[0]
     bar.press("Cancel all", "Cancel all")
     bar.press("Stop backup", "the dialog's Stop backup")
     checks.expect(held.answered is None, f"Stop backup was pressed while {held.key} went up")
@@ -144,8 +153,8 @@ def drive(bar, proxy, endpoint, config, contents, home):
                 stored[os.path.relpath(os.path.join(root, name), bucket)] = file.read()
     photos = {os.path.basename(key): data for key, data in stored.items() if not key.startswith("Transfer logs/")}
     checks.expect(all(photos[name] == contents[name] for name in photos),
-                  f"every photo in the bucket holds its file's bytes ({sorted(photos)})")
-    checks.expect(os.path.basename(held.key) in photos, f"the photo under way, {held.key}, reached the bucket")
+                  f"every object in the bucket holds its file's bytes ({sorted(photos)})")
+    checks.expect(os.path.basename(held.key) in photos, f"the file under way, {held.key}, reached the bucket")
 
     if logs:
         checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({len(logs)})")
