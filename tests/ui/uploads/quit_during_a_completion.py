@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""A quit while the provider completes a clip's multipart upload, on the real program as a person meets it:
+after the restart the clip is this ingest's upload, and no abort goes out for the completed upload.
+
+Usage: quit_during_a_completion.py <reelwarden program> <s3rver folder> [--kill]
+
+The home of stop_backup_during_a_put.py with its clip: a folder source, a local Primary and an account for a
+local S3 server behind a proxy of the test's own, which holds the clip's multipart completion 6 seconds
+before the server completes it. The program starts with --ingest and "Start ingest" is pressed over the
+accessibility bus; while the completion is held the program is stopped by SIGTERM (with --kill by SIGKILL).
+Once the server has completed the upload the program is started again, the chip's "Resume cloud backup" and
+the bar's Resume are pressed, and the uploads settle: the cloud transfer log must read "uploaded" for the
+clip (not "already there") and for every photo, the bucket hold each file's bytes, and no DELETE may have
+gone out. Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a
+facility is missing.
+"""
+import argparse
+import csv
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_session import (Checks, Processes, came, click, import_pyatspi, require_desktop_facilities,  # noqa: E402
+                             wait_for)
+from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
+from holding_proxy import HoldingProxy  # noqa: E402
+from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
+from stop_backup_during_a_put import (ACCOUNT, BUCKET, CLIP, HOLD_SECONDS, is_completion, settled,  # noqa: E402
+                                      write_home)
+
+DISPLAYS = range(590, 600)
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    arguments.add_argument("s3rver")
+    arguments.add_argument("--kill", action="store_true", help="SIGKILL instead of SIGTERM")
+    options = arguments.parse_args()
+    require_desktop_facilities()
+    require_cloud_facilities(options.s3rver)
+
+    processes = Processes()
+    proxy = None
+    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-completion-quit-run-")
+    home = tempfile.TemporaryDirectory(prefix="reelwarden-completion-quit-home-")
+    try:
+        environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
+                                                    ACCOUNT, BUCKET)
+        proxy = HoldingProxy(endpoint, lambda request: HOLD_SECONDS if is_completion(request) else 0)
+        config, contents = write_home(home.name, proxy.endpoint, True)
+        program_environment = dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+
+        def start(*arguments):
+            return processes.start([options.program, *arguments], env=program_environment,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        pyatspi = import_pyatspi()
+        return drive(pyatspi, start, environment, proxy, endpoint, config, contents, options.kill, home.name)
+    finally:
+        processes.stop_all()
+        if proxy:
+            proxy.stop()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def drive(pyatspi, start, environment, proxy, endpoint, config, contents, kill, home):
+    checks = Checks()
+    program = start("--ingest")
+    Bar(pyatspi).press("Start ingest", "an enabled Start ingest")
+    held = wait_for(lambda: [r for r in proxy.seen(is_completion) if r.answered is None],
+                    "the clip's completion held at the proxy", seconds=120)[0]
+    program.send_signal(signal.SIGKILL if kill else signal.SIGTERM)
+    try:
+        code = program.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        code = None
+    expected = -signal.SIGKILL if kill else 0
+    checks.expect(code == expected, f"the program ends with {expected} ({code})")
+    checks.expect(came(lambda: held.answered is not None, "the server to complete the upload", seconds=30),
+                  "the server completes the held upload after the program has ended")
+    time.sleep(0.5)
+
+    program = start()
+    bar = Bar(pyatspi)
+
+    def chip():
+        found = [n for n in bar.program.all_of("push button") if n.name.startswith("Resume cloud backup")]
+        return found[0] if found else None
+
+    click(environment, bar.program.centre_on_screen(wait_for(chip, "the chip offering to resume", seconds=60)))
+    bar.press("Resume", "the bar's Resume")
+    checks.expect(came(lambda: settled(config), "the uploads to settle and the log to be written", seconds=120),
+                  "after Resume the uploads settle and the cloud transfer log is written")
+
+    bucket = os.path.join(home, "bucket")
+    aws(endpoint, ["s3", "sync", f"s3://{BUCKET}", bucket])
+    stored = {}
+    for root, _, names in os.walk(bucket):
+        for name in names:
+            with open(os.path.join(root, name), "rb") as file:
+                stored[os.path.basename(name)] = file.read()
+    checks.expect(all(stored.get(name) == data for name, data in contents.items()),
+                  f"the bucket holds every file with its bytes ({sorted(stored)})")
+    logs = settled(config) or []
+    checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({len(logs)})")
+    if logs:
+        with open(logs[0], newline="") as file:
+            results = {os.path.basename(row["path"]): row["result"] for row in csv.DictReader(file)}
+        checks.expect(results.get(CLIP) == "uploaded", f"the clip reads uploaded ({results.get(CLIP)})")
+        checks.expect(results == {name: "uploaded" for name in contents}, f"every file reads uploaded ({results})")
+    deletes = proxy.seen(lambda request: request.method == "DELETE")
+    checks.expect(not deletes, f"no abort went out for the completed upload ({deletes})")
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
