@@ -77,6 +77,7 @@ Rectangle {
         sync_visible_rows()
         created = true
         shown_sheet = active_sheet()
+        shown_folder = active_title()
         focus_grid()
         focus_heard = Window.window !== null && Window.window.active
     }
@@ -123,7 +124,15 @@ Rectangle {
         const tabs = BrowserWindowState.tabs
         return at >= 0 && at < tabs.count ? tabs.get(at).sheet_id : -1
     }
+    // The folder shown, which the sheet gives as its description: a switch of tabs is heard by its name.
+    property string shown_folder
+    function active_title(): string {
+        const at = BrowserWindowState.active_tab
+        const tabs = BrowserWindowState.tabs
+        return at >= 0 && at < tabs.count ? tabs.get(at).title : ""
+    }
     function leave_sheet() {
+        shown_folder = active_title()
         const next = active_sheet()
         if (next === shown_sheet) return
         const kept = {}
@@ -194,6 +203,7 @@ Rectangle {
             currentIndex: -1
             Accessible.role: Accessible.List
             Accessible.name: "Contact sheet"
+            Accessible.description: root.shown_folder
             T.ScrollBar.vertical: ScrollBar {}
             // The background beneath the last row, as part of the content: the list itself takes
             // the presses that land on it.
