@@ -30,7 +30,8 @@ class Request:
 
 
 class HoldingProxy:
-    """`delay(request)` gives the seconds a request waits before it is forwarded (0: none)."""
+    """`delay(request)` gives the seconds a request waits before it is forwarded (0: none), or a
+    threading.Event it waits for (a provider out of reach until the test sets it)."""
 
     def __init__(self, upstream, delay=lambda request: 0):
         self.upstream = urllib.parse.urlsplit(upstream)
@@ -52,7 +53,9 @@ class HoldingProxy:
                 length = int(self.headers.get("Content-Length") or 0)
                 body = self.rfile.read(length) if length else None
                 wait = proxy.delay(request)
-                if wait:
+                if isinstance(wait, threading.Event):
+                    wait.wait()
+                elif wait:
                     time.sleep(wait)
                 headers = {name: value for name, value in self.headers.items()
                            if name.lower() not in HOP_BY_HOP and name.lower() != "expect"}

@@ -1,0 +1,187 @@
+#!/usr/bin/python3
+"""Two cards of one name backed up while the provider is out of reach, then resumed together, on the real
+program as a person meets it: each ingest keeps a cloud transfer log of its own.
+
+Usage: two_cards_of_one_name.py <reelwarden program> <s3rver folder>
+
+A fake home holds two folders named EOS_DIGITAL (as every card of a make is named), a/EOS_DIGITAL with
+IMG_1001.JPG and b/EOS_DIGITAL with IMG_2001.JPG, a local Primary and an account for a local S3 server
+behind a proxy of the test's own, which holds every request while the provider is to be out of reach,
+transfer logs on. The program starts with --ingest on card a, "Start ingest" is pressed over the
+accessibility bus and, once the photo is queued, the program is quit (SIGTERM); the same for card b. Then
+the proxy lets requests through, the program starts again, and the chip's "Resume cloud backup" and the
+bar's Resume are pressed. Once the uploads have settled there must be two cloud transfer logs of
+EOS_DIGITAL, one listing IMG_1001.JPG alone and one IMG_2001.JPG alone, each "uploaded", on disk and the
+same texts under "Transfer logs/" in the bucket. Every process it starts is stopped again, also when a check
+fails. Exits 77 (skipped) when a facility is missing.
+"""
+import argparse
+import csv
+import json
+import os
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_session import (Checks, Processes, came, click, import_pyatspi, require_desktop_facilities,  # noqa: E402
+                             wait_for)
+from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
+from holding_proxy import HoldingProxy  # noqa: E402
+from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
+
+DISPLAYS = range(600, 610)
+ACCOUNT = "acc"
+BUCKET = "bkt"
+CARDS = {"a": "IMG_1001.JPG", "b": "IMG_2001.JPG"}
+
+
+def write_home(home, endpoint):
+    """The two cards and settings.json for card a; the config folder and the photos' bytes by name."""
+    generator = random.Random(1001)
+    contents = {}
+    for card, name in CARDS.items():
+        folder = os.path.join(home, card, "EOS_DIGITAL", "DCIM", "100CANON")
+        os.makedirs(folder)
+        contents[name] = generator.randbytes(150 * 1024)
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(contents[name])
+    primary = os.path.join(home, "Primary")
+    os.makedirs(primary)
+    config = os.path.join(home, "config")
+    os.makedirs(config)
+    settings = {"ingest": {"source_mode": "Folders", "last_folder_source": os.path.join(home, "a", "EOS_DIGITAL"),
+                           "dest_primary": primary, "cloud_account": ACCOUNT},
+                "transfers": {"include_logs": True, "log_format": "Csv"},
+                "cloud": {"accounts": [{"id": ACCOUNT, "provider": "S3Compatible", "label": "Local",
+                                        "endpoint": endpoint, "bucket": BUCKET, "path": "", "key_id": "S3RVER",
+                                        "connected": True}]}}
+    with open(os.path.join(config, "settings.json"), "w") as file:
+        json.dump(settings, file)
+    return config, contents
+
+
+def read_json(path):
+    try:
+        with open(path) as file:
+            return json.load(file)
+    except (OSError, ValueError):
+        return None
+
+
+def queued_photo(config, name):
+    jobs = read_json(os.path.join(config, "uploads.json")) or []
+    return any(isinstance(job, dict) and os.path.basename(job.get("path", "")) == name for job in jobs)
+
+
+def cloud_logs(config):
+    """The cloud transfer logs of EOS_DIGITAL once nothing is queued and no log is pending; None before."""
+    folder = os.path.join(config, "logs")
+    logs = sorted(os.path.join(folder, name) for name in os.listdir(folder)
+                  if " EOS_DIGITAL to Local" in name) if os.path.isdir(folder) else []
+    settled = read_json(os.path.join(config, "cloud-logs.json")) == [] and \
+        read_json(os.path.join(config, "uploads.json")) == []
+    return logs if settled and len(logs) >= 2 else None
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    arguments.add_argument("s3rver")
+    options = arguments.parse_args()
+    require_desktop_facilities()
+    require_cloud_facilities(options.s3rver)
+
+    processes = Processes()
+    proxy = None
+    reachable = threading.Event()
+    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-two-cards-run-")
+    home = tempfile.TemporaryDirectory(prefix="reelwarden-two-cards-home-")
+    try:
+        environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
+                                                    ACCOUNT, BUCKET)
+        proxy = HoldingProxy(endpoint, lambda request: reachable)
+        config, contents = write_home(home.name, proxy.endpoint)
+        program_environment = dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+
+        def start(*arguments):
+            return processes.start([options.program, *arguments], env=program_environment,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        pyatspi = import_pyatspi()
+        return drive(pyatspi, start, environment, reachable, endpoint, config, contents, home.name)
+    finally:
+        reachable.set()  # lets the held requests go, so the proxy's threads end
+        processes.stop_all()
+        if proxy:
+            proxy.stop()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def drive(pyatspi, start, environment, reachable, endpoint, config, contents, home):
+    checks = Checks()
+    for card, name in CARDS.items():
+        if card != "a":
+            settings_file = os.path.join(config, "settings.json")
+            settings = read_json(settings_file)
+            settings["ingest"]["last_folder_source"] = os.path.join(home, card, "EOS_DIGITAL")
+            with open(settings_file, "w") as file:
+                json.dump(settings, file)
+        program = start("--ingest")
+        Bar(pyatspi).press("Start ingest", f"an enabled Start ingest for card {card}")
+        checks.expect(came(lambda: queued_photo(config, name), f"{name} queued", seconds=60),
+                      f"card {card}'s {name} is queued while the provider is out of reach")
+        program.send_signal(signal.SIGTERM)
+        try:
+            code = program.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            code = None
+        checks.expect(code == 0, f"the program quits after card {card} ({code})")
+
+    reachable.set()
+    program = start()
+    bar = Bar(pyatspi)
+
+    def chip():
+        found = [n for n in bar.program.all_of("push button") if n.name.startswith("Resume cloud backup")]
+        return found[0] if found else None
+
+    click(environment, bar.program.centre_on_screen(wait_for(chip, "the chip offering to resume", seconds=60)))
+    bar.press("Resume", "the bar's Resume")
+    checks.expect(came(lambda: cloud_logs(config), "both cards' uploads to settle and their logs", seconds=120),
+                  "after Resume both cards settle and their cloud transfer logs are written")
+
+    bucket = os.path.join(home, "bucket")
+    aws(endpoint, ["s3", "sync", f"s3://{BUCKET}", bucket])
+    in_bucket = {}
+    for root, _, names in os.walk(bucket):
+        for name in names:
+            with open(os.path.join(root, name), "rb") as file:
+                in_bucket[os.path.relpath(os.path.join(root, name), bucket)] = file.read()
+    checks.expect(all(any(key.endswith(name) and data == contents[name] for key, data in in_bucket.items())
+                      for name in contents), "the bucket holds both photos with their bytes")
+
+    logs = cloud_logs(config) or []
+    names = [os.path.basename(path) for path in logs]
+    checks.expect(len(logs) == 2, f"each card has a cloud transfer log of its own ({names})")
+    listed = []
+    for path in logs:
+        with open(path, newline="") as file:
+            rows = list(csv.DictReader(file))
+        listed.append(sorted((os.path.basename(row["path"]), row["result"]) for row in rows))
+        with open(path, "rb") as file:
+            text = file.read()
+        key = "Transfer logs/" + os.path.basename(path)
+        checks.expect(in_bucket.get(key) == text, f"{key} is in the bucket with the log's text")
+    expected = [[(name, "uploaded")] for name in CARDS.values()]
+    checks.expect(sorted(listed) == expected, f"each log lists its own card's photo as uploaded ({listed})")
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
