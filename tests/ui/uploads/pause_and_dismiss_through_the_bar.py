@@ -11,7 +11,8 @@ file must stay out of the bucket; Pause must bring Resume, and Resume must send 
 program is quit, and the queue file is left as a session leaves it that cancelled a clip in parts which the
 local S3 server (it answers 405 to aborts) would not abort. At the next start the Failed tab must list the
 clip as "Not removed" with Dismiss, which Tab reaches and Space operates; the row must go, and the queue
-file keep no abort. A listener is on the bus throughout, as a screen reader is. With --shots the
+file keep no abort; the chip must lead there, reading "Cloud backup failed" "1 file", and the bar say the
+clip's parts are still in the bucket. A listener is on the bus throughout, as a screen reader is. With --shots the
 bar is photographed; --dark runs in the dark scheme. Every process it starts is stopped again, also when
 a check fails. Exits 77 (skipped) when a facility is missing.
 """
@@ -205,7 +206,24 @@ def drive(pyatspi, start, environment, endpoint, config, options, home):
     refused = 1
     start()
     bar = Bar(pyatspi)
-    bar.open_from_the_menu()
+    # What is left is shown: the chip leads to it, and the bar says it failed, not that nothing is to upload.
+    chip_name = f"Cloud backup failed {refused} file"
+
+    def failed_chip():
+        try:
+            return next((n for n in bar.program.all_of("push button") if n.name == chip_name), None)
+        except Exception:  # the tree changed under the walk
+            return None
+
+    checks.expect(came(failed_chip, "the chip for the refused abort", seconds=60),
+                  f"after a restart the chip reads \"{chip_name}\"")
+    if failed_chip():
+        bar.program.act(failed_chip(), "Press")
+    else:
+        bar.open_from_the_menu()
+    checks.expect(came(lambda: bar.labels("Parts of 1 cancelled file are still in the bucket"), "the bar's card"),
+                  "the bar says the cancelled clip's parts are still in the bucket")
+    checks.expect(not bar.labels("Nothing to upload"), "the bar does not say there is nothing to upload")
     after = wait_for(lambda: (t := bar.tab("Failed ")) and t.name != "Failed 0" and t,
                      "the refused abort under Failed after the restart", seconds=60)
     checks.expect(after.name == f"Failed {refused}", "after a restart Failed counts the refused abort")

@@ -9,8 +9,8 @@ local S3 server as the Backup (its secret in a private keyring), transfer logs o
 a proxy of the test's own in front of the server, which holds each photo's PUT 6 seconds. The program
 starts with --ingest; "Start ingest" is pressed over the accessibility bus, and while a photo's PUT is held
 the bar's "Cancel all" and the dialog's "Stop backup" are pressed. With --completion a clip that goes up in
-parts comes first, and the proxy holds its multipart completion instead, which the server then completes. Once the uploads have settled, every
-photo whose object is in the bucket (byte-equal to the file) must read "uploaded" in the cloud transfer
+parts comes first, and the proxy holds its multipart completion instead, which the server then completes.
+Once the uploads have settled, every photo whose object is in the bucket (byte-equal to the file) must read "uploaded" in the cloud transfer
 log, the others "cancelled", on disk and the same text under "Transfer logs/" in the bucket; the photo
 under way must be one of the uploaded; no DELETE may have gone out, and the bar must show Failed 0. Every
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
