@@ -71,15 +71,23 @@ char ascii_upper(char32_t c) {
     return c >= U'a' && c <= U'z' ? static_cast<char>(c - U'a' + U'A') : static_cast<char>(c);
 }
 
-// CON, PRN, AUX, NUL, COM0-9 and LPT0-9 name devices on Windows, with or without an extension.
+// A digit that ends a port's device name: 0 to 9, and the superscripts ¹, ² and ³, which Windows takes for
+// the same ports.
+bool is_port_digit(char32_t c) {
+    return (c >= U'0' && c <= U'9') || c == U'\u00B9' || c == U'\u00B2' || c == U'\u00B3';
+}
+
+// CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also COM¹-³ and LPT¹-³) name devices on Windows, with or without an
+// extension.
 bool is_reserved_device_name(std::u32string_view name) {
     const std::u32string_view base = name.substr(0, name.find(U'.'));
-    if (std::any_of(base.begin(), base.end(), [](char32_t c) { return c >= 0x80; })) return false;
+    const bool port = base.size() == 4 && is_port_digit(base[3]);
+    const std::u32string_view letters = port ? base.substr(0, 3) : base;
+    if (std::any_of(letters.begin(), letters.end(), [](char32_t c) { return c >= 0x80; })) return false;
     std::string upper;
-    for (char32_t c : base) upper += ascii_upper(c);
-    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
-    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '0' &&
-           upper[3] <= '9';
+    for (char32_t c : letters) upper += ascii_upper(c);
+    if (port) return upper == "COM" || upper == "LPT";
+    return upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL";
 }
 
 bool is_dot_name(std::string_view name) { return name == "." || name == ".."; }
@@ -206,9 +214,11 @@ std::string sanitize_name_component(std::string_view text) {
 
 std::string without_device_name(std::string_view name) {
     std::string fixed(name);
-    if (is_reserved_device_name(base::unicode::decode(name))) fixed += '_';
+    if (names_a_device(name)) fixed += '_';
     return fixed;
 }
+
+bool names_a_device(std::string_view name) { return is_reserved_device_name(base::unicode::decode(name)); }
 
 bool name_fits(std::string_view name) { return platform::name_length(name) <= platform::longest_name; }
 

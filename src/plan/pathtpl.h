@@ -70,8 +70,12 @@ std::expected<std::string, PathTemplateError> expand_token(std::string_view name
 std::string sanitize_name_component(std::string_view text);
 
 // The name with "_" appended when its part before the first '.' names a device on Windows (CON, PRN, AUX,
-// NUL, COM0-9, LPT0-9, any case); any other name as it is.
+// NUL, COM0-9, LPT0-9, also with ¹, ² or ³ for the digit, any case); any other name as it is. The one rule
+// for file names, folder names and destinations.
 std::string without_device_name(std::string_view name);
+
+// Whether the name, as without_device_name reads it, names a device on Windows.
+bool names_a_device(std::string_view name);
 
 // True when the name is no longer than a name may be on this system's drives.
 bool name_fits(std::string_view name);

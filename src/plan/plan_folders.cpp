@@ -5,6 +5,7 @@
 #include "base/utf8_path.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
+#include "platform/file_names.h"
 #include "platform/unicode_case.h"
 
 namespace reelwarden::plan {
@@ -71,7 +72,9 @@ std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_r
                 if (!pathtpl::name_fits(piece))
                     return std::unexpected(
                         pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::FolderNameTooLong, piece});
-                *folder /= base::path_from_utf8(piece);
+                // Where device names are reserved, CON gets the "_" a file named CON.jpg gets.
+                *folder /= base::path_from_utf8(platform::device_names_reserved ? pathtpl::without_device_name(piece)
+                                                                                : piece);
             }
         }
         // Files in a row mostly go into one folder: they share its text rather than hold a copy each.

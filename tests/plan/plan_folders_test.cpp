@@ -39,6 +39,14 @@ TEST(PlanDestinationFolders, TemplateAndCameraFolders) {
          "DCIM//100CANON/", "/dest/DCIM/100CANON"},
         {"a file at the source root", photos_template(false, settings::FolderStructure::KeepCameraFolders), "",
          "/dest"},
+#ifdef _WIN32
+        {"camera folders named as devices get the name rule's _",
+         photos_template(false, settings::FolderStructure::KeepCameraFolders), "CON/aux.d/COM\u00B9/CONSOLE",
+         u8"/dest/CON_/aux.d_/COM\u00B9_/CONSOLE"},
+#else
+        {"camera folders named as Windows devices stay on Linux",
+         photos_template(false, settings::FolderStructure::KeepCameraFolders), "CON/COM\u00B9", "/dest/CON/COM\u00B9"},
+#endif
 #ifndef _WIN32  // Windows names hold no ':' (there "A:B" would name a drive)
         {"camera folder names are not sanitised", photos_template(false, settings::FolderStructure::KeepCameraFolders),
          "A:B/ x.", "/dest/A:B/ x."},
