@@ -11,6 +11,8 @@ T.Menu {
     implicitWidth: 240
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
     padding: 4
+    // Kept inside the window whole: without margins Qt would narrow a menu that passes its edge.
+    margins: 0
     cascade: true
     overlap: 4
     delegate: CardMenuItem { shown: !subMenu || subMenu.shown }

@@ -37,6 +37,8 @@ ControlPopup {
 
     width: 230
     height: column.height + 8
+    // Kept inside the window whole: without margins Qt would squeeze a menu that passes its edge.
+    margins: 0
     onClosed: destroy()
 
     background: Item {

@@ -249,6 +249,47 @@ IngestWindowCase {
         compare([menu.x, menu.y], [30, 50])
     }
 
+    // A menu opened near the window's right or bottom edge keeps its width and is placed where it fits
+    // whole; its submenus too.
+    function test_a_menu_near_the_edge_opens_whole_data() {
+        return [{tag: "source near the bottom", slot: "source_slot", column: "sources", menu: "menu", has: "has_source",
+                 at: slot => [slot.width / 2, slot.height - 4]},
+                {tag: "primary near the right", slot: "primary_slot", column: "destinations", menu: "primary_menu",
+                 has: "has_primary", at: slot => [slot.width - 4, 30]},
+                {tag: "backup in the bottom right corner", slot: "backup_slot", column: "destinations",
+                 menu: "backup_menu", has: "has_backup", at: slot => [slot.width - 4, slot.height - 4]}]
+    }
+    function test_a_menu_near_the_edge_opens_whole(data) {
+        const values = Object.assign({}, volume_source, folder_primary, {has_backup: true, backup_on_volume: true,
+                                                                         backup_volume: "Shuttle 3"})
+        state(values)
+        const slot = part(data.slot)
+        const at = data.at(slot)
+        mouseClick(slot, at[0], at[1], Qt.RightButton)
+        const menu = part(data.column)[data.menu]
+        tryVerify(() => menu !== null && menu.opened)
+        const inside = popup => {
+            const corner = popup.contentItem.mapToItem(null, -popup.leftPadding, -popup.topPadding)
+            return corner.x >= 0 && corner.y >= 0 && corner.x + popup.width <= window.width + 0.5
+                && corner.y + popup.height <= window.height + 0.5
+        }
+        compare(menu.width, 240)
+        verify(inside(menu), [menu.x, menu.y, menu.width, menu.height, window.width, window.height].join(" "))
+        const spot = slot.mapToItem(null, at[0], at[1])
+        const corner = menu.contentItem.mapToItem(null, -menu.leftPadding, -menu.topPadding)
+        verify(corner.x + menu.width <= spot.x + 0.5 || corner.x >= spot.x - 0.5,
+               "the pointer stays outside the menu's sides: " + [corner.x, spot.x].join(" "))
+        // The first submenu opens beside it, whole as well.
+        let item = null
+        for (let i = 0; i < menu.count && !item; ++i)
+            if (menu.itemAt(i).shown && menu.itemAt(i).subMenu) item = menu.itemAt(i)
+        if (!item) return
+        mouseMove(item, item.width / 2, item.height / 2)
+        tryVerify(() => item.subMenu.opened)
+        compare(item.subMenu.width, 240)
+        verify(inside(item.subMenu), [item.subMenu.x, item.subMenu.y, item.subMenu.width].join(" "))
+    }
+
     function test_options_buttons_open_the_menus_below_them_data() {
         return [{tag: "source", slot: "source_slot", button: "SourceOptionsButton", column: "sources", menu: "menu",
                  has: "has_source", menu_x: slot_width => slot_width - 36},
