@@ -3,6 +3,7 @@ secret, both started on the test's desktop and stopped with it.
 
 Imported by the test scripts under tests/ (they put this folder on sys.path).
 """
+import json
 import os
 import re
 import shutil
@@ -76,3 +77,28 @@ def aws(endpoint, arguments, **options):
                        AWS_SHARED_CREDENTIALS_FILE="/dev/null")
     return subprocess.run(["aws", "--endpoint-url", endpoint, "--region", "us-east-1", *arguments], env=environment,
                           capture_output=True, **options)
+
+
+def write_ingest_settings(config, source, primary, endpoint, account, bucket):
+    """settings.json for an ingest of the folder `source` to `primary`, backed up to the account on the S3
+    server at `endpoint`, transfer logs on (CSV); the account is labelled Local."""
+    os.makedirs(config, exist_ok=True)
+    settings = {"ingest": {"source_mode": "Folders", "last_folder_source": source, "dest_primary": primary,
+                           "cloud_account": account},
+                "transfers": {"include_logs": True, "log_format": "Csv"},
+                "cloud": {"accounts": [{"id": account, "provider": "S3Compatible", "label": "Local",
+                                        "endpoint": endpoint, "bucket": bucket, "path": "", "key_id": "S3RVER",
+                                        "connected": True}]}}
+    with open(os.path.join(config, "settings.json"), "w") as file:
+        json.dump(settings, file)
+
+
+def bucket_contents(endpoint, bucket, folder):
+    """Every object of the bucket as an independent client reads it, by key, downloaded into `folder`."""
+    aws(endpoint, ["s3", "sync", f"s3://{bucket}", folder])
+    stored = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            with open(os.path.join(root, name), "rb") as file:
+                stored[os.path.relpath(os.path.join(root, name), folder)] = file.read()
+    return stored

@@ -26,7 +26,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, Processes, came, import_pyatspi,  # noqa: E402
+from desktop_session import (AccessibleApplication, Checks, Processes, came, click, import_pyatspi,  # noqa: E402
                              photograph, press_keys, quit_program, tab_until, wait_for)
 from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
 from desktop_session import require_desktop_facilities  # noqa: E402
@@ -152,6 +152,15 @@ class Bar:
             return next((t for t in self.program.showing("page tab") if t.name.startswith(prefix)), None)
         except Exception:
             return None
+
+    def resume_from_the_chip(self, environment):
+        """Clicks the chip offering to resume the last session's uploads, then the bar's Resume."""
+        def chip():
+            found = [n for n in self.program.all_of("push button") if n.name.startswith("Resume cloud backup")]
+            return found[0] if found else None
+
+        click(environment, self.program.centre_on_screen(wait_for(chip, "the chip offering to resume", seconds=60)))
+        self.press("Resume", "the bar's Resume")
 
     def open_from_the_menu(self):
         self.program.act(wait_for(lambda: self.program.showing("menu item", "Window"), "the Window menu")[-1], "Press")

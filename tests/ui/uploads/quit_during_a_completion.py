@@ -24,9 +24,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (Checks, Processes, came, click, import_pyatspi, require_desktop_facilities,  # noqa: E402
+from desktop_session import (Checks, Processes, came, import_pyatspi, require_desktop_facilities,  # noqa: E402
                              wait_for)
-from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
+from cloud_session import bucket_contents, require_cloud_facilities, start_cloud_desktop  # noqa: E402
 from holding_proxy import HoldingProxy  # noqa: E402
 from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
 from stop_backup_during_a_put import (ACCOUNT, BUCKET, CLIP, HOLD_SECONDS, is_completion, settled,  # noqa: E402
@@ -87,25 +87,12 @@ def drive(pyatspi, start, environment, proxy, endpoint, config, contents, kill, 
                   "the server completes the held upload after the program has ended")
     time.sleep(0.5)
 
-    program = start()
-    bar = Bar(pyatspi)
-
-    def chip():
-        found = [n for n in bar.program.all_of("push button") if n.name.startswith("Resume cloud backup")]
-        return found[0] if found else None
-
-    click(environment, bar.program.centre_on_screen(wait_for(chip, "the chip offering to resume", seconds=60)))
-    bar.press("Resume", "the bar's Resume")
+    start()
+    Bar(pyatspi).resume_from_the_chip(environment)
     checks.expect(came(lambda: settled(config), "the uploads to settle and the log to be written", seconds=120),
                   "after Resume the uploads settle and the cloud transfer log is written")
-
-    bucket = os.path.join(home, "bucket")
-    aws(endpoint, ["s3", "sync", f"s3://{BUCKET}", bucket])
-    stored = {}
-    for root, _, names in os.walk(bucket):
-        for name in names:
-            with open(os.path.join(root, name), "rb") as file:
-                stored[os.path.basename(name)] = file.read()
+    stored = {os.path.basename(key): data
+              for key, data in bucket_contents(endpoint, BUCKET, os.path.join(home, "bucket")).items()}
     checks.expect(all(stored.get(name) == data for name, data in contents.items()),
                   f"the bucket holds every file with its bytes ({sorted(stored)})")
     logs = settled(config) or []

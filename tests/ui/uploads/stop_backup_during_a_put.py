@@ -28,7 +28,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (Checks, Processes, came, import_pyatspi, require_desktop_facilities,  # noqa: E402
                              wait_for)
-from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
+from cloud_session import (bucket_contents, require_cloud_facilities, start_cloud_desktop,  # noqa: E402
+                           write_ingest_settings)
 from holding_proxy import HoldingProxy  # noqa: E402
 from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
 
@@ -62,15 +63,7 @@ def write_home(home, endpoint, with_clip):
     primary = os.path.join(home, "Primary")
     os.makedirs(primary)
     config = os.path.join(home, "config")
-    os.makedirs(config)
-    settings = {"ingest": {"source_mode": "Folders", "last_folder_source": os.path.join(home, "card"),
-                           "dest_primary": primary, "cloud_account": ACCOUNT},
-                "transfers": {"include_logs": True, "log_format": "Csv"},
-                "cloud": {"accounts": [{"id": ACCOUNT, "provider": "S3Compatible", "label": "Local",
-                                        "endpoint": endpoint, "bucket": BUCKET, "path": "", "key_id": "S3RVER",
-                                        "connected": True}]}}
-    with open(os.path.join(config, "settings.json"), "w") as file:
-        json.dump(settings, file)
+    write_ingest_settings(config, os.path.join(home, "card"), primary, endpoint, ACCOUNT, BUCKET)
     return config, contents
 
 
@@ -144,13 +137,7 @@ def drive(bar, proxy, is_held, endpoint, config, contents, home):
     checks.expect(came(lambda: settled(config), "the uploads to settle and the log to be written", seconds=90),
                   "after Stop backup the uploads settle and the cloud transfer log is written")
     logs = settled(config)
-    bucket = os.path.join(home, "bucket")
-    aws(endpoint, ["s3", "sync", f"s3://{BUCKET}", bucket])
-    stored = {}
-    for root, _, names in os.walk(bucket):
-        for name in names:
-            with open(os.path.join(root, name), "rb") as file:
-                stored[os.path.relpath(os.path.join(root, name), bucket)] = file.read()
+    stored = bucket_contents(endpoint, BUCKET, os.path.join(home, "bucket"))
     photos = {os.path.basename(key): data for key, data in stored.items() if not key.startswith("Transfer logs/")}
     checks.expect(all(photos[name] == contents[name] for name in photos),
                   f"every object in the bucket holds its file's bytes ({sorted(photos)})")

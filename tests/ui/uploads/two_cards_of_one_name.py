@@ -27,9 +27,9 @@ import tempfile
 import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (Checks, Processes, came, click, import_pyatspi, require_desktop_facilities,  # noqa: E402
-                             wait_for)
-from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
+from desktop_session import Checks, Processes, came, import_pyatspi, require_desktop_facilities  # noqa: E402
+from cloud_session import (bucket_contents, require_cloud_facilities, start_cloud_desktop,  # noqa: E402
+                           write_ingest_settings)
 from holding_proxy import HoldingProxy  # noqa: E402
 from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
 
@@ -52,15 +52,7 @@ def write_home(home, endpoint):
     primary = os.path.join(home, "Primary")
     os.makedirs(primary)
     config = os.path.join(home, "config")
-    os.makedirs(config)
-    settings = {"ingest": {"source_mode": "Folders", "last_folder_source": os.path.join(home, "a", "EOS_DIGITAL"),
-                           "dest_primary": primary, "cloud_account": ACCOUNT},
-                "transfers": {"include_logs": True, "log_format": "Csv"},
-                "cloud": {"accounts": [{"id": ACCOUNT, "provider": "S3Compatible", "label": "Local",
-                                        "endpoint": endpoint, "bucket": BUCKET, "path": "", "key_id": "S3RVER",
-                                        "connected": True}]}}
-    with open(os.path.join(config, "settings.json"), "w") as file:
-        json.dump(settings, file)
+    write_ingest_settings(config, os.path.join(home, "a", "EOS_DIGITAL"), primary, endpoint, ACCOUNT, BUCKET)
     return config, contents
 
 
@@ -144,25 +136,11 @@ def drive(pyatspi, start, environment, reachable, endpoint, config, contents, ho
         checks.expect(code == 0, f"the program quits after card {card} ({code})")
 
     reachable.set()
-    program = start()
-    bar = Bar(pyatspi)
-
-    def chip():
-        found = [n for n in bar.program.all_of("push button") if n.name.startswith("Resume cloud backup")]
-        return found[0] if found else None
-
-    click(environment, bar.program.centre_on_screen(wait_for(chip, "the chip offering to resume", seconds=60)))
-    bar.press("Resume", "the bar's Resume")
+    start()
+    Bar(pyatspi).resume_from_the_chip(environment)
     checks.expect(came(lambda: cloud_logs(config), "both cards' uploads to settle and their logs", seconds=120),
                   "after Resume both cards settle and their cloud transfer logs are written")
-
-    bucket = os.path.join(home, "bucket")
-    aws(endpoint, ["s3", "sync", f"s3://{BUCKET}", bucket])
-    in_bucket = {}
-    for root, _, names in os.walk(bucket):
-        for name in names:
-            with open(os.path.join(root, name), "rb") as file:
-                in_bucket[os.path.relpath(os.path.join(root, name), bucket)] = file.read()
+    in_bucket = bucket_contents(endpoint, BUCKET, os.path.join(home, "bucket"))
     checks.expect(all(any(key.endswith(name) and data == contents[name] for key, data in in_bucket.items())
                       for name in contents), "the bucket holds both photos with their bytes")
 
