@@ -230,9 +230,13 @@ def run_in_fake_home(prefix, displays, write_home, drive):
         home.cleanup()
 
 
-def in_own_mount_namespace(command):
-    """`command` run in a mount namespace of its own, which mounts elsewhere do not reach."""
-    return ["unshare", "--mount", "--propagation", "private", *command]
+def in_own_mount_namespace(command, mounts=()):
+    """`command` run in a mount namespace of its own, which mounts elsewhere do not reach, and where no drive
+    of the machine is seen: only the (image, folder) pairs of `mounts`, mounted there before it starts,
+    and what the run mounts there later (drives_of_its_own.py)."""
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drives_of_its_own.py")
+    mounting = [argument for image, folder in mounts for argument in ("--mount", image, folder)]
+    return ["unshare", "--mount", "--propagation", "private", sys.executable, helper, *mounting, "--", *command]
 
 
 def start_program(processes, program_environment, command, **options):

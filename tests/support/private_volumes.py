@@ -1,6 +1,7 @@
 """Removable volumes that one program alone sees, for end-to-end runs: ext4 images on loop devices,
-mounted inside the program's own mount namespace (it runs under `unshare --mount`). No other program
-on the machine that watches for cards sees them come and go, and they are gone with the program.
+mounted inside the program's own mount namespace (it runs under `unshare --mount`), where the machine's
+own drives are not seen. No other program on the machine that watches for cards sees them come and go,
+and they are gone with the program.
 
 Imported by the test scripts under tests/ (they put this folder on sys.path).
 """

@@ -3,12 +3,13 @@
 
 Usage: remembered_destinations.py <reelwarden program> [--scheme light|dark] [--shots FOLDER]
 
-Two ext4 images labelled PRIMARY and BACKUP are mounted (as root) and stored in settings.json as the
-Primary and Backup destinations, at their roots. Started with --ingest, the Ingest window must show both
-cards named after their drives, not after the folders they are mounted on; the Backup card's menu must offer "Eject 'BACKUP'", and that entry must
-eject the drive. With --shots the open menu is photographed (to be looked at). Every process it starts
-is stopped again and the images let go, also when a check fails. Exits 77 (skipped) when a facility
-is missing or the run is not root.
+Two ext4 images labelled PRIMARY and BACKUP are mounted (as root), in the program's own mount namespace
+where no other drive of the machine is seen, and stored in settings.json as the Primary and Backup
+destinations, at their roots. Started with --ingest, the Ingest window must show both cards named after
+their drives, not after the folders they are mounted on; the Backup card's menu must offer "Eject 'BACKUP'",
+and that entry must eject the drive. With --shots the open menu is photographed (to be looked at). Every
+process it starts is stopped again and the images go with the program's namespace, also when a check
+fails. Exits 77 (skipped) when a facility is missing or the run is not root.
 """
 import os
 import shutil
@@ -19,43 +20,35 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, click, photograph,  # noqa: E402
-                             program_options, require_desktop_facilities, run_in_fake_home, skip, wait_for,
-                             write_config)
+                             in_own_mount_namespace, program_options, require_desktop_facilities,
+                             run_in_fake_home, skip, start_program, wait_for, write_config)
 
 DISPLAYS = range(380, 390)
 LABELS = ("PRIMARY", "BACKUP")
 
 
 class Drives:
-    """One small ext4 image per label on a loop device, mounted in a folder of its own."""
+    """One small ext4 image per label and a folder of its own to mount it on, in the program's namespace."""
 
     def __init__(self, labels):
         self.folder = tempfile.TemporaryDirectory(prefix="reelwarden-drives-")
-        self.devices, self.roots = [], {}
+        self.images, self.roots = {}, {}
         for label in labels:
-            image = os.path.join(self.folder.name, f"{label}.img")
-            subprocess.run(["truncate", "-s", "32M", image], check=True)
-            subprocess.run(["mkfs.ext4", "-q", "-L", label, image], check=True)
-            device = subprocess.run(["losetup", "-f", "--show", image], check=True, capture_output=True,
-                                    text=True).stdout.strip()
-            self.devices.append(device)
-            root = os.path.join(self.folder.name, f"drive-{label.lower()}")  # not named as the drive is
-            os.makedirs(root)
-            subprocess.run(["mount", device, root], check=True)
-            self.roots[label] = root
+            self.images[label] = os.path.join(self.folder.name, f"{label}.img")
+            subprocess.run(["truncate", "-s", "32M", self.images[label]], check=True)
+            subprocess.run(["mkfs.ext4", "-q", "-L", label, self.images[label]], check=True)
+            self.roots[label] = os.path.join(self.folder.name, f"drive-{label.lower()}")  # not named as the drive is
+            os.makedirs(self.roots[label])
 
-    @staticmethod
-    def mounted(root):
-        return subprocess.run(["mountpoint", "-q", root]).returncode == 0
+    def mounts(self):
+        return [(self.images[label], self.roots[label]) for label in self.images]
+
+    def mounted(self, pid, label):
+        """Whether the drive is mounted where process `pid` looks."""
+        return subprocess.run(["nsenter", "--target", str(pid), "--mount", "mountpoint", "-q", self.roots[label]],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
     def release(self):
-        for root in self.roots.values():
-            for _ in range(100):  # the program may be looking into it for a moment
-                if not self.mounted(root) or subprocess.run(["umount", root], capture_output=True).returncode == 0:
-                    break
-                time.sleep(0.05)
-        for device in self.devices:
-            subprocess.run(["losetup", "-d", device], capture_output=True)
         self.folder.cleanup()
 
 
@@ -64,7 +57,7 @@ def main():
     require_desktop_facilities()
     if os.geteuid() != 0:
         skip("mounting the drive images needs root")
-    for program in ("xdotool", "import", "losetup", "mkfs.ext4", "mount", "mountpoint"):
+    for program in ("xdotool", "import", "unshare", "nsenter", "mkfs.ext4", "mount", "mountpoint"):
         if not shutil.which(program):
             skip(f"{program} is not installed")
     try:
@@ -87,8 +80,8 @@ def write_home(home, dark, drives):
 
 def drive(pyatspi, processes, environment, program_environment, home, options, drives):
     checks = Checks()
-    processes.start([options.program, "--ingest"], env=program_environment,
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    running = start_program(processes, program_environment,
+                            in_own_mount_namespace([options.program, "--ingest"], drives.mounts()))
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.showing("push button", "Backup options"), "the Ingest window with its Backup card")
     for label in LABELS:
@@ -107,7 +100,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options, d
         photograph(environment, os.path.join(options.shots, f"ingest-backup-menu-{options.scheme}.png"))
     if entries:
         click(environment, program.centre_on_screen(entries[0]))
-        checks.expect(came(lambda: not drives.mounted(drives.roots["BACKUP"]), "the backup drive ejected"),
+        checks.expect(came(lambda: not drives.mounted(running.pid, "BACKUP"), "the backup drive ejected"),
                       f'"{eject}" ejects the backup drive')
         checks.expect(came(lambda: program.showing("label", "BACKUP was ejected."), "the note of the eject"),
                       'the window says "BACKUP was ejected."')
