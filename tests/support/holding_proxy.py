@@ -31,11 +31,13 @@ class Request:
 
 class HoldingProxy:
     """`delay(request)` gives the seconds a request waits before it is forwarded (0: none), or a
-    threading.Event it waits for (a provider out of reach until the test sets it)."""
+    threading.Event it waits for (a provider out of reach until the test sets it); `refuse(request)` an HTTP
+    status to answer in its place, without a body (None: forwarded)."""
 
-    def __init__(self, upstream, delay=lambda request: 0):
+    def __init__(self, upstream, delay=lambda request: 0, refuse=lambda request: None):
         self.upstream = urllib.parse.urlsplit(upstream)
         self.delay = delay
+        self.refuse = refuse
         self.requests = []
         self.lock = threading.Lock()
         proxy = self
@@ -57,6 +59,13 @@ class HoldingProxy:
                     wait.wait()
                 elif wait:
                     time.sleep(wait)
+                refusal = proxy.refuse(request)
+                if refusal:
+                    self.send_response(refusal)
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    request.answered = time.monotonic()
+                    return
                 headers = {name: value for name, value in self.headers.items()
                            if name.lower() not in HOP_BY_HOP and name.lower() != "expect"}
                 connection = http.client.HTTPConnection(proxy.upstream.hostname, proxy.upstream.port, timeout=120)

@@ -50,13 +50,13 @@ def is_completion(request):
     return request.method == "POST" and "uploadId" in request.query
 
 
-def write_home(home, endpoint, with_clip):
+def write_home(home, endpoint, with_clip, photos=PHOTOS):
     """The photos and settings.json; the config folder and the photos' bytes by name."""
     card = os.path.join(home, "card", "DCIM", "100CANON")
     os.makedirs(card)
     generator = random.Random(95)
     contents = {}
-    for name in ([CLIP] if with_clip else []) + PHOTOS:
+    for name in ([CLIP] if with_clip else []) + photos:
         contents[name] = generator.randbytes(CLIP_SIZE if name == CLIP else 200 * 1024)
         with open(os.path.join(card, name), "wb") as file:
             file.write(contents[name])
