@@ -1,8 +1,9 @@
 import QtQuick
 import Reelwarden
 
-// A soft drop shadow under a popup's panel, from a Theme shadow (blur, colour, offset). Without a
-// blur effect in Qt 6.4 it is a stack of rounded layers that fade outwards.
+// A soft drop shadow under a popup's panel, from a Theme shadow (blur, colour, offset): a stack of
+// rounded layers that fade outwards, since Qt 6.4 blurs only through shader effects, which the
+// software renderer used without a graphics device does not draw.
 Item {
     id: root
     property var shadow: Theme.shadow_card
