@@ -9,7 +9,9 @@ on one of its controls; Tab and Shift+Tab must go round the popup's own controls
 of the window behind it ("Start ingest" among them), and Escape must close the popup and give the keyboard
 back to the control that opened it, which the listener hears take the focus. The source card's and the
 Primary card's menus, opened by Space on their options buttons and walked with Down, must read back the
-entries they show and no other: no "Eject" for a folder on no drive, no cloud-only entry. With --shots each
+entries they show and no other: no "Eject" for a folder on no drive, no cloud-only entry; each opens with the
+keyboard on its first entry and gives it back to its button when it closes, also from the popup one of its
+entries opens ("Transfer options…", "Shift times…", "Check health…"). With --shots each
 popup and menu is photographed. Every process it starts is stopped again, also when a check fails. Exits 77
 (skipped) when a facility is missing.
 """
@@ -142,6 +144,8 @@ def check_menu(checks, program, environment, options, button, wanted):
     if not opened:
         return
     shoot(environment, options, button.split()[0].lower() + "-menu")
+    checks.expect(came(lambda: focused_name(program) == wanted[0], "the keyboard on the first entry", 5),
+                  f'the menu of "{button}" opens with the keyboard on its first entry ({focused_name(program)})')
     start = focused_name(program)
     read = ([start] if start in wanted else []) + read_menu(program, environment)
     checks.expect(read == wanted, f'Down reads the menu of "{button}" as it shows ({read})')
@@ -154,6 +158,34 @@ def check_menu(checks, program, environment, options, button, wanted):
     checks.expect(not heard, f'the listener hears no entry of "{button}" that is not shown ({heard})')
     press_keys(environment, "Escape")
     wait_for(lambda: not program.showing("menu item", wanted[0]), "the menu closed")
+    checks.expect(came(lambda: focused_name(program) == button, f"the keyboard back on {button}", 5),
+                  f'Escape gives the keyboard back to "{button}" ({focused_name(program)})')
+
+
+def check_popup_from_menu(checks, program, environment, button, entry, window_round):
+    """Opens the popup of a menu's entry by keys; Escape from it gives the keyboard to the menu's button."""
+    if not tab_until(program, environment, lambda role, name: name == button)[0]:
+        checks.expect(False, f'Tab reaches "{button}"')
+        return
+    press_keys(environment, "space")
+    reached = came(lambda: focused_name(program) == MENUS[button][0], f"the menu of {button}", 5)
+    for _ in range(len(MENUS[button])):
+        if focused_name(program) == entry:
+            break
+        before = program.focus_mark()
+        press_keys(environment, "Down")
+        came(lambda: program.focus_mark() not in (None, before), "the next entry", 3)
+    press_keys(environment, "Return")
+    inside = came(lambda: focused_name(program) not in (None, button, *MENUS[button], *window_round),
+                  f"the keyboard in the popup of {entry}", 5)
+    checks.expect(reached and inside, f'"{entry}" from the menu of "{button}" opens its popup with the keyboard '
+                                      f"({focused_name(program)})")
+    before_escape = len(focus_events())
+    press_keys(environment, "Escape")
+    checks.expect(came(lambda: focused_name(program) == button, f"the keyboard back on {button}", 5)
+                  and came(lambda: heard_focus_since(before_escape)[-1:] == [button], f"{button} heard", 3),
+                  f'Escape from "{entry}" gives the keyboard back to "{button}", heard '
+                  f"({focused_name(program)}, {heard_focus_since(before_escape)})")
 
 
 def drive(pyatspi, processes, environment, program_environment, home, options):
@@ -173,6 +205,9 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         check_popup(checks, program, environment, options, opener, marker, window_round)
     for button, wanted in MENUS.items():
         check_menu(checks, program, environment, options, button, wanted)
+    for button, entry in (("Source options", "Transfer options…"), ("Source options", "Shift times…"),
+                          ("Destination options", "Check health…")):
+        check_popup_from_menu(checks, program, environment, button, entry, window_round)
     checks.expect(not program.showing("label", "Transfer complete"), "no ingest ran on the way")
     return checks.exit_code()
 

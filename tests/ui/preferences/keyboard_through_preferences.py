@@ -49,7 +49,7 @@ GENERAL_ORDER = PAGES + [
     ("radio button", "Do nothing"), ("radio button", "Show Open contact sheet dialog"),
     ("radio button", "Show Ingest window"), ("radio button", "Restore contact sheets from last session"),
     ("radio button", "Do nothing"), ("radio button", "Show Ingest window with the card as source"),
-    ("page tab", "System"), ("page tab", "Light"), ("page tab", "Dark"),
+    ("radio button", "System"), ("radio button", "Light"), ("radio button", "Dark"),
     ("check box", "Show a notification when a transfer finishes"),
     ("check box", "Hide notifications after a short delay"),
     ("check box", "Auto-set a volume as source when its name matches…"),
@@ -154,6 +154,22 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(comes(lambda: program.has_state(program.showing("radio button", "Show Ingest window")[0],
                                                   pyatspi.STATE_CHECKED), "the choice made"),
                   "Return chooses the focused radio button")
+    # Appearance says which of its choices is made, and follows a choice made by keys.
+    def appearance():
+        return [node.name for node in program.showing("radio button")
+                if node.name in ("System", "Light", "Dark") and program.has_state(node, pyatspi.STATE_CHECKED)]
+    checks.expect(comes(lambda: len(appearance()) == 1, "one appearance checked") is not None,
+                  f"one of System, Light and Dark says it is chosen ({appearance()})")
+    chosen = appearance()[:1]
+    other = "Dark" if chosen != ["Dark"] else "Light"
+    tab_to(program, environment, "radio button", other)
+    press_keys(environment, "space")
+    checks.expect(comes(lambda: appearance() == [other], f"{other} checked") is not None,
+                  f"Space on {other} makes it the one chosen ({appearance()})")
+    if chosen:
+        tab_to(program, environment, "radio button", chosen[0])
+        press_keys(environment, "space")
+        comes(lambda: appearance() == chosen, "the appearance back")
     # The selected tab, the keyboard elsewhere: the pressed grey under the accent, 4.8:1.
     fill, colours = tab_colours(environment, program, program.showing("page tab", "General")[0])
     checks.expect(near(fill, (0xE4, 0xE4, 0xE4), 2), f"the selected page tab is filled #E4E4E4 ({fill})")
