@@ -12,11 +12,12 @@ take the focus, must be its first control:
 the main window at start with no folder (its first Tab stop) and with a folder (the contact sheet);
 Preferences (the "General" tab); the cloud account editor (its address field), left by Escape and again
 by its "Cancel", after which "Add…" that opened it has the keyboard back; the metadata template dialog
-(its first field), closed by "Cancel", after which "Edit template…" has it back; the save dialog of
+(its first field), closed by "Cancel" and again by Escape, after which "Edit template…" has it back; the save dialog of
 Preferences › General › Export…, left by Escape, after which "Export…" has it back; the About window; the
 Licences window, left by Escape, after which the About window's "Licences…" has it back; the transfer
 window brought up by "Start ingest" (its "Files" tab); the confirmation of a delete ("Cancel"), after
-which the contact sheet has it back. Every process it starts is stopped again, also when a check fails.
+which the contact sheet has it back; the message "Nothing to export" (its "OK", which reads the message
+and is all of it that says it takes the keyboard), after which the contact sheet has it back. Every process it starts is stopped again, also when a check fails.
 Exits 77 (skipped) when a facility is missing.
 """
 import os
@@ -130,6 +131,14 @@ def without_a_folder(pyatspi, processes, environment, program_environment, home,
     land.press("space")
     wait_for(lambda: program.active("Metadata"), "Preferences with the keyboard again")
     land.expect("Metadata", "push button", "Edit template…", "Preferences after the metadata template's Cancel")
+    land.press("space")
+    wait_for(lambda: program.active("Metadata template"), "the metadata template dialog again")
+    land.expect("Metadata template", *first_control(program, "Metadata template"),
+                "the metadata template dialog opened again")
+    land.press("Escape")
+    checks.expect(came(lambda: program.active("Metadata"), "Preferences with the keyboard again", 10),
+                  "Escape closes the metadata template dialog")
+    land.expect("Metadata", "push button", "Edit template…", "Preferences after the metadata template's Escape")
 
     land.tab_to("page tab", "General")
     press_keys(environment, "space")
@@ -225,6 +234,32 @@ def with_a_folder(pyatspi, processes, environment, program_environment, home, op
     wait_for(lambda: program.active(MAIN), "the main window again")
     land.expect(MAIN, *grid, "the main window after the delete confirmation's Escape")
     checks.expect(len(os.listdir(os.path.join(home, "shoot"))) == 3, "Escape deletes nothing")
+
+    # A message: the keyboard on its OK, which reads the message; no hidden Cancel takes the keyboard.
+    program.act(wait_for(lambda: program.showing("menu item", "Audio-Video"), "the Audio-Video menu")[0], "Press")
+    program.act(wait_for(lambda: program.showing("menu item", "Export Metadata for Resolve…"), "its entry")[0],
+                "Press")
+    wait_for(lambda: program.active("Nothing to export"), "the message with the keyboard")
+    if land.expect("Nothing to export", "push button", "OK", "the message on opening"):
+        ok = program.showing("push button", "OK")
+        checks.expect(bool(ok) and ok[0].description == "This folder has no video or audio files.",
+                      f"OK reads the message ({ok[0].description if ok else None!r})")
+    def focusable_under(node):
+        found = []
+        if node.getState().contains(program.pyatspi.STATE_FOCUSABLE) and node.getRoleName() != "frame":
+            found.append((node.getRoleName(), node.name))
+        for index in range(node.childCount):
+            child = node.getChildAtIndex(index)
+            if child is not None:
+                found += focusable_under(child)
+        return found
+    window = program.showing("frame", "Nothing to export")
+    takers = focusable_under(window[0]) if window else []
+    checks.expect(takers == [("push button", "OK")],
+                  f"OK alone of the message, shown or not, says it takes the keyboard ({takers})")
+    land.press("Return")
+    wait_for(lambda: program.active(MAIN), "the main window again")
+    land.expect(MAIN, *grid, "the main window after the message's OK")
     checks.expect(quit_program(environment, running), "the program ends cleanly")
 
 
