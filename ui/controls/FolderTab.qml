@@ -34,9 +34,10 @@ Rectangle {
         }
     }
     // A fresh popup at each opening; the one shown before is closed first, so a tab has one at most.
-    function open_menu() {
+    // It gives the keyboard back to what opened it: the tab (its menu keys) or its "Folder info".
+    function open_menu(opener: Item) {
         close_menu()
-        menu_popup = info_popup_component.createObject(root)
+        menu_popup = info_popup_component.createObject(root, {opener: opener})
         menu_popup.open()
     }
     function close_menu() {
@@ -53,7 +54,7 @@ Rectangle {
     Accessible.focusable: true
     Accessible.onPressAction: root.clicked()
     Keys.onPressed: event => {
-        if (Activation.asks_for_menu(event)) root.open_menu()
+        if (Activation.asks_for_menu(event)) root.open_menu(root.Window.activeFocusItem ?? root)
         else if (root.activeFocus) root.tab_key(event)
     }
     radius: 6
@@ -97,7 +98,7 @@ Rectangle {
         hover_color: Theme.surface_pressed
         label: "Folder info " + root.title
         activeFocusOnTab: root.active
-        onClicked: root.open_menu()
+        onClicked: root.open_menu(info_button)
     }
 
     SmallIconButton {
@@ -135,7 +136,6 @@ Rectangle {
     Component {
         id: info_popup_component
         FolderInfoPopup {
-            opener: info_button
             path: root.path
             onClosed: destroy()
             onReveal_clicked: {

@@ -249,6 +249,25 @@ TestCase {
         compare(shown_popups(), 1)
     }
 
+    // The popup opens with the keyboard on its button and gives it back, on Escape, to what opened it.
+    function test_the_popup_holds_the_keyboard_and_gives_it_back_data() {
+        return [{ tag: "Shift+F10 on the tab", holder: () => tab_a, key: Qt.Key_F10, modifiers: Qt.ShiftModifier },
+                { tag: "the Menu key on the tab", holder: () => tab_a, key: Qt.Key_Menu, modifiers: Qt.NoModifier },
+                { tag: "Space on Folder info", holder: () => findChild(tab_a, "info_button"), key: Qt.Key_Space,
+                  modifiers: Qt.NoModifier }]
+    }
+    function test_the_popup_holds_the_keyboard_and_gives_it_back(data) {
+        const holder = data.holder()
+        holder.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key, data.modifiers)
+        tryVerify(() => tab_a.menu_open)
+        const popup = tab_a.menu_popup
+        tryVerify(() => findChild(popup, "reveal_button").activeFocus, 1000, "its button has the keyboard")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => tab_a.menu_popup === null)
+        tryVerify(() => holder.activeFocus, 1000, "the keyboard back where the popup was opened")
+    }
+
     function test_tabs_keep_their_own_popups() {
         open_popup(tab_a)
         const popup_b = open_popup(tab_b)

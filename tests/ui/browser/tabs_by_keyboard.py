@@ -10,7 +10,8 @@ after each step on the bus, where the listener must have heard each move of the 
   "shoot", which says it is selected; the other tab is no Tab stop. Tab goes on to "Folder info shoot"
   and "Close shoot", then past the bar.
 - On the tab, Right chooses "Shuttle A": its sheet shows, its tab is selected and has the keyboard;
-  Left goes back; Shift+F10 opens the folder's popup with its path, Escape closes it.
+  Left goes back; Shift+F10 opens the folder's popup with its path and the keyboard on its button, Escape
+  closes it and gives the keyboard back to the tab.
 - From the contact sheet, Ctrl+PageDown, Ctrl+PageUp, Ctrl+Tab and Ctrl+Shift+Tab go from tab to tab,
   round from the last to the first, and the keyboard stays on the contact sheet.
 - "Close Shuttle A", reached by Tab from its tab, closes it by Space, and the keyboard goes to the tab
@@ -119,8 +120,12 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     path = os.path.join(home, SHOOT)
     checks.expect(came(lambda: program.labels_with(path), "the folder's popup", 5),
                   "Shift+F10 on the tab opens the folder's popup with its path")
+    reveal = [node.name for node in program.showing("push button") if node.name and "File" in node.name]
+    checks.expect(came(lambda: program.focused() is not None and program.focused()[1] in reveal, "its button", 5),
+                  f"the popup opens with the keyboard on its one button, {reveal} ({where()})")
     keys("Escape")
     checks.expect(came(lambda: not program.labels_with(path), "the popup closed", 5), "Escape closes it")
+    checks.expect(on("page tab", SHOOT), f"and gives the keyboard back to the tab ({where()})")
 
     # Ctrl+PageDown and the others from the contact sheet.
     tab_until(program, environment, lambda *now: on_grid())
