@@ -215,7 +215,22 @@ public:
             return *choice;
         }
         if (holds_secret(item())) return nothing(start, end);
+        // A one-line field is one line wherever its caret stands; Qt answers nothing with the caret at its
+        // end, where Tab puts it, and a screen reader would read the field without its text.
+        if (const auto* input = qobject_cast<const QQuickTextInput*>(item());
+            input && boundary == QAccessible::LineBoundary) {
+            *start = 0;
+            *end = static_cast<int>(input->text().size());
+            return input->text();
+        }
         return QAccessibleQuickItem::textAtOffset(offset, boundary, start, end);
+    }
+    // Qt tells every character a run of its own that ends where it starts, which a screen reader takes
+    // for no text at all: the program's texts carry no attributes, and the whole text is one run.
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
     }
     int characterCount() const override {
         if (const auto choice = shown_choice()) return static_cast<int>(choice->size());

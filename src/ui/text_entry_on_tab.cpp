@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QVariant>
 
 namespace reelwarden::ui {
@@ -19,8 +20,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::FocusIn || !edits_text(*watched)) return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Once the field has taken the focus and told it: a caret moved first would reach a screen reader
+        // before the focus, and the field would be entered unannounced.
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            watched->setProperty("cursorPosition", watched->property("length"));
+            QMetaObject::invokeMethod(
+                watched,
+                [field = QPointer(watched)] {
+                    if (field && field->property("activeFocus").toBool())
+                        field->setProperty("cursorPosition", field->property("length"));
+                },
+                Qt::QueuedConnection);
         return false;
     }
 };

@@ -430,6 +430,26 @@ TEST_F(AccessibilityTest, SecretFieldExposesNoText) {
     EXPECT_EQ(plain->text(0, plain->characterCount()), QStringLiteral("Day 1")) << "other fields keep their text";
 }
 
+// A screen reader reads a field by the line at its caret, split into runs of attributes: with the caret at
+// the end, where Tab puts it, the line is the whole text, and so is the one run.
+TEST_F(AccessibilityTest, AFieldReadsItsWholeTextWhereverTheCaretStands) {
+    QQuickItem* field = input("name");
+    field->setProperty("cursorPosition", 5);
+    QAccessibleTextInterface* text = accessible(field)->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (const int offset : {0, 2, 4, 5}) {
+        int start = -1, end = -1;
+        EXPECT_EQ(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), QStringLiteral("Day 1"))
+            << offset;
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 5);
+        start = end = -1;
+        EXPECT_EQ(text->attributes(offset, &start, &end), QString());
+        EXPECT_EQ(start, 0) << "one run, no attributes";
+        EXPECT_EQ(end, 5);
+    }
+}
+
 // Qt's desktop bridge drops a change of the selected state; each goes out again as a selection event,
 // which the bridge tells as that state.
 TEST_F(AccessibilityTest, EachChangeOfTheSelectedStateIsSentAsASelectionEvent) {

@@ -1,13 +1,20 @@
 #include "ui/text_entry_on_tab.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
 #include <gtest/gtest.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "support/gui_test_main.h"
 
@@ -15,7 +22,7 @@ namespace reelwarden::ui {
 namespace {
 
 // A window with a line field, a multi-line field and a last field, each holding "Dusk" with its cursor
-// at the start.
+// at the start, named for assistive technology.
 bool filter_installed() {
     static const bool installed = (install_text_entry_on_tab(*qGuiApp), true);
     return installed;
@@ -34,9 +41,11 @@ struct Fields {
                 width: 300; height: 200; visible: true
                 Column {
                     TextInput { objectName: "first"; width: 200; height: 20; text: "Dusk"; activeFocusOnTab: true
-                                focus: true }
-                    TextEdit { objectName: "second"; width: 200; height: 40; text: "Dusk"; activeFocusOnTab: true }
-                    TextInput { objectName: "third"; width: 200; height: 20; text: "Dusk"; activeFocusOnTab: true }
+                                focus: true; Accessible.name: "First" }
+                    TextEdit { objectName: "second"; width: 200; height: 40; text: "Dusk"; activeFocusOnTab: true
+                               Accessible.name: "Second" }
+                    TextInput { objectName: "third"; width: 200; height: 20; text: "Dusk"; activeFocusOnTab: true
+                                Accessible.name: "Third" }
                 }
             })",
                           QUrl());
@@ -51,21 +60,62 @@ struct Fields {
     int cursor(const char* name) const { return field(name)->property("cursorPosition").toInt(); }
 };
 
+// The cursor moves once the focus has been taken and told, when the events queued meanwhile are handled.
+void settle() { QCoreApplication::processEvents(); }
+
 TEST(TextEntryOnTab, TabAndShiftTabPutTheCursorAtTheEnd) {
     Fields fields;
     ASSERT_TRUE(fields.window);
     ASSERT_TRUE(fields.field("first")->hasActiveFocus());
     QTest::keyClick(fields.window.get(), Qt::Key_Tab);
+    settle();
     ASSERT_TRUE(fields.field("second")->hasActiveFocus()) << "a multi-line field";
     EXPECT_EQ(fields.cursor("second"), 4);
     fields.field("second")->forceActiveFocus(Qt::TabFocusReason);  // as a field hands Tab on itself
     fields.field("third")->forceActiveFocus(Qt::TabFocusReason);
+    settle();
     EXPECT_EQ(fields.cursor("third"), 4);
     fields.field("first")->setProperty("cursorPosition", 1);
     fields.field("second")->setProperty("cursorPosition", 0);
     QTest::keyClick(fields.window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
     ASSERT_TRUE(fields.field("second")->hasActiveFocus());
     EXPECT_EQ(fields.cursor("second"), 4);
+}
+
+// A screen reader hears a field entered by Tab as focused before its caret moves: a caret event first
+// would have it move on silently.
+TEST(TextEntryOnTab, TheFocusIsToldBeforeTheCaretMoves) {
+    Fields fields;
+    ASSERT_TRUE(fields.window);
+    static std::vector<std::pair<QAccessible::Event, QObject*>> told;
+    told.clear();
+    // As while a screen reader listens: Qt tells nothing otherwise.
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(platform, nullptr);
+    const bool was_active = platform->isActive();
+    platform->setActive(true);
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::Focus || event->type() == QAccessible::TextCaretMoved)
+            told.emplace_back(event->type(), event->object());
+    });
+    QTest::keyClick(fields.window.get(), Qt::Key_Tab);
+    settle();
+    QAccessible::installUpdateHandler(before);
+    platform->setActive(was_active);
+    EXPECT_EQ(fields.cursor("second"), 4);
+    const std::vector<std::pair<QAccessible::Event, QObject*>> second_alone = [&] {
+        std::vector<std::pair<QAccessible::Event, QObject*>> found;
+        for (const auto& event : told)
+            if (event.second == fields.field("second")) found.push_back(event);
+        return found;
+    }();
+    ASSERT_FALSE(second_alone.empty());
+    EXPECT_EQ(second_alone.front().first, QAccessible::Focus);
+    EXPECT_NE(std::find_if(second_alone.begin(), second_alone.end(),
+                           [](const auto& event) { return event.first == QAccessible::TextCaretMoved; }),
+              second_alone.end())
+        << "the caret's move is told too, after the focus";
 }
 
 TEST(TextEntryOnTab, AClickOrTheProgramPlacesTheCursorItself) {

@@ -98,7 +98,8 @@ Rectangle {
         onAccepted: root.accepted(text)
         Accessible.role: Accessible.EditableText
         Accessible.name: root.label
-        Accessible.description: root.placeholder_text
+        // The placeholder only while it shows: a field with text reads its value, not the hint.
+        Accessible.description: text === "" && preeditText === "" ? root.placeholder_text : ""
 
         // A text written by assistive technology is an edit like typing.
         function accessible_set_value(value) { root.set_text(String(value)) }

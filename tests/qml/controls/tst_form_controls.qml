@@ -131,6 +131,17 @@ TestCase {
         verify(!field.children[1].visible)
     }
 
+    // A screen reader reads the placeholder as the field's description only while it shows: a field with
+    // text reads its value, never the hint as well.
+    function test_placeholder_described_only_while_empty() {
+        host.name = ""
+        compare(input(field).Accessible.description, "e.g. Your Project")
+        host.name = "EOS_DIGITAL;UNTITLED"
+        compare(input(field).Accessible.description, "")
+        input(field).text = ""  // emptied by typing, the host not yet told
+        compare(input(field).Accessible.description, "e.g. Your Project")
+    }
+
     function test_disabled_field_takes_no_input() {
         host.allowed = false
         verify(Qt.colorEqual(field.border.color, "#D1D1D1"))
