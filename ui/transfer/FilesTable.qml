@@ -99,6 +99,10 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: root.rows
         activeFocusOnTab: true
+        // No row is current: the list itself takes the keyboard and tells it (a current row would take it
+        // within the list, unannounced), and its keys scroll it.
+        currentIndex: -1
+        keyNavigationEnabled: false
         Keys.onPressed: event => ScrollKeys.scroll(list, event, 36)
         Accessible.role: Accessible.List
         Accessible.name: "Files"
@@ -113,6 +117,16 @@ Item {
             required property int kind
             width: root.row_width
             height: 36
+            // One item of the list, read as its cells read: name, type, size, then each destination's state.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: name
+            Accessible.description: [type_word.text, size_text.text].concat(status_texts()).join(", ")
+            function status_texts() {
+                const texts = []
+                for (let i = 0; i < status_cells.count; ++i)
+                    if (status_cells.itemAt(i)) texts.push(status_cells.itemAt(i).text)
+                return texts
+            }
             Rectangle {
                 objectName: "file_highlight"
                 anchors.fill: parent
@@ -141,6 +155,7 @@ Item {
                     color: Theme.text_secondary
                 }
                 RegularLabel {
+                    id: type_word
                     objectName: "file_type_word"
                     x: 24
                     width: 96
@@ -149,6 +164,7 @@ Item {
                 }
             }
             MonoText {
+                id: size_text
                 objectName: "file_size"
                 x: 500
                 width: 90
@@ -159,6 +175,7 @@ Item {
                 text: file_row.size
             }
             Repeater {
+                id: status_cells
                 model: file_row.statuses
                 DestinationStatusCell {
                     required property int index

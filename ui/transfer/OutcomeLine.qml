@@ -2,7 +2,8 @@ import QtQuick
 import Reelwarden
 
 // How the run ended: a 28 px mark (the check for success, the triangle for a warning, the cross for every
-// other tone) in the tone's colour, then the heading. The heading keeps its whole width.
+// other tone) in the tone's colour, then the heading, which a screen reader speaks as it shows. The heading
+// keeps its whole width.
 Item {
     id: root
     property int kind  // a Tone
@@ -29,4 +30,6 @@ Item {
         verticalAlignment: Text.AlignVCenter
         text: root.title
     }
+    // The keyboard is elsewhere as the run ends: the outcome is said wherever it is.
+    Announcement { text: root.title }
 }
