@@ -331,7 +331,7 @@ class Checks:
 class AccessibleApplication:
     """One program's tree on the accessibility bus, looked up afresh at each question."""
 
-    def __init__(self, pyatspi, name):
+    def __init__(self, pyatspi, name, seconds=20.0):
         self.pyatspi = pyatspi
         desktop = pyatspi.Registry.getDesktop(0)
 
@@ -342,7 +342,7 @@ class AccessibleApplication:
                     return application
             return None
 
-        self.root = wait_for(find, f"{name} on the accessibility bus")
+        self.root = wait_for(find, f"{name} on the accessibility bus", seconds)
 
     def nodes(self):
         """Every node of the tree; one that goes away during the walk (a cell, a popup) is left out."""

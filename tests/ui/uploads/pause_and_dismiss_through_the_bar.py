@@ -123,9 +123,10 @@ def main():
 class Bar:
     """The cloud-backup bar of the running program, as the accessibility bus shows it."""
 
-    def __init__(self, pyatspi):
+    def __init__(self, pyatspi, seconds=20.0):
+        """`seconds`: how long the program may take to come up on the bus (a busy machine starts it slowly)."""
         self.pyatspi = pyatspi
-        self.program = AccessibleApplication(pyatspi, "Reelwarden")
+        self.program = AccessibleApplication(pyatspi, "Reelwarden", seconds)
 
     def button(self, name):
         """The push button `name` on screen, enabled; None while there is none."""

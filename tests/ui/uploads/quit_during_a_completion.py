@@ -73,7 +73,7 @@ def main():
 def drive(pyatspi, start, environment, proxy, endpoint, config, contents, kill, home):
     checks = Checks()
     program = start("--ingest")
-    Bar(pyatspi).press("Start ingest", "an enabled Start ingest")
+    Bar(pyatspi, seconds=60).press("Start ingest", "an enabled Start ingest")
     held = wait_for(lambda: [r for r in proxy.seen(is_completion) if r.answered is None],
                     "the clip's completion held at the proxy", seconds=120)[0]
     program.send_signal(signal.SIGKILL if kill else signal.SIGTERM)
@@ -88,7 +88,7 @@ def drive(pyatspi, start, environment, proxy, endpoint, config, contents, kill, 
     time.sleep(0.5)
 
     start()
-    Bar(pyatspi).resume_from_the_chip(environment)
+    Bar(pyatspi, seconds=60).resume_from_the_chip(environment)
     checks.expect(came(lambda: settled(config), "the uploads to settle and the log to be written", seconds=120),
                   "after Resume the uploads settle and the cloud transfer log is written")
     stored = {os.path.basename(key): data

@@ -60,7 +60,7 @@ def main():
                         env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return drive(Bar(import_pyatspi()), config, contents)
+        return drive(Bar(import_pyatspi(), seconds=60), config, contents)
     finally:
         processes.stop_all()
         if proxy:

@@ -106,7 +106,7 @@ def main():
                         env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return drive(Bar(pyatspi), proxy, held, endpoint, config, contents, home.name)
+        return drive(Bar(pyatspi, seconds=60), proxy, held, endpoint, config, contents, home.name)
     finally:
         processes.stop_all()
         if proxy:

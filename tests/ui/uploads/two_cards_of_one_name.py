@@ -125,7 +125,7 @@ def drive(pyatspi, start, environment, reachable, endpoint, config, contents, ho
             with open(settings_file, "w") as file:
                 json.dump(settings, file)
         program = start("--ingest")
-        Bar(pyatspi).press("Start ingest", f"an enabled Start ingest for card {card}")
+        Bar(pyatspi, seconds=60).press("Start ingest", f"an enabled Start ingest for card {card}")
         checks.expect(came(lambda: queued_photo(config, name), f"{name} queued", seconds=60),
                       f"card {card}'s {name} is queued while the provider is out of reach")
         program.send_signal(signal.SIGTERM)
@@ -137,7 +137,7 @@ def drive(pyatspi, start, environment, reachable, endpoint, config, contents, ho
 
     reachable.set()
     start()
-    Bar(pyatspi).resume_from_the_chip(environment)
+    Bar(pyatspi, seconds=60).resume_from_the_chip(environment)
     checks.expect(came(lambda: cloud_logs(config), "both cards' uploads to settle and their logs", seconds=120),
                   "after Resume both cards settle and their cloud transfer logs are written")
     in_bucket = bucket_contents(endpoint, BUCKET, os.path.join(home, "bucket"))
