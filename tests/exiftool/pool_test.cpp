@@ -21,8 +21,12 @@ using rt::TempDir;
 
 namespace {
 
+// The command limit leaves a worker time to start, answer or be seen gone on a loaded machine (under Wine
+// each takes up to a second or two there); only a hanging worker waits it out.
+constexpr auto command_limit = 3s;
+
 std::shared_ptr<ExifToolPool> start_fake(const TempDir& dir, bool ignore_stop = false) {
-    auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir, ignore_stop)}, 1s);
+    auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir, ignore_stop)}, command_limit);
     if (!pool) ADD_FAILURE() << describe(pool.error());
     return pool ? *pool : nullptr;
 }
@@ -133,8 +137,8 @@ TEST(ExifToolPool, HangingWorkerTimesOutAndIsReplaced) {
     const auto reply = pool->execute({"hang"});
     const auto waited = std::chrono::steady_clock::now() - started;
     ASSERT_FALSE(reply);
-    EXPECT_EQ(describe(reply.error()), "exiftool did not answer within 1s");
-    EXPECT_LT(waited, 5s);
+    EXPECT_EQ(describe(reply.error()), "exiftool did not answer within 3s");
+    EXPECT_LT(waited, 8s);
     const auto hung_number = pool->last_command_number();
     // Every slot answers again; the emptied one with a new process and the next number.
     for (int i = 0; i < 3; ++i) {
@@ -283,7 +287,7 @@ TEST(ExifToolLocate, TheFolderBesideTheProgramIsFoundAndStarts) {
     const auto found = locate_exiftool(exiftool_candidates(dir / platform::program_file_name("reelwarden")));
     ASSERT_TRUE(found) << describe(found.error());
     EXPECT_EQ(found->path, beside);
-    auto pool = ExifToolPool::start(*found, 1s);
+    auto pool = ExifToolPool::start(*found, command_limit);
     ASSERT_TRUE(pool) << describe(pool.error());
     EXPECT_EQ((*pool)->started_version(), "12.99");
     pool->reset();

@@ -1,7 +1,10 @@
 #include "plan/free_space.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 #ifndef _WIN32
 #include <sys/mount.h>
 #endif
@@ -50,15 +53,26 @@ private:
     if (!(volume).mounted()) GTEST_SKIP() << "cannot mount a tmpfs here"
 #endif
 
+// A destination not made yet is measured at the nearest folder that exists: on a drive of the test's own
+// where it can mount one (a tmpfs, which no other program writes to), else on the shared disk, whose room
+// other programs change meanwhile, so the measure must lie between two of that folder taken around it.
 TEST(FreeSpace, MeasuredAtTheNearestExistingFolder) {
     TempDir dir;
-    const auto here = platform::volume_space(dir.path());
-    ASSERT_TRUE(here.has_value());
-    EXPECT_EQ(nearest_existing(dir / "new/deeper"), dir.path());
-    const auto free = free_space_for_path(dir / "new/deeper");
-    ASSERT_TRUE(free.has_value());
-    EXPECT_NEAR(static_cast<double>(*free), static_cast<double>(here->available), 64.0 * 1024 * 1024);
-    EXPECT_EQ(space_check_message(dir / "new/deeper", 1000), std::nullopt);
+    const Tmpfs volume(dir / "volume", "size=256m");
+    const std::filesystem::path existing = volume.mounted() ? dir / "volume" : dir.path();
+    EXPECT_EQ(nearest_existing(existing / "new/deeper"), existing);
+    std::optional<std::uint64_t> free, low, high;
+    for (int attempt = 0; attempt < 20 && !(free && *low <= *free && *free <= *high); ++attempt) {
+        const auto before = platform::volume_space(existing);
+        free = free_space_for_path(existing / "new/deeper");
+        const auto after = platform::volume_space(existing);
+        ASSERT_TRUE(before && free && after);
+        low = std::min(before->available, after->available);
+        high = std::max(before->available, after->available);
+    }
+    EXPECT_LE(*low, *free);
+    EXPECT_LE(*free, *high);
+    EXPECT_EQ(space_check_message(existing / "new/deeper", 1000), std::nullopt);
 }
 
 TEST(FreeSpace, NothingNeededMeasuresNothing) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/utf8_path.h"
+#include "platform/windows/command_line.h"
 #include "support/test_support.h"
 
 namespace reelwarden::testing {
@@ -28,24 +29,6 @@ inline std::optional<std::string> host_name_of(const std::filesystem::path& path
     return text;
 }
 
-// One argument of a command line as the C runtime splits it again: quoted, a quote and the backslashes
-// before it escaped.
-inline std::wstring quoted_argument(const std::wstring& argument) {
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, L'\\');
-    return out + L"\"";
-}
-
 // Runs the host's `program` (its own path, "/bin/ln") with `arguments` and waits for its end: its exit
 // status, or -1 when it did not start or did not end within a minute. Wine starts a host program without
 // waiting for it, so the host's shell writes the status into a file of the test's own, which is waited for.
@@ -53,11 +36,11 @@ inline int host_program(const std::string& program, const std::vector<std::strin
     const TempDir dir;
     const auto status_file = host_name_of(dir / "status");
     if (!status_file) return -1;
-    std::wstring line = L"Z:\\bin\\sh -c " + quoted_argument(L"\"$@\"; echo $? > \"$0.part\"; mv \"$0.part\" \"$0\"");
+    std::vector<std::wstring> words{L"Z:\\bin\\sh", L"-c", L"\"$@\"; echo $? > \"$0.part\"; mv \"$0.part\" \"$0\""};
     for (const std::string& word : std::vector<std::string>{*status_file, program})
-        line += L" " + quoted_argument(base::path_from_utf8(word).native());
-    for (const std::string& argument : arguments)
-        line += L" " + quoted_argument(base::path_from_utf8(argument).native());
+        words.push_back(base::path_from_utf8(word).native());
+    for (const std::string& argument : arguments) words.push_back(base::path_from_utf8(argument).native());
+    std::wstring line = platform::win32::command_line(words);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

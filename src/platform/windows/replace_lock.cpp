@@ -1,5 +1,7 @@
 #include "platform/replace_lock.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "platform/windows/file_errors.h"
@@ -19,8 +21,14 @@ FileResult<ReplaceLock> ReplaceLock::take(const std::filesystem::path& path) {
     OVERLAPPED at{};
     at.Offset = 0xFFFFFFFEu;
     at.OffsetHigh = 0x7FFFFFFFu;
-    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) return lock;
-    const DWORD error = GetLastError();
+    // Asked again until it is free rather than waited for: Wine, with several threads of one program waiting
+    // on the same lock, can miss the release and leave them waiting for ever.
+    DWORD error = ERROR_LOCK_VIOLATION;
+    while (error == ERROR_LOCK_VIOLATION) {
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return lock;
+        error = GetLastError();
+        if (error == ERROR_LOCK_VIOLATION) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     // Some network redirectors (WebDAV, some NAS) cannot lock byte ranges.
     if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) {
         CloseHandle(file);
