@@ -37,6 +37,11 @@ bool same_listing(const std::vector<volumes::Volume>& a, const std::vector<volum
     return std::ranges::equal(a, b, same_volume);
 }
 
+bool same_roots(const std::vector<volumes::Volume>& a, const std::vector<volumes::Volume>& b) {
+    return std::ranges::equal(
+        a, b, [](const volumes::Volume& x, const volumes::Volume& y) { return base::paths_equal(x.root, y.root); });
+}
+
 }  // namespace
 
 void IngestVolumeList::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
@@ -66,9 +71,11 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<volumes::Volume>> 
     if (!result) return;
     const std::vector<volumes::Volume>& listed = *result;
     bool changed = false;
+    bool drives_changed = false;
     {
         std::lock_guard lock(volumes_mutex_);
         changed = !volumes_known_ || !same_listing(volumes_, listed);
+        drives_changed = !volumes_known_ || !same_roots(volumes_, listed);
         volumes_ = listed;
     }
     volumes_known_ = true;
@@ -98,11 +105,9 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<volumes::Volume>> 
         }
     }
     // Destinations restored before the volumes were known read as their volumes from now on, and what
-    // depends on the drives (one drive for both destinations) follows the new listing.
-    if (changed) {
-        update_volume_rows();
-        ui_.refresh();
-    }
+    // depends on which drives there are (one drive for both destinations) follows them; free space alone
+    // changes only the rows.
+    if (changed && (update_volume_rows() || drives_changed)) ui_.refresh();
 }
 
 void IngestVolumeList::eject_volume(const volumes::Volume& volume) {
@@ -194,7 +199,7 @@ std::optional<volumes::Volume> IngestVolumeList::volume_for_path(const std::file
     return best ? std::optional(*best) : std::nullopt;
 }
 
-void IngestVolumeList::update_volume_rows() {
+bool IngestVolumeList::update_volume_rows() {
     const std::vector<volumes::Volume> listed = volumes();
     std::vector<std::filesystem::path> used;
     if (source_card_.source()) used.push_back(source_card_.source()->path);
@@ -233,7 +238,7 @@ void IngestVolumeList::update_volume_rows() {
              .used = account.id == destinations_.cloud_primary() || account.id == destinations_.cloud_backup()});
     }
     ui_.window().volumes().set_rows(std::move(rows));
-    destinations_.show_destination_volumes();
+    return destinations_.show_destination_volumes();
 }
 
 }  // namespace reelwarden::ui::ingest

@@ -49,8 +49,9 @@ public:
     // Whether a listing has come in: before it, no folder is known to be on any volume or on none.
     bool volumes_known() const { return volumes_known_; }
     const std::shared_ptr<StartupRoots>& startup_roots() const { return startup_roots_; }
-    // The list's rows and the destinations' cards as the volumes listed show them.
-    void update_volume_rows();
+    // The list's rows and the destinations' cards as the volumes listed show them; true: a card's name
+    // changed.
+    bool update_volume_rows();
 
     // A card mounted while the program runs, taken by the next volume listing.
     void set_pending_source(std::filesystem::path root) { pending_source_ = std::move(root); }
