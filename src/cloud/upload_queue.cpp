@@ -251,8 +251,12 @@ std::optional<UploadFailure> UploadQueue::job_state(std::uint64_t id) const {
 
 void UploadQueue::record_progress(const Job& job) {
     std::lock_guard lock(jobs_lock_);
-    const auto queued = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return q.id == job.id; });
-    if (queued != jobs_.end()) {
+    // A job cancelled while it runs keeps its progress too: its upload is the one to abort.
+    Job* queued = nullptr;
+    for (std::vector<Job>* list : {&jobs_, &cancelling_})
+        if (const auto found = std::ranges::find(*list, job.id, &Job::id); !queued && found != list->end())
+            queued = &*found;
+    if (queued) {
         queued->xxh64 = job.xxh64;
         queued->upload_id = job.upload_id;
         queued->part_size = job.part_size;
@@ -541,7 +545,8 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
     if (result) {
         log->info("uploaded {}", job.key);
         const auto found = queued();
-        const Job done = found != jobs_.end() ? *found : cancelled.value_or(job);
+        Job done = found != jobs_.end() ? *found : job;
+        if (cancelled) done.batch = cancelled->batch;
         // On disk before the job leaves the file: whatever stops the program next, the log knows it went up.
         record_outcome(done, {*result, {}});
         std::erase_if(jobs_, [&](const Job& q) { return q.id == job.id; });

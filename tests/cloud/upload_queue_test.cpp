@@ -195,10 +195,15 @@ TEST(UploadQueue, CancelRecordsOutcomesAndKeepsEveryOpenUploadToAbort) {
     EXPECT_EQ(stored->aborts[0].job.upload_id, "up-2");
     EXPECT_EQ(stored->aborts[1].job.upload_id, "up-1") << "a quit before the attempt ends still aborts it";
     EXPECT_TRUE(stored->aborts[0].cancelled && stored->aborts[1].cancelled) << "a restart knows they were cancelled";
+    // Its attempt goes on to a new upload before it sees the cancel: that one is kept to abort.
+    Job running = stored->aborts[1].job;
+    running.upload_id = "up-1b";
+    f.queue->record_progress(running);
+    EXPECT_EQ(parse_queue(testing::read_file(f.file))->aborts.at(1).job.upload_id, "up-1b");
     // The running job's run ends as removed and keeps its upload id: one abort for it still.
-    f.queue->finish_attempt(stored->aborts[1].job, std::unexpected(UploadFailure::removed()));
+    f.queue->finish_attempt(running, std::unexpected(UploadFailure::removed()));
     EXPECT_TRUE(f.ids().empty());
-    EXPECT_EQ(f.queue->due_aborts(), (std::vector{stored->aborts[0].job, stored->aborts[1].job}));
+    EXPECT_EQ(f.queue->due_aborts(), (std::vector{stored->aborts[0].job, running}));
     const auto rows = f.queue->batch_rows(batch);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(
