@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import FIRST_CELL, PHOTOS, require_program_facilities  # noqa: E402
 from changes_heard import CLIP, write_home  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, came, click, press_keys, program_options,  # noqa: E402
-                             run_in_fake_home, start_program, tab_until, wait_for)
+                             run_in_fake_home, start_program, tab_until, visible_windows, wait_for)
 from orca_speech import Orca, require_orca  # noqa: E402
 
 DISPLAYS = range(570, 580)
@@ -70,7 +70,8 @@ def check_loupe(checks, speaking):
     check(checks, speaking, ["2"], "2 stars, Yellow label", "on the loupe's picture is spoken as its new rating")
     check(checks, speaking, ["ctrl+3"], "2 stars, Green label", "on the loupe's picture is spoken as its new label")
     # a_red.jpg holds 2 stars and the Green label; the others neither.
-    for key, name, marks in (("Right", PHOTOS[1], "No rating, no color label"), ("Left", PHOTOS[0], "2 stars, Green label"),
+    for key, name, marks in (("Right", PHOTOS[1], "No rating, no color label"),
+                             ("Left", PHOTOS[0], "2 stars, Green label"),
                              ("End", CLIP, "No rating, no color label")):
         check(checks, speaking, [key], lambda said, name=name: said.startswith(name),
               f"in the loupe is spoken as the item it steps to, {name}")
@@ -85,7 +86,8 @@ def check_clip(checks, speaking):
     checks.expect(speaking.on(*picture), f"the keyboard stays on the clip's picture ({speaking.program.focused()})")
     check(checks, speaking, ["space"], lambda said: "playing" in said, 'on the clip is spoken as ", playing"')
     time.sleep(1.0)  # a moment of play
-    check(checks, speaking, ["space"], lambda said: said.startswith("No rating, no color label") and "playing" not in said,
+    check(checks, speaking, ["space"],
+          lambda said: said.startswith("No rating, no color label") and "playing" not in said,
           "again is spoken as the clip's marks without \"playing\"")
     program = speaking.program
     role = "check box"  # a toggle, as the desktop bridge can tell one
@@ -100,7 +102,9 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     orca = Orca(processes, environment, home)
     program_environment = dict(program_environment, ALSA_CONFIG_PATH=os.path.join(home, "alsa.conf"))
-    start_program(processes, program_environment, [options.program, "--open", os.path.join(home, "shoot")])
+    running = start_program(processes, program_environment, [options.program, "--open", os.path.join(home, "shoot")])
+    # A busy machine (with Orca listening) may take a while to bring the program up.
+    wait_for(lambda: visible_windows(environment, running.pid), "the program's window", seconds=90)
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.labels_with("Selected: 0 of 4"), "the folder's four items", seconds=30)
     time.sleep(1.0)  # the cells draw their pictures

@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, press_keys, program_options,  # noqa: E402
                              require_desktop_facilities, require_programs, run_in_fake_home, start_program,
-                             tab_until, type_text, wait_for, write_config)
+                             tab_until, type_text, visible_windows, wait_for, write_config)
 from orca_speech import Orca, require_orca  # noqa: E402
 
 DISPLAYS = range(580, 590)
@@ -24,7 +24,9 @@ DISPLAYS = range(580, 590)
 def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     orca = Orca(processes, environment, home)
-    start_program(processes, program_environment, [options.program])
+    running = start_program(processes, program_environment, [options.program])
+    # A busy machine (with Orca listening) may take a while to bring the program up.
+    wait_for(lambda: visible_windows(environment, running.pid), "the program's window", seconds=90)
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.showing("frame", "Reelwarden"), "the main window", seconds=30)
     press_keys(environment, "ctrl+comma")

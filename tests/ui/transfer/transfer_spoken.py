@@ -20,7 +20,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, press_keys, program_options,  # noqa: E402
                              require_desktop_facilities, require_programs, run_in_fake_home, start_program,
-                             tab_until, wait_for, write_config)
+                             tab_until, visible_windows, wait_for, write_config)
 from orca_speech import Orca, require_orca  # noqa: E402
 
 DISPLAYS = range(590, 600)
@@ -57,7 +57,9 @@ def rows_of(program, listed):
 def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     orca = Orca(processes, environment, home)
-    start_program(processes, program_environment, [options.program, "--ingest"], cwd=home)
+    running = start_program(processes, program_environment, [options.program, "--ingest"], cwd=home)
+    # A busy machine (with Orca listening) may take a while to bring the program up.
+    wait_for(lambda: visible_windows(environment, running.pid), "the program's window", seconds=90)
     program = AccessibleApplication(pyatspi, "Reelwarden")
 
     def start_button():
