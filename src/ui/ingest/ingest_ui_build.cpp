@@ -90,8 +90,8 @@ void IngestUi::register_callbacks() {
     transfer_->on_show = [transfer_host] {
         const auto window = transfer_host->window();
         if (!window)
-            return base::logging::get("reelwarden::ingest::ui")
-                ->error("cannot create the transfer window: {}", window.error());
+            return base::logging::get("reelwarden::ingest::progress")
+                ->error("cannot show the transfer window: {}", window.error());
         shell::bring_up(**window);
     };
     transfer_->on_hide = [transfer_host] {
