@@ -249,7 +249,9 @@ int main(int argc, char** argv) {
                                  : menu == "primary" ? "open_primary_menu"
                                                      : "open_backup_menu";
             auto* item = (*window)->findChild<QQuickItem*>(column);
-            if (!item || !QMetaObject::invokeMethod(item, method, Q_ARG(double, 40.0), Q_ARG(double, 30.0))) {
+            // No opener: the menu gives the keyboard back to the card, as after a secondary click.
+            if (!item || !QMetaObject::invokeMethod(item, method, Q_ARG(double, 40.0), Q_ARG(double, 30.0),
+                                                    Q_ARG(QVariant, QVariant()))) {
                 std::fprintf(stderr, "no %s menu\n", menu.c_str());
                 ++warnings;
             }
