@@ -8,8 +8,9 @@ The program opens a folder of three FFmpeg-made photos and a clip while Orca lis
 Orca would speak (its debug log) is read back, and must hold the key's effect, not only the key's name:
 - on the contact sheet's cell, "4" is spoken as "4 stars, no color label" and Ctrl+2 as "4 stars, Yellow
   label";
+- the loupe opening on the photo speaks its picture with its marks once;
 - on the loupe's picture, "2" and Ctrl+3 as the picture's new marks, Right, Left and End as the name of the
-  item then shown;
+  item then shown, and none of them followed or preceded by other marks, such as those before the key;
 - on the clip's picture, Space as its marks with ", playing" and again without;
 - on "Loop", Space as its state turned on and off.
 Every process it starts, Orca among them, is stopped again, also when a check fails. Exits 77 (skipped)
@@ -67,8 +68,15 @@ def check_grid(checks, speaking):
 def check_loupe(checks, speaking):
     speaking.keys("Return")
     checks.expect(speaking.on("image", PHOTOS[0]), "Return opens the loupe with the keyboard on its picture")
-    check(checks, speaking, ["2"], "2 stars, Yellow label", "on the loupe's picture is spoken as its new rating")
-    check(checks, speaking, ["ctrl+3"], "2 stars, Green label", "on the loupe's picture is spoken as its new label")
+    checks.expect(speaking.says(f"{PHOTOS[0]} image"), f"... which is spoken (Orca said {speaking.said()})")
+    # Its marks come with it once: a change sent behind them would be heard after a key pressed at once.
+    time.sleep(1.0)
+    marks = [said for said in speaking.said() if is_marks(said)]
+    checks.expect(marks == ["4 stars, Yellow label."], f"... with its marks once ({marks})")
+    for keys, marks, what in ((["2"], "2 stars, Yellow label", "its new rating"),
+                              (["ctrl+3"], "2 stars, Green label", "its new label")):
+        check(checks, speaking, keys, marks, f"on the loupe's picture is spoken as {what}, \"{marks}\"")
+        only_marks(checks, speaking, marks)
     # a_red.jpg holds 2 stars and the Green label; the others neither.
     for key, name, marks in (("Right", PHOTOS[1], "No rating, no color label"),
                              ("Left", PHOTOS[0], "2 stars, Green label"),
@@ -76,9 +84,18 @@ def check_loupe(checks, speaking):
         check(checks, speaking, [key], lambda said, name=name: said.startswith(name),
               f"in the loupe is spoken as the item it steps to, {name}")
         checks.expect(speaking.says(marks), f"... with its marks, \"{marks}\" (Orca said {speaking.said()})")
-        time.sleep(1.0)  # all the key changed has been said
-        stale = [said for said in speaking.said() if said != marks and (" stars" in said or " label" in said)]
-        checks.expect(not stale, f"... and no marks it does not hold ({stale})")
+        only_marks(checks, speaking, marks)
+
+
+def only_marks(checks, speaking, marks):
+    """Nothing since the keys spoke other marks than `marks`, such as the item's marks before the key."""
+    time.sleep(1.0)  # all the key changed has been said
+    stale = [said for said in speaking.said() if is_marks(said) and said.rstrip(".") != marks]
+    checks.expect(not stale, f"... and no marks it does not hold ({stale})")
+
+
+def is_marks(said):
+    return " stars" in said or " label" in said
 
 
 def check_clip(checks, speaking):
