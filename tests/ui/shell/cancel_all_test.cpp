@@ -95,6 +95,8 @@ TEST_F(CancelAll, StopBackupEmptiesTheQueueAndRecordsEveryJobCancelled) {
     std::string text;
     ASSERT_TRUE(press_and_answer(queue, "confirm_button", refreshed, &text));
     EXPECT_EQ(text.substr(0, 25), "3 files won't be uploaded");
+    EXPECT_EQ(queue->snapshot_all().rows.size(), 1u) << "the running job is shown until its attempt ends";
+    queue->finish_attempt(job(2, "upload-2"), std::unexpected(cloud::UploadFailure::removed()));
     EXPECT_TRUE(queue->snapshot_all().rows.empty());
     const auto rows = queue->batch_rows(1);
     ASSERT_EQ(rows.size(), 3u);
