@@ -3,15 +3,22 @@ secret, both started on the test's desktop and stopped with it.
 
 Imported by the test scripts under tests/ (they put this folder on sys.path).
 """
+import argparse
+import contextlib
+import csv
 import json
 import os
 import re
 import shutil
 import subprocess
+import tempfile
 
-from desktop_session import skip, start_desktop, wait_for
+from desktop_session import Processes, require_desktop_facilities, skip, start_desktop, wait_for
+from holding_proxy import HoldingProxy
 
 SECRET_SERVICE = "Reelwarden cloud"
+ACCOUNT = "acc"
+BUCKET = "bkt"
 
 
 def require_cloud_facilities(s3rver):
@@ -102,3 +109,103 @@ def bucket_contents(endpoint, bucket, folder):
             with open(os.path.join(root, name), "rb") as file:
                 stored[os.path.relpath(os.path.join(root, name), folder)] = file.read()
     return stored
+
+
+def cloud_options(*flags):
+    """`<reelwarden program> <s3rver folder>` and the script's own switches, each (flag, help), once the
+    facilities a cloud run needs are known to be there (else the run is skipped)."""
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    arguments.add_argument("s3rver")
+    for flag, meaning in flags:
+        arguments.add_argument(flag, action="store_true", help=meaning)
+    options = arguments.parse_args()
+    require_desktop_facilities()
+    require_cloud_facilities(options.s3rver)
+    return options
+
+
+class CloudRun:
+    """A run of the program in a fake home on a private desktop with the keyring and the local S3 server."""
+
+    def __init__(self, program, processes, home):
+        self.program = program
+        self.processes = processes
+        self.home = home
+        self.proxies = []
+        self.environment, self.endpoint = None, None
+
+    def proxy(self, delay=lambda request: 0, refuse=lambda request: None):
+        """A proxy of the test's own in front of the server, stopped with the run."""
+        self.proxies.append(HoldingProxy(self.endpoint, delay, refuse))
+        return self.proxies[-1]
+
+    def starter(self, config):
+        """Starts the program with these arguments on the desktop, with `config` as its config folder and on the
+        accessibility bus."""
+        environment = dict(self.environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+
+        def start(*arguments):
+            return self.processes.start([self.program, *arguments], env=environment, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+
+        return start
+
+
+@contextlib.contextmanager
+def cloud_run(prefix, displays, options):
+    """A CloudRun on one of `displays`, its folders named from `prefix`; on exit every process it started is
+    stopped, then its proxies, and its folders removed, also when a check fails."""
+    processes = Processes()
+    runtime = tempfile.TemporaryDirectory(prefix=f"{prefix}-run-")
+    home = tempfile.TemporaryDirectory(prefix=f"{prefix}-home-")
+    run = CloudRun(options.program, processes, home.name)
+    try:
+        run.environment, run.endpoint = start_cloud_desktop(processes, displays, runtime.name, home.name,
+                                                            options.s3rver, ACCOUNT, BUCKET)
+        yield run
+    finally:
+        processes.stop_all()
+        for proxy in run.proxies:
+            proxy.stop()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def stopped_by(program, sig, seconds):
+    """Sends `sig` to the program; its exit code, or None when it has not ended within `seconds`."""
+    program.send_signal(sig)
+    try:
+        return program.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def read_json(path):
+    """The file's JSON, or None while it is missing or half written."""
+    try:
+        with open(path) as file:
+            return json.load(file)
+    except (OSError, ValueError):
+        return None
+
+
+def cloud_logs(config, named=lambda name: name.endswith(" to Local.csv")):
+    """The cloud transfer logs in the config folder whose names `named` takes, sorted."""
+    folder = os.path.join(config, "logs")
+    if not os.path.isdir(folder):
+        return []
+    return sorted(os.path.join(folder, name) for name in os.listdir(folder) if named(name))
+
+
+def uploads_settled(config):
+    """Whether nothing is queued for upload and no cloud transfer log is waiting to be written."""
+    return read_json(os.path.join(config, "cloud-logs.json")) == [] and \
+        read_json(os.path.join(config, "uploads.json")) == []
+
+
+def log_results(path):
+    """A cloud transfer log's result for each file, by the file's name."""
+    with open(path, newline="") as file:
+        return {os.path.basename(row["path"]): row["result"] for row in csv.DictReader(file)}

@@ -14,25 +14,19 @@ every photo with the file's bytes, and the ingest's one cloud transfer log ("…
 photo as "uploaded", on disk and, the same text, under "Transfer logs/" in the bucket. Every process it
 starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
-import argparse
-import csv
 import json
 import os
 import random
 import signal
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, Processes, came, click, import_pyatspi,  # noqa: E402
-                             require_desktop_facilities, wait_for)
-from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
+from desktop_session import AccessibleApplication, Checks, came, click, import_pyatspi, wait_for  # noqa: E402
+from cloud_session import (ACCOUNT, BUCKET, bucket_contents, cloud_logs, cloud_options, cloud_run,  # noqa: E402
+                           log_results, stopped_by, write_ingest_settings)
 
 DISPLAYS = range(270, 280)
-ACCOUNT = "acc"
-BUCKET = "bkt"
 PHOTOS = [f"IMG_{number:04}.JPG" for number in range(1, 61)]
 PHOTO_SIZE = 300 * 1024
 STOP_AFTER = 26
@@ -51,15 +45,7 @@ def write_home(home, endpoint):
     primary = os.path.join(home, "Primary")
     os.makedirs(primary)
     config = os.path.join(home, "config")
-    os.makedirs(config)
-    settings = {"ingest": {"source_mode": "Folders", "last_folder_source": os.path.join(home, "card"),
-                           "dest_primary": primary, "cloud_account": ACCOUNT},
-                "transfers": {"include_logs": True, "log_format": "Csv"},
-                "cloud": {"accounts": [{"id": ACCOUNT, "provider": "S3Compatible", "label": "Local",
-                                        "endpoint": endpoint, "bucket": BUCKET, "path": "", "key_id": "S3RVER",
-                                        "connected": True}]}}
-    with open(os.path.join(config, "settings.json"), "w") as file:
-        json.dump(settings, file)
+    write_ingest_settings(config, os.path.join(home, "card"), primary, endpoint, ACCOUNT, BUCKET)
     return config, contents
 
 
@@ -79,42 +65,13 @@ def queued_photos(config):
     return None if jobs is None else [job for job in jobs if job.get("batch") == 1]
 
 
-def cloud_logs(config):
-    folder = os.path.join(config, "logs")
-    if not os.path.isdir(folder):
-        return []
-    return sorted(os.path.join(folder, name) for name in os.listdir(folder) if name.endswith(" to Local.csv"))
-
-
 def main():
-    arguments = argparse.ArgumentParser()
-    arguments.add_argument("program")
-    arguments.add_argument("s3rver")
-    arguments.add_argument("--kill", action="store_true", help="SIGKILL instead of SIGTERM")
-    options = arguments.parse_args()
-    require_desktop_facilities()
-    require_cloud_facilities(options.s3rver)
-
-    processes = Processes()
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-uploads-quit-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-uploads-quit-home-")
-    try:
-        environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
-                                                    ACCOUNT, BUCKET)
-        config, contents = write_home(home.name, endpoint)
-        program_environment = dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-
-        def start(*arguments):
-            return processes.start([options.program, *arguments], env=program_environment,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
+    options = cloud_options(("--kill", "SIGKILL instead of SIGTERM"))
+    with cloud_run("reelwarden-uploads-quit", DISPLAYS, options) as run:
+        config, contents = write_home(run.home, run.endpoint)
+        start = run.starter(config)
         pyatspi = import_pyatspi()
-        return drive(pyatspi, start, environment, endpoint, config, contents, options.kill, home.name)
-    finally:
-        processes.stop_all()
-        runtime.cleanup()
-        home.cleanup()
+        return drive(pyatspi, start, run.environment, run.endpoint, config, contents, options.kill, run.home)
 
 
 def drive(pyatspi, start, environment, endpoint, config, contents, kill, home):
@@ -143,11 +100,7 @@ def drive(pyatspi, start, environment, endpoint, config, contents, kill, home):
         if waiting is not None and len(waiting) <= len(PHOTOS) - STOP_AFTER:
             break
         time.sleep(0.002)
-    program.send_signal(signal.SIGKILL if kill else signal.SIGTERM)
-    try:
-        code = program.wait(timeout=120)
-    except subprocess.TimeoutExpired:
-        code = None
+    code = stopped_by(program, signal.SIGKILL if kill else signal.SIGTERM, 120)
     # A SIGTERM is a quit: the upload under way is abandoned, the verified ones are saved, and the program
     # ends normally; what it saved must tell the rest.
     expected = -signal.SIGKILL if kill else 0
@@ -178,13 +131,7 @@ def drive(pyatspi, start, environment, endpoint, config, contents, kill, home):
     checks.expect(came(settled, "the uploads to settle and the log to be written", seconds=120),
                   "after Resume the uploads settle and the cloud transfer log is written")
 
-    bucket = os.path.join(home, "bucket")
-    aws(endpoint, ["s3", "sync", f"s3://{BUCKET}", bucket])
-    stored = {}
-    for root, _, names in os.walk(bucket):
-        for name in names:
-            with open(os.path.join(root, name), "rb") as file:
-                stored[os.path.relpath(os.path.join(root, name), bucket)] = file.read()
+    stored = bucket_contents(endpoint, BUCKET, os.path.join(home, "bucket"))
     photos = {os.path.basename(key): data for key, data in stored.items() if not key.startswith("Transfer logs/")}
     checks.expect(sorted(photos) == sorted(contents) and all(photos[n] == contents[n] for n in contents),
                   f"the bucket holds every photo with its bytes ({len(photos)} objects)")
@@ -192,9 +139,7 @@ def drive(pyatspi, start, environment, endpoint, config, contents, kill, home):
     logs = cloud_logs(config)
     checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({len(logs)})")
     if logs:
-        with open(logs[0], newline="") as file:
-            rows = list(csv.DictReader(file))
-        results = {os.path.basename(row["path"]): row["result"] for row in rows}
+        results = log_results(logs[0])
         wrong = {name: result for name, result in results.items() if result != "uploaded"}
         checks.expect(sorted(results) == sorted(contents) and not wrong,
                       f"the log lists every photo as uploaded ({len(results)} rows; not so: {wrong})")

@@ -14,60 +14,29 @@ clip (not "already there") and for every photo, the bucket hold each file's byte
 gone out. Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a
 facility is missing.
 """
-import argparse
-import csv
 import os
 import signal
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (Checks, Processes, came, import_pyatspi, require_desktop_facilities,  # noqa: E402
-                             wait_for)
-from cloud_session import bucket_contents, require_cloud_facilities, start_cloud_desktop  # noqa: E402
-from holding_proxy import HoldingProxy  # noqa: E402
+from desktop_session import Checks, came, import_pyatspi, wait_for  # noqa: E402
+from cloud_session import (BUCKET, bucket_contents, cloud_options, cloud_run, log_results,  # noqa: E402
+                           stopped_by)
 from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
-from stop_backup_during_a_put import (ACCOUNT, BUCKET, CLIP, HOLD_SECONDS, is_completion, settled,  # noqa: E402
-                                      write_home)
+from stop_backup_during_a_put import CLIP, HOLD_SECONDS, is_completion, settled, write_home  # noqa: E402
 
 DISPLAYS = range(590, 600)
 
 
 def main():
-    arguments = argparse.ArgumentParser()
-    arguments.add_argument("program")
-    arguments.add_argument("s3rver")
-    arguments.add_argument("--kill", action="store_true", help="SIGKILL instead of SIGTERM")
-    options = arguments.parse_args()
-    require_desktop_facilities()
-    require_cloud_facilities(options.s3rver)
-
-    processes = Processes()
-    proxy = None
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-completion-quit-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-completion-quit-home-")
-    try:
-        environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
-                                                    ACCOUNT, BUCKET)
-        proxy = HoldingProxy(endpoint, lambda request: HOLD_SECONDS if is_completion(request) else 0)
-        config, contents = write_home(home.name, proxy.endpoint, True)
-        program_environment = dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-
-        def start(*arguments):
-            return processes.start([options.program, *arguments], env=program_environment,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
+    options = cloud_options(("--kill", "SIGKILL instead of SIGTERM"))
+    with cloud_run("reelwarden-completion-quit", DISPLAYS, options) as run:
+        proxy = run.proxy(lambda request: HOLD_SECONDS if is_completion(request) else 0)
+        config, contents = write_home(run.home, proxy.endpoint, True)
+        start = run.starter(config)
         pyatspi = import_pyatspi()
-        return drive(pyatspi, start, environment, proxy, endpoint, config, contents, options.kill, home.name)
-    finally:
-        processes.stop_all()
-        if proxy:
-            proxy.stop()
-        runtime.cleanup()
-        home.cleanup()
+        return drive(pyatspi, start, run.environment, proxy, run.endpoint, config, contents, options.kill, run.home)
 
 
 def drive(pyatspi, start, environment, proxy, endpoint, config, contents, kill, home):
@@ -76,11 +45,7 @@ def drive(pyatspi, start, environment, proxy, endpoint, config, contents, kill, 
     Bar(pyatspi, seconds=60).press("Start ingest", "an enabled Start ingest")
     held = wait_for(lambda: [r for r in proxy.seen(is_completion) if r.answered is None],
                     "the clip's completion held at the proxy", seconds=120)[0]
-    program.send_signal(signal.SIGKILL if kill else signal.SIGTERM)
-    try:
-        code = program.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        code = None
+    code = stopped_by(program, signal.SIGKILL if kill else signal.SIGTERM, 60)
     expected = -signal.SIGKILL if kill else 0
     checks.expect(code == expected, f"the program ends with {expected} ({code})")
     checks.expect(came(lambda: held.answered is not None, "the server to complete the upload", seconds=30),
@@ -98,8 +63,7 @@ def drive(pyatspi, start, environment, proxy, endpoint, config, contents, kill, 
     logs = settled(config) or []
     checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({len(logs)})")
     if logs:
-        with open(logs[0], newline="") as file:
-            results = {os.path.basename(row["path"]): row["result"] for row in csv.DictReader(file)}
+        results = log_results(logs[0])
         checks.expect(results.get(CLIP) == "uploaded", f"the clip reads uploaded ({results.get(CLIP)})")
         checks.expect(results == {name: "uploaded" for name in contents}, f"every file reads uploaded ({results})")
     deletes = proxy.seen(lambda request: request.method == "DELETE")

@@ -11,62 +11,31 @@ log's upload have failed, the chip must read "Cloud backup failed" "2 files", an
 as failed. Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a
 facility is missing.
 """
-import argparse
-import csv
-import json
 import os
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import Checks, Processes, came, import_pyatspi, require_desktop_facilities  # noqa: E402
-from cloud_session import require_cloud_facilities, start_cloud_desktop  # noqa: E402
-from holding_proxy import HoldingProxy  # noqa: E402
+from desktop_session import Checks, came, import_pyatspi  # noqa: E402
+from cloud_session import cloud_logs, cloud_options, cloud_run, log_results, read_json  # noqa: E402
 from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
-from stop_backup_during_a_put import ACCOUNT, BUCKET, PHOTOS, write_home  # noqa: E402
+from stop_backup_during_a_put import PHOTOS, write_home  # noqa: E402
 
 DISPLAYS = range(610, 620)
 
 
 def failed_jobs(config):
     """The jobs of uploads.json that carry an error."""
-    try:
-        with open(os.path.join(config, "uploads.json")) as file:
-            jobs = json.load(file)
-    except (OSError, ValueError):
-        return []
+    jobs = read_json(os.path.join(config, "uploads.json")) or []
     return [job for job in jobs if isinstance(job, dict) and job.get("error") and not job.get("abort")]
 
 
 def main():
-    arguments = argparse.ArgumentParser()
-    arguments.add_argument("program")
-    arguments.add_argument("s3rver")
-    options = arguments.parse_args()
-    require_desktop_facilities()
-    require_cloud_facilities(options.s3rver)
-
-    processes = Processes()
-    proxy = None
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-refused-keys-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-refused-keys-home-")
-    try:
-        environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
-                                                    ACCOUNT, BUCKET)
-        proxy = HoldingProxy(endpoint, refuse=lambda request: 403)
-        config, contents = write_home(home.name, proxy.endpoint, False, PHOTOS[:2])
-        processes.start([options.program, "--ingest"],
-                        env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    options = cloud_options()
+    with cloud_run("reelwarden-refused-keys", DISPLAYS, options) as run:
+        proxy = run.proxy(refuse=lambda request: 403)
+        config, contents = write_home(run.home, proxy.endpoint, False, PHOTOS[:2])
+        run.starter(config)("--ingest")
         return drive(Bar(import_pyatspi(), seconds=60), config, contents)
-    finally:
-        processes.stop_all()
-        if proxy:
-            proxy.stop()
-        runtime.cleanup()
-        home.cleanup()
 
 
 def drive(bar, config, contents):
@@ -83,12 +52,10 @@ def drive(bar, config, contents):
 
     checks.expect(came(lambda: chip() == [f"Cloud backup failed {len(contents)} files"], "the chip's count"),
                   f"the chip counts the ingest's {len(contents)} files ({chip()})")
-    folder = os.path.join(config, "logs")
-    logs = [os.path.join(folder, name) for name in os.listdir(folder) if name.endswith(" to Local.csv")]
+    logs = cloud_logs(config)
     checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({logs})")
     if logs:
-        with open(logs[0], newline="") as file:
-            results = {os.path.basename(row["path"]): row["result"] for row in csv.DictReader(file)}
+        results = log_results(logs[0])
         checks.expect(sorted(results) == sorted(contents) and all(r.startswith("failed: ") for r in results.values()),
                       f"the log lists both photos as failed ({results})")
     return checks.exit_code()

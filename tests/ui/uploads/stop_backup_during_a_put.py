@@ -10,32 +10,24 @@ a proxy of the test's own in front of the server, which holds each photo's PUT 6
 starts with --ingest; "Start ingest" is pressed over the accessibility bus, and while a photo's PUT is held
 the bar's "Cancel all" and the dialog's "Stop backup" are pressed. With --completion a clip that goes up in
 parts comes first, and the proxy holds its multipart completion instead, which the server then completes.
-Once the uploads have settled, every photo whose object is in the bucket (byte-equal to the file) must read "uploaded" in the cloud transfer
-log, the others "cancelled", on disk and the same text under "Transfer logs/" in the bucket; the photo
-under way must be one of the uploaded; no DELETE may have gone out, and the bar must show Failed 0. Every
-process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
+Once the uploads have settled, every photo whose object is in the bucket (byte-equal to the file) must read
+"uploaded" in the cloud transfer log, the others "cancelled", on disk and the same text under "Transfer
+logs/" in the bucket; the photo under way must be one of the uploaded; no DELETE may have gone out, and the
+bar must show Failed 0. Every process it starts is stopped again, also when a check fails. Exits 77
+(skipped) when a facility is missing.
 """
-import argparse
-import csv
-import json
 import os
 import random
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (Checks, Processes, came, import_pyatspi, require_desktop_facilities,  # noqa: E402
-                             wait_for)
-from cloud_session import (bucket_contents, require_cloud_facilities, start_cloud_desktop,  # noqa: E402
-                           write_ingest_settings)
-from holding_proxy import HoldingProxy  # noqa: E402
+from desktop_session import Checks, came, import_pyatspi, wait_for  # noqa: E402
+from cloud_session import (ACCOUNT, BUCKET, bucket_contents, cloud_logs, cloud_options, cloud_run,  # noqa: E402
+                           log_results, uploads_settled, write_ingest_settings)
 from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
 
 DISPLAYS = range(580, 590)
-ACCOUNT = "acc"
-BUCKET = "bkt"
 PHOTOS = [f"IMG_{number:04}.JPG" for number in range(1, 5)]
 CLIP = "C0042.MP4"
 CLIP_SIZE = 20 * 1024 * 1024  # above the largest single PUT: it goes up in parts
@@ -69,50 +61,19 @@ def write_home(home, endpoint, with_clip, photos=PHOTOS):
 
 def settled(config):
     """The cloud transfer logs once nothing is queued and no log is pending; None before."""
-    try:
-        with open(os.path.join(config, "cloud-logs.json")) as file:
-            pending = file.read().strip()
-        with open(os.path.join(config, "uploads.json")) as file:
-            queued = json.load(file)
-    except (OSError, ValueError):
-        return None
-    folder = os.path.join(config, "logs")
-    logs = sorted(os.path.join(folder, name) for name in os.listdir(folder)
-                  if name.endswith(" to Local.csv")) if os.path.isdir(folder) else []
-    return logs if logs and pending == "[]" and queued == [] else None
+    logs = cloud_logs(config)
+    return logs if logs and uploads_settled(config) else None
 
 
 def main():
-    arguments = argparse.ArgumentParser()
-    arguments.add_argument("program")
-    arguments.add_argument("s3rver")
-    arguments.add_argument("--completion", action="store_true", help="hold a clip's multipart completion")
-    options = arguments.parse_args()
-    require_desktop_facilities()
-    require_cloud_facilities(options.s3rver)
-
-    processes = Processes()
-    proxy = None
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-stop-backup-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-stop-backup-home-")
-    try:
-        environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
-                                                    ACCOUNT, BUCKET)
+    options = cloud_options(("--completion", "hold a clip's multipart completion"))
+    with cloud_run("reelwarden-stop-backup", DISPLAYS, options) as run:
         held = is_completion if options.completion else is_photo_put
-        proxy = HoldingProxy(endpoint, lambda request: HOLD_SECONDS if held(request) else 0)
-        config, contents = write_home(home.name, proxy.endpoint, options.completion)
+        proxy = run.proxy(lambda request: HOLD_SECONDS if held(request) else 0)
+        config, contents = write_home(run.home, proxy.endpoint, options.completion)
         pyatspi = import_pyatspi()
-        processes.start([options.program, "--ingest"],
-                        env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return drive(Bar(pyatspi, seconds=60), proxy, held, endpoint, config, contents, home.name)
-    finally:
-        processes.stop_all()
-        if proxy:
-            proxy.stop()
-        runtime.cleanup()
-        home.cleanup()
+        run.starter(config)("--ingest")
+        return drive(Bar(pyatspi, seconds=60), proxy, held, run.endpoint, config, contents, run.home)
 
 
 def drive(bar, proxy, is_held, endpoint, config, contents, home):
@@ -145,8 +106,7 @@ def drive(bar, proxy, is_held, endpoint, config, contents, home):
 
     if logs:
         checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({len(logs)})")
-        with open(logs[0], newline="") as file:
-            results = {os.path.basename(row["path"]): row["result"] for row in csv.DictReader(file)}
+        results = log_results(logs[0])
         expected = {name: "uploaded" if name in photos else "cancelled" for name in contents}
         checks.expect(results == expected, f"the log says what the bucket holds ({results}, not {expected})")
         checks.expect("cancelled" in results.values(), "the photos not begun are cancelled")

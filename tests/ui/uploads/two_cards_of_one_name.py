@@ -15,27 +15,21 @@ EOS_DIGITAL, one listing IMG_1001.JPG alone and one IMG_2001.JPG alone, each "up
 same texts under "Transfer logs/" in the bucket. Every process it starts is stopped again, also when a check
 fails. Exits 77 (skipped) when a facility is missing.
 """
-import argparse
 import csv
 import json
 import os
 import random
 import signal
-import subprocess
 import sys
-import tempfile
 import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import Checks, Processes, came, import_pyatspi, require_desktop_facilities  # noqa: E402
-from cloud_session import (bucket_contents, require_cloud_facilities, start_cloud_desktop,  # noqa: E402
-                           write_ingest_settings)
-from holding_proxy import HoldingProxy  # noqa: E402
+from desktop_session import Checks, came, import_pyatspi  # noqa: E402
+from cloud_session import (ACCOUNT, BUCKET, bucket_contents, cloud_logs, cloud_options, cloud_run,  # noqa: E402
+                           read_json, stopped_by, uploads_settled, write_ingest_settings)
 from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
 
 DISPLAYS = range(600, 610)
-ACCOUNT = "acc"
-BUCKET = "bkt"
 CARDS = {"a": "IMG_1001.JPG", "b": "IMG_2001.JPG"}
 
 
@@ -56,63 +50,29 @@ def write_home(home, endpoint):
     return config, contents
 
 
-def read_json(path):
-    try:
-        with open(path) as file:
-            return json.load(file)
-    except (OSError, ValueError):
-        return None
-
-
 def queued_photo(config, name):
     jobs = read_json(os.path.join(config, "uploads.json")) or []
     return any(isinstance(job, dict) and os.path.basename(job.get("path", "")) == name for job in jobs)
 
 
-def cloud_logs(config):
+def settled(config):
     """The cloud transfer logs of EOS_DIGITAL once nothing is queued and no log is pending; None before."""
-    folder = os.path.join(config, "logs")
-    logs = sorted(os.path.join(folder, name) for name in os.listdir(folder)
-                  if " EOS_DIGITAL to Local" in name) if os.path.isdir(folder) else []
-    settled = read_json(os.path.join(config, "cloud-logs.json")) == [] and \
-        read_json(os.path.join(config, "uploads.json")) == []
-    return logs if settled and len(logs) >= 2 else None
+    logs = cloud_logs(config, lambda name: " EOS_DIGITAL to Local" in name)
+    return logs if uploads_settled(config) and len(logs) >= 2 else None
 
 
 def main():
-    arguments = argparse.ArgumentParser()
-    arguments.add_argument("program")
-    arguments.add_argument("s3rver")
-    options = arguments.parse_args()
-    require_desktop_facilities()
-    require_cloud_facilities(options.s3rver)
-
-    processes = Processes()
-    proxy = None
+    options = cloud_options()
     reachable = threading.Event()
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-two-cards-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-two-cards-home-")
-    try:
-        environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
-                                                    ACCOUNT, BUCKET)
-        proxy = HoldingProxy(endpoint, lambda request: reachable)
-        config, contents = write_home(home.name, proxy.endpoint)
-        program_environment = dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-
-        def start(*arguments):
-            return processes.start([options.program, *arguments], env=program_environment,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-        pyatspi = import_pyatspi()
-        return drive(pyatspi, start, environment, reachable, endpoint, config, contents, home.name)
-    finally:
-        reachable.set()  # lets the held requests go, so the proxy's threads end
-        processes.stop_all()
-        if proxy:
-            proxy.stop()
-        runtime.cleanup()
-        home.cleanup()
+    with cloud_run("reelwarden-two-cards", DISPLAYS, options) as run:
+        try:
+            proxy = run.proxy(lambda request: reachable)
+            config, contents = write_home(run.home, proxy.endpoint)
+            pyatspi = import_pyatspi()
+            return drive(pyatspi, run.starter(config), run.environment, reachable, run.endpoint, config, contents,
+                         run.home)
+        finally:
+            reachable.set()  # lets the held requests go, so the proxy's threads end
 
 
 def drive(pyatspi, start, environment, reachable, endpoint, config, contents, home):
@@ -128,23 +88,19 @@ def drive(pyatspi, start, environment, reachable, endpoint, config, contents, ho
         Bar(pyatspi, seconds=60).press("Start ingest", f"an enabled Start ingest for card {card}")
         checks.expect(came(lambda: queued_photo(config, name), f"{name} queued", seconds=60),
                       f"card {card}'s {name} is queued while the provider is out of reach")
-        program.send_signal(signal.SIGTERM)
-        try:
-            code = program.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            code = None
+        code = stopped_by(program, signal.SIGTERM, 60)
         checks.expect(code == 0, f"the program quits after card {card} ({code})")
 
     reachable.set()
     start()
     Bar(pyatspi, seconds=60).resume_from_the_chip(environment)
-    checks.expect(came(lambda: cloud_logs(config), "both cards' uploads to settle and their logs", seconds=120),
+    checks.expect(came(lambda: settled(config), "both cards' uploads to settle and their logs", seconds=120),
                   "after Resume both cards settle and their cloud transfer logs are written")
     in_bucket = bucket_contents(endpoint, BUCKET, os.path.join(home, "bucket"))
     checks.expect(all(any(key.endswith(name) and data == contents[name] for key, data in in_bucket.items())
                       for name in contents), "the bucket holds both photos with their bytes")
 
-    logs = cloud_logs(config) or []
+    logs = settled(config) or []
     names = [os.path.basename(path) for path in logs]
     checks.expect(len(logs) == 2, f"each card has a cloud transfer log of its own ({names})")
     listed = []
