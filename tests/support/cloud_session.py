@@ -8,6 +8,7 @@ import contextlib
 import csv
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -98,6 +99,25 @@ def write_ingest_settings(config, source, primary, endpoint, account, bucket):
                                         "connected": True}]}}
     with open(os.path.join(config, "settings.json"), "w") as file:
         json.dump(settings, file)
+
+
+def write_card_home(home, endpoint, sizes, seed):
+    """A card folder of the files named in `sizes`, each of its size in random bytes drawn from `seed` in
+    that order, a local Primary and settings.json for their ingest backed up to ACCOUNT in BUCKET; the
+    config folder and the files' bytes by name."""
+    card = os.path.join(home, "card", "DCIM", "100CANON")
+    os.makedirs(card)
+    generator = random.Random(seed)
+    contents = {}
+    for name, size in sizes.items():
+        contents[name] = generator.randbytes(size)
+        with open(os.path.join(card, name), "wb") as file:
+            file.write(contents[name])
+    primary = os.path.join(home, "Primary")
+    os.makedirs(primary)
+    config = os.path.join(home, "config")
+    write_ingest_settings(config, os.path.join(home, "card"), primary, endpoint, ACCOUNT, BUCKET)
+    return config, contents
 
 
 def bucket_contents(endpoint, bucket, folder):

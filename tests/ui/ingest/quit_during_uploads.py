@@ -16,15 +16,14 @@ starts is stopped again, also when a check fails. Exits 77 (skipped) when a faci
 """
 import json
 import os
-import random
 import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import AccessibleApplication, Checks, came, click, import_pyatspi, wait_for  # noqa: E402
-from cloud_session import (ACCOUNT, BUCKET, bucket_contents, cloud_logs, cloud_options, cloud_run,  # noqa: E402
-                           log_results, stopped_by, write_ingest_settings)
+from cloud_session import (BUCKET, bucket_contents, cloud_logs, cloud_options, cloud_run, log_results,  # noqa: E402
+                           stopped_by, write_card_home)
 
 DISPLAYS = range(270, 280)
 PHOTOS = [f"IMG_{number:04}.JPG" for number in range(1, 61)]
@@ -33,20 +32,8 @@ STOP_AFTER = 26
 
 
 def write_home(home, endpoint):
-    """The photos and settings.json; the config folder, the Primary and the photos' bytes by name."""
-    card = os.path.join(home, "card", "DCIM", "100CANON")
-    os.makedirs(card)
-    generator = random.Random(88)
-    contents = {}
-    for name in PHOTOS:
-        contents[name] = generator.randbytes(PHOTO_SIZE)
-        with open(os.path.join(card, name), "wb") as file:
-            file.write(contents[name])
-    primary = os.path.join(home, "Primary")
-    os.makedirs(primary)
-    config = os.path.join(home, "config")
-    write_ingest_settings(config, os.path.join(home, "card"), primary, endpoint, ACCOUNT, BUCKET)
-    return config, contents
+    """The photos and settings.json; the config folder and the photos' bytes by name."""
+    return write_card_home(home, endpoint, {name: PHOTO_SIZE for name in PHOTOS}, 88)
 
 
 def queued(config):

@@ -163,6 +163,17 @@ class Bar:
         click(environment, self.program.centre_on_screen(wait_for(chip, "the chip offering to resume", seconds=60)))
         self.press("Resume", "the bar's Resume")
 
+    def open_from_the_running_chip(self):
+        """Presses the chip that says the backup runs, once the transfer window is closed as a person would
+        close it (it is done copying by then), so that the bar is in view."""
+        chip = wait_for(lambda: [n for n in self.program.all_of("push button")
+                                 if n.name.startswith("Backing up to cloud")],
+                        "the chip to say the backup runs", seconds=60)[0]
+        close = self.button("Close")
+        if close:
+            self.program.act(close, "Press")
+        self.program.act(chip, "Press")
+
     def open_from_the_menu(self):
         self.program.act(wait_for(lambda: self.program.showing("menu item", "Window"), "the Window menu")[-1], "Press")
         self.program.act(wait_for(lambda: self.program.showing("menu item", "Show Cloud Backup"),
@@ -182,13 +193,7 @@ def drive(pyatspi, start, environment, endpoint, config, options, home):
     running = start("--ingest")
     bar = Bar(pyatspi)
     bar.press("Start ingest", "an enabled Start ingest")
-    chip = wait_for(lambda: [n for n in bar.program.all_of("push button") if n.name.startswith("Backing up to cloud")],
-                    "the chip to say the backup runs", seconds=60)[0]
-    # The transfer window is done copying by then: closed as a person would, so the bar is in view.
-    close = bar.button("Close")
-    if close:
-        bar.program.act(close, "Press")
-    bar.program.act(chip, "Press")
+    bar.open_from_the_running_chip()
 
     pause = wait_for(lambda: bar.labels("Uploading") and bar.button("Pause"), "Pause while the clips go up",
                      seconds=60)

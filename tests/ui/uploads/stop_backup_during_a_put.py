@@ -17,14 +17,13 @@ bar must show Failed 0. Every process it starts is stopped again, also when a ch
 (skipped) when a facility is missing.
 """
 import os
-import random
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import Checks, came, import_pyatspi, wait_for  # noqa: E402
-from cloud_session import (ACCOUNT, BUCKET, bucket_contents, cloud_logs, cloud_options, cloud_run,  # noqa: E402
-                           log_results, uploads_settled, write_ingest_settings)
+from cloud_session import (BUCKET, bucket_contents, cloud_logs, cloud_options, cloud_run, log_results,  # noqa: E402
+                           uploads_settled, write_card_home)
 from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
 
 DISPLAYS = range(580, 590)
@@ -43,20 +42,9 @@ def is_completion(request):
 
 
 def write_home(home, endpoint, with_clip, photos=PHOTOS):
-    """The photos and settings.json; the config folder and the photos' bytes by name."""
-    card = os.path.join(home, "card", "DCIM", "100CANON")
-    os.makedirs(card)
-    generator = random.Random(95)
-    contents = {}
-    for name in ([CLIP] if with_clip else []) + photos:
-        contents[name] = generator.randbytes(CLIP_SIZE if name == CLIP else 200 * 1024)
-        with open(os.path.join(card, name), "wb") as file:
-            file.write(contents[name])
-    primary = os.path.join(home, "Primary")
-    os.makedirs(primary)
-    config = os.path.join(home, "config")
-    write_ingest_settings(config, os.path.join(home, "card"), primary, endpoint, ACCOUNT, BUCKET)
-    return config, contents
+    """The photos (the clip first) and settings.json; the config folder and the files' bytes by name."""
+    sizes = {name: CLIP_SIZE if name == CLIP else 200 * 1024 for name in ([CLIP] if with_clip else []) + photos}
+    return write_card_home(home, endpoint, sizes, 95)
 
 
 def settled(config):
@@ -79,12 +67,7 @@ def main():
 def drive(bar, proxy, is_held, endpoint, config, contents, home):
     checks = Checks()
     bar.press("Start ingest", "an enabled Start ingest")
-    chip = wait_for(lambda: [n for n in bar.program.all_of("push button") if n.name.startswith("Backing up to cloud")],
-                    "the chip to say the backup runs", seconds=60)[0]
-    close = bar.button("Close")
-    if close:
-        bar.program.act(close, "Press")
-    bar.program.act(chip, "Press")
+    bar.open_from_the_running_chip()
     wait_for(lambda: bar.button("Cancel all"), "the bar's Cancel all", seconds=30)
 
     # A request is held at the proxy: Cancel all and Stop backup land while it is under way.
