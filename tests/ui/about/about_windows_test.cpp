@@ -13,6 +13,7 @@
 
 #include "support/event_loop.h"
 #include "support/gui_test_main.h"
+#include "support/message_window.h"
 #include "support/test_support.h"
 #include "ui/about/about_controller.h"
 #include "ui/shell/appearance.h"
@@ -96,12 +97,8 @@ TEST_F(AboutWindowsTest, SaveNoticesOpensItsDialogOverTheLicencesWindowAndWrites
 TEST_F(AboutWindowsTest, AnAnswerThatIsNoFileHereIsRefusedUnderTheNoticesOwnTitle) {
     save_notices_as(QUrl(QStringLiteral("https://example.org/notices.txt")));
     QQuickWindow* message = nullptr;
-    ASSERT_TRUE(testing::process_until([&] {
-        for (QWindow* window : QGuiApplication::topLevelWindows())
-            if (window->objectName() == QStringLiteral("message_dialog") && window->isVisible())
-                message = qobject_cast<QQuickWindow*>(window);
-        return message != nullptr;
-    })) << "a message says so";
+    ASSERT_TRUE(testing::process_until([&] { return (message = testing::open_message_window()) != nullptr; }))
+        << "a message says so";
     EXPECT_EQ(message->title(), QStringLiteral("Notices not saved"));
     message->close();
 }

@@ -9,21 +9,17 @@
 #include "cloud/upload_file.h"
 #include "support/event_loop.h"
 #include "support/gui_test_main.h"
+#include "support/message_window.h"
 #include "support/test_support.h"
 #include "ui/shell/dialog_window.h"
 
 namespace reelwarden::ui::shell {
 namespace {
 
+using testing::open_message_window;
+
 using cloud::Job;
 using cloud::UploadOutcome;
-
-QQuickWindow* open_message_window() {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == QStringLiteral("message_dialog") && window->isVisible())
-            return qobject_cast<QQuickWindow*>(window);
-    return nullptr;
-}
 
 Job job(std::uint64_t id, std::optional<std::string> upload_id) {
     Job j;

@@ -20,6 +20,7 @@
 
 #include "support/event_loop.h"
 #include "support/log_capture.h"
+#include "support/message_window.h"
 #include "support/private_bus.h"
 #include "support/test_support.h"
 #include "support/virtual_display.h"
@@ -347,12 +348,7 @@ TEST_F(FileDialogPortalTest, TheDesktopsAnswerIsTakenAsTodaysDialogTakesIt) {
             testing::process_until([&] { return !handed.empty(); });
             if (!a.refusal) return;
             QQuickWindow* message = nullptr;
-            testing::process_until([&] {
-                for (QWindow* window : QGuiApplication::topLevelWindows())
-                    if (window->objectName() == QStringLiteral("message_dialog") && window->isVisible())
-                        message = qobject_cast<QQuickWindow*>(window);
-                return message != nullptr;
-            });
+            testing::process_until([&] { return (message = testing::open_message_window()) != nullptr; });
             ASSERT_NE(message, nullptr) << "a message says so";
             title = message->title();
             if (auto* body = message->findChild<QQuickItem*>(QStringLiteral("message_text")))

@@ -13,6 +13,7 @@
 #include "support/event_loop.h"
 #include "support/gui_test_main.h"
 #include "support/log_capture.h"
+#include "support/message_window.h"
 #include "support/test_support.h"
 #include "ui/shell/dialog_window.h"
 #include "ui/shell/file_dialogs.h"
@@ -350,12 +351,8 @@ TEST_F(FileDialogTest, AnAnswerThatIsNoFileHereIsSaidNotTakenForACancel) {
         field->setProperty("text", QString());
         QMetaObject::invokeMethod(popup, "accept", Qt::QueuedConnection);
         QQuickWindow* message = nullptr;
-        ASSERT_TRUE(testing::process_until([&] {
-            for (QWindow* window : QGuiApplication::topLevelWindows())
-                if (window->objectName() == QStringLiteral("message_dialog") && window->isVisible())
-                    message = qobject_cast<QQuickWindow*>(window);
-            return message != nullptr;
-        })) << "a message says so";
+        ASSERT_TRUE(testing::process_until([&] { return (message = testing::open_message_window()) != nullptr; }))
+            << "a message says so";
         title = message->title();
         if (auto* body = message->findChild<QQuickItem*>(QStringLiteral("message_text")))
             text = body->property("text").toString();

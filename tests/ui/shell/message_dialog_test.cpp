@@ -11,6 +11,7 @@
 #include "support/event_loop.h"
 #include "support/gui_test_main.h"
 #include "support/log_capture.h"
+#include "support/message_window.h"
 #include "ui/shell/confirmations.h"
 #include "ui/shell/dialog_window.h"
 #include "ui/shell/messages.h"
@@ -18,12 +19,7 @@
 namespace reelwarden::ui::shell {
 namespace {
 
-QQuickWindow* open_message_window() {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == QStringLiteral("message_dialog") && window->isVisible())
-            return qobject_cast<QQuickWindow*>(window);
-    return nullptr;
-}
+using testing::open_message_window;
 
 void click(QQuickWindow& window, const char* button) {
     auto* item = window.findChild<QQuickItem*>(QString::fromLatin1(button));
