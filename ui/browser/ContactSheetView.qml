@@ -204,6 +204,13 @@ Rectangle {
             Accessible.role: Accessible.List
             Accessible.name: "Contact sheet"
             Accessible.description: root.shown_folder
+            // Every cell of the sheet, shown or not, as a screen reader counts the list's items: full
+            // rows over the last.
+            function accessible_item_count(): int {
+                const rows = BrowserState.rows
+                if (rows.count === 0) return 0
+                return (rows.count - 1) * rows.get(0).cells.count + rows.get(rows.count - 1).cells.count
+            }
             T.ScrollBar.vertical: ScrollBar {}
             // The background beneath the last row, as part of the content: the list itself takes
             // the presses that land on it.

@@ -8,7 +8,8 @@ The program restores two folders, "fifty" (fifty copies of an FFmpeg-made photo,
 - Down to the last cell of "fifty", then Ctrl+PageDown: the cells of "nine" show, the focused one among
   them, and Ctrl+PageUp shows "fifty" with its last cell again; the same after scrolling "fifty" with the
   mouse wheel: each tab shows its own rows at its own place, and the sheet's description names the folder
-  it shows.
+  it shows. The sheet's list tells as many items as its folder has cells (50, then 9), though only
+  the cells in view are made: a screen reader counts a list's items to announce it.
 - On the tab bar: Right on "Folder info fifty" leaves the keyboard there and "fifty" shown and selected;
   Space, Return and Escape on the tab give the keyboard to its contact sheet.
 With --shots the sheets after the switches are photographed. Every process it starts is stopped again,
@@ -82,6 +83,16 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     def sheet_of(count):
         return came(lambda: program.labels_with(f"of {count} ("), f"the sheet of {count}", 10)
 
+    def told_items():
+        """The list items the contact sheet tells on the bus, as a screen reader counts them."""
+        grid = program.showing("list", "Contact sheet")
+        return sum(1 for child in grid[0] if child is not None and child.getRole() == pyatspi.ROLE_LIST_ITEM) \
+            if grid else None
+
+    def tells_items(count, what):
+        checks.expect(came(lambda: told_items() == count, f"{count} items told", 10),
+                      f"the contact sheet of {what} tells {count} list items ({told_items()})")
+
     def shows(names, what):
         return came(lambda: shown_cells() and shown_cells() <= set(names) and on_sheet(names), what, 10)
 
@@ -101,6 +112,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(came(lambda: on_cell(photo_names(50)[-8:]), "the keyboard on a cell of the last row"),
                   f"Down reaches the last row of {FIFTY!r} ({where()})")
     last = program.focused()[1]
+    tells_items(50, FIFTY)
     before = len(heard())
     keys("ctrl+Next")
     checks.expect(sheet_of(9) and shows(photo_names(9), f"the cells of {NINE!r}"),
@@ -110,6 +122,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                                    and event.get("name") == "Contact sheet" and event.get("description") == NINE
                                    for event in heard()[before:]), "the sheet's new description", 5),
                   f"the contact sheet says, as its description, that it now shows {NINE!r}")
+    tells_items(9, NINE)
     shot("tab-switched-by-keys")
     keys("ctrl+Prior")
     checks.expect(sheet_of(50) and came(lambda: program.focused() == ("list item", last) and last in shown_cells(),
