@@ -24,6 +24,8 @@ namespace {
 // How often a source that went away is looked for again, and the uploads' rows are read again.
 constexpr std::chrono::seconds source_watch_interval{2};
 constexpr std::chrono::seconds uploads_refresh_interval{1};
+// How long after a run's end its folders open: a screen reader has said its outcome by then.
+constexpr std::chrono::seconds outcome_said_first{2};
 
 QList<int> media_list(const std::array<std::int32_t, 3>& counts) { return {counts[0], counts[1], counts[2]}; }
 
@@ -368,7 +370,11 @@ void TransferController::on_transfer_finished(reelwarden::transfer::TransferRequ
     const bool in_background = request.open_in_background;
     last_run_ = reelwarden::ingest::TransferJobResult{
         std::move(request), std::make_shared<const reelwarden::transfer::TransferSummary>(std::move(summary))};
-    if (open) open_ingested_folders(in_background);
+    // The outcome is said first (its announcement shows a second after the run ends), then the folders
+    // open: drawing their sheets floods the accessibility bus, and a screen reader behind on it drops the
+    // announcement with the flood.
+    if (open)
+        QTimer::singleShot(outcome_said_first, this, [this, in_background] { open_ingested_folders(in_background); });
     if (eject) eject_source_after_ingest();
 }
 

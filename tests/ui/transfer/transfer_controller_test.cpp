@@ -232,6 +232,8 @@ TEST(TransferController, FollowsACleanRunToTwoDestinations) {
     EXPECT_EQ(c.window.eject_text(), "");
     EXPECT_EQ(c.notified, std::vector<std::string>{"Transfer complete"});
     EXPECT_EQ(c.finished, 1);
+    EXPECT_TRUE(c.opened.empty());  // its outcome is said before the folders open
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.opened.empty(); }, 10000));
     ASSERT_EQ(c.opened.size(), 1u);
     EXPECT_EQ(c.opened[0].first, std::vector<std::filesystem::path>{dir / "a/2023"});
     EXPECT_TRUE(c.opened[0].second);  // the request's background setting
@@ -328,7 +330,8 @@ TEST(TransferController, TheSourceLostMidRunWatchesForItsReturn) {
         << primary.join(" | ").toStdString();
     EXPECT_FALSE(primary.filter("Not copied").isEmpty());
     EXPECT_TRUE(c.controller.source_watch_active());
-    EXPECT_TRUE(c.opened.empty());
+    // nor a moment later, when a finished run's folders open
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !c.opened.empty(); }, 3000));
 
     c.controller.check_watched_source();
     EXPECT_FALSE(c.window.retry_enabled());  // still gone at the watch's look
@@ -368,7 +371,8 @@ TEST(TransferController, ACancelledRun) {
     EXPECT_EQ(c.window.footer_note(), "Files already on a destination are skipped next time.");
     EXPECT_FALSE(c.window.can_retry());
     EXPECT_TRUE(c.notified.empty());
-    EXPECT_TRUE(c.opened.empty());
+    // nor a moment later, when a finished run's folders open
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !c.opened.empty(); }, 3000));
 }
 
 // A run that finds every file already on both destinations reads and verifies nothing, and says so.

@@ -3,10 +3,11 @@
 
 Usage: transfer_spoken.py <reelwarden program>
 
-A fake home holds settings.json with a folder of five photos as the source and two destination folders
-(the photo folders are not opened after the run, so the run's window keeps the keyboard). With Orca
-listening, Space on "Start ingest" starts the run; what Orca would speak (its debug log) is read back:
-the outcome "Transfer complete" is spoken wherever the keyboard is, and Tab to the Files list is spoken
+A fake home holds settings.json with a folder of five photos as the source and two destination folders;
+the photo folders open after the run, as they do unless set otherwise, and their sheets' flood of events
+on the bus must not make Orca drop the outcome. With Orca listening, Space on "Start ingest" starts the
+run; what Orca would speak (its debug log) is read back: the outcome "Transfer complete" is spoken wherever
+the keyboard is, and, once the sheet of the five photos is open, Tab to the Files list is spoken
 as "Files" and its five items. Over the accessibility bus the list's items are its five rows, named by
 their files, in order and each below the one before. Every process it starts, Orca among
 them, is stopped again, also when a check fails. Exits 77 (skipped) where Orca or another facility is
@@ -40,7 +41,7 @@ def write_home(home):
     os.makedirs(backup)
     return write_config(home, {"preferences": {"appearance": "Light"},
                                "ingest": {"source_mode": "Folders", "last_folder_source": shoot,
-                                          "dest_primary": primary, "dest_backup": backup, "open_mode": "DontOpen"}})
+                                          "dest_primary": primary, "dest_backup": backup}})
 
 
 def rows_of(program, listed):
@@ -76,6 +77,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(orca.heard(mark, "Transfer complete", seconds=15),
                   f'the run\'s outcome is spoken, "Transfer complete" (Orca said {orca.since(mark)})')
 
+    wait_for(lambda: program.labels_with("Selected: 0 of 5"), "the sheet of the five photos", seconds=60)
     mark = orca.mark()
     reached, passed = tab_until(program, environment, lambda role, name: (role, name) == ("list", "Files"))
     checks.expect(reached, f"Tab reaches the Files list ({passed})")
