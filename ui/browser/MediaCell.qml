@@ -100,6 +100,7 @@ Rectangle {
                 y: root.picture_y + root.picture_height - 26
                 icon: root.placeholder_icon
                 text: root.item.extension
+                heard: false  // the cell's name ends with it
             }
         }
         Loader {

@@ -9,6 +9,9 @@ Rectangle {
     property string text
     property bool show_icon: true
     property bool mono: false
+    // Whether its text is read on the accessibility bus: a badge that repeats what its owner is named
+    // by (a cell's extension) stays off it, so as not to flood a screen reader as cells are rebuilt.
+    property bool heard: true
 
     // 6 px padding, the 12 px icon and 4 px spacing, then the text; laid out by hand because a Row
     // drops the spacing of an empty text.
@@ -26,12 +29,14 @@ Rectangle {
         visible: root.show_icon
         source: root.icon
         color: Theme.on_overlay
+        Accessible.ignored: true  // a pictogram beside its text
     }
     MonoText {
         id: mono_text
         x: root.text_x
         height: root.height
         visible: root.mono
+        Accessible.ignored: !root.heard
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: 11
         text: root.text
@@ -42,6 +47,7 @@ Rectangle {
         x: root.text_x
         height: root.height
         visible: !root.mono
+        Accessible.ignored: !root.heard
         verticalAlignment: Text.AlignVCenter
         font.weight: 600
         text: root.text
