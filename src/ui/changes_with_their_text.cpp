@@ -74,20 +74,24 @@ bool taken(QAccessibleEvent& event) {
     return true;
 }
 
-// An object that takes the focus is read whole by the screen reader, with the texts it has then; a change
-// of its texts made before is dropped, or its text would come after that reading, stale by then should a
-// key have changed it again meanwhile (the loupe opening on an item, then rated at once).
-void drop_pending_of_focused(QAccessibleEvent& event) {
+// An object that takes the focus is read whole by the screen reader, with the texts it has then: a change
+// of its texts still waiting goes out first, so every listener's copy of them is current by then, and none
+// comes after that reading, stale should a key have changed it again meanwhile (the loupe opening on an
+// item, then rated at once).
+void send_pending_of_focused(QAccessibleEvent& event) {
     if (event.type() != QAccessible::Focus || pending.empty()) return;
     QAccessibleInterface* object = event.accessibleInterface();
     if (!object) return;
     const QAccessible::Id id = QAccessible::uniqueId(object);
-    std::erase_if(pending, [id](const TextChange& change) { return change.object == id; });
+    const auto of_focused = [id](const TextChange& change) { return change.object == id; };
+    for (const TextChange& change : pending)
+        if (of_focused(change)) send(change);
+    std::erase_if(pending, of_focused);
 }
 
 void send_update(QAccessibleEvent* event) {
     if (taken(*event)) return;
-    drop_pending_of_focused(*event);
+    send_pending_of_focused(*event);
     if (QPlatformAccessibility* platform = platform_accessibility()) platform->notifyAccessibilityUpdate(event);
 }
 

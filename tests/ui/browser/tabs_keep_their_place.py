@@ -118,9 +118,14 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(sheet_of(9) and shows(photo_names(9), f"the cells of {NINE!r}"),
                   f"Ctrl+PageDown shows the cells of {NINE!r}, the focused one among them "
                   f"(shown {sorted(shown_cells())}, {where()})")
-    checks.expect(came(lambda: any(event["type"] == "object:property-change:accessible-description"
-                                   and event.get("name") == "Contact sheet" and event.get("description") == NINE
-                                   for event in heard()[before:]), "the sheet's new description", 5),
+    # Told as a change of the description, or by the sheet taking the keyboard with it: a change still
+    # waiting when the focus comes is not sent again, as the focus reading carries it.
+    def tells_nine(event):
+        told = (event["type"] == "object:property-change:accessible-description"
+                or (event["type"] == "object:state-changed:focused" and event["detail1"] == 1))
+        return told and event.get("name") == "Contact sheet" and event.get("description") == NINE
+
+    checks.expect(came(lambda: any(tells_nine(event) for event in heard()[before:]), "the sheet's new description", 5),
                   f"the contact sheet says, as its description, that it now shows {NINE!r}")
     tells_items(9, NINE)
     shot("tab-switched-by-keys")
