@@ -9,11 +9,13 @@ with a folder source and two destination folders in its settings and a removable
 with the keyboard on its first control, the source card's options. From there Tab must visit, in
 reading order, the drive's tile, "Choose folder…", both destination cards' options, the Project field,
 the template link, "Transfer options…", "Start ingest" and the source card's options again, and nothing
-else of the window reports that it takes the focus. Space on "Choose folder…" must open its menu with its first entry focused; Space on the
-drive's tile opens its menu, where Tab and Return choose "Use as backup" and the backup card shows
-the drive. Return on "Start ingest" must bring up the transfer window with the keyboard in it. With
---shots the Ingest window is photographed. Every process it starts is stopped again, also when a
-check fails. Exits 77 (skipped) when a facility is missing.
+else of the window reports that it takes the focus. Space on "Choose folder…" must open its menu with its
+first entry focused; Shift+F10 on the drive's tile opens its menu, where Tab and Return choose "Use as
+backup" and the backup card shows the drive. The tile, used now, reads disabled, and the keyboard must go
+on to the next control, "Choose folder…", enabled and heard by the listener take the focus; from there Tab
+and Shift+Tab go on through the window, passing the tile by. Return on "Start ingest" must bring up the
+transfer window with the keyboard in it. With --shots the Ingest window is photographed. Every process it
+starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import argparse
 import os
@@ -21,9 +23,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, photograph, press_keys,  # noqa: E402
-                             require_desktop_facilities, require_programs, run_in_fake_home, start_program,
-                             tab_round, wait_for, write_config)
+from desktop_session import (AccessibleApplication, Checks, focus_events, photograph,  # noqa: E402
+                             press_keys, require_desktop_facilities, require_programs, run_in_fake_home,
+                             start_program, tab_round, wait_for, write_config)
 from private_volumes import in_own_mount_namespace, make_image, mount_for, require_volume_facilities  # noqa: E402
 
 DISPLAYS = range(360, 370)
@@ -61,6 +63,34 @@ def tab_to(program, environment, name):
         press_keys(environment, "Tab")
         wait_for(lambda: program.focus_mark() not in (None, before), "the focus to move on", seconds=5)
     raise RuntimeError(f"Tab never reaches {name}")
+
+
+def enabled(program, node):
+    return program.has_state(node, program.pyatspi.STATE_ENABLED) and program.has_state(
+        node, program.pyatspi.STATE_SENSITIVE)
+
+
+def check_keyboard_past_the_used_tile(checks, program, environment, before_choice):
+    """The drive's tile, now the backup, takes no keyboard: it goes on to the next control, which Tab and
+    Shift+Tab go on from, passing the tile by."""
+    checks.expect(comes(lambda: [tile for tile in program.showing("push button", "SHUTTLE")
+                                 if not enabled(program, tile)], "the tile disabled"),
+                  "the used drive's tile reads disabled on the bus")
+    on_next = comes(lambda: focused_name(program) == "Choose folder…", "the keyboard on the next control")
+    holder = program.showing("push button", "Choose folder…")
+    checks.expect(on_next and holder and enabled(program, holder[0]),
+                  f'the keyboard goes on from the used tile to "Choose folder…", enabled ({program.focus_mark()})')
+    checks.expect(comes(lambda: [name for _, name in focus_events()[before_choice:]][-1:] == ["Choose folder…"],
+                        "the focus heard"),
+                  f'the listener hears "Choose folder…" take the focus last ({focus_events()[before_choice:]})')
+    steps = []
+    for key in ("Tab", "shift+Tab", "shift+Tab"):
+        before = program.focus_mark()
+        press_keys(environment, key)
+        comes(lambda: program.focus_mark() not in (None, before), "the focus to move on")
+        steps.append(focused_name(program))
+    checks.expect(steps == ["Destination options", "Choose folder…", "Source options"],
+                  f"Tab and Shift+Tab go on from there and pass the used tile by ({steps})")
 
 
 def write_home(home):
@@ -124,14 +154,16 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     wait_for(lambda: not program.showing("menu item", "Choose source folder…"), "the menu closed")
 
     tab_to(program, environment, "SHUTTLE")
-    press_keys(environment, "space")
+    press_keys(environment, "shift+F10")
     wait_for(lambda: focused_name(program) == "Use as source", "the drive's menu on its first entry")
     press_keys(environment, "Tab", "Tab")
     wait_for(lambda: focused_name(program) == "Use as backup", "the keyboard on \"Use as backup\"")
+    before_choice = len(focus_events())
     press_keys(environment, "Return")
     checks.expect(comes(lambda: not program.showing("label", "Shuttle B") and program.showing("label", "SHUTTLE"),
                         "the drive as backup"),
                   'Tab and Return in the drive\'s menu choose "Use as backup": the backup card shows SHUTTLE')
+    check_keyboard_past_the_used_tile(checks, program, environment, before_choice)
 
     tab_to(program, environment, "Start ingest")
     press_keys(environment, "Return")
