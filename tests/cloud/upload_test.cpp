@@ -719,8 +719,9 @@ TEST(Upload, AQuitDuringTheCompletionIsAnUploadAfterTheRestart) {
         });
         queue->enqueue({job_for(dir / "clip.mov", "clip.mov")});
         ASSERT_FALSE(run_one_pass(*queue, false));  // killed: nothing after the request is recorded
+        // The queue goes only once the provider's thread, which stopped it, is done with it.
+        ASSERT_TRUE(wait_until([&] { return bucket.object("clip.mov").has_value(); }));
     }
-    ASSERT_TRUE(wait_until([&] { return bucket.object("clip.mov").has_value(); }));
     bucket.set_fault(nullptr);
     const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
     ASSERT_EQ(restored.jobs.size(), 1u);
