@@ -350,6 +350,19 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         kb.keys("space")
     checks.expect(came(lambda: program.active("Reelwarden"), "the main window with the keyboard"),
                   f'Space on "Close" closes the transfer window, the main window has the keyboard ({kb.where()})')
+    # The run's photo folders open by themselves a moment after its end, taking the keyboard: the menu is
+    # opened once they have, or their opening would close it.
+    photo_folders = {os.path.basename(root) for root, _, files in os.walk(copies[0]) if "IMG_0001.JPG" in files}
+
+    def photo_folder_open():
+        def named(tab):
+            try:
+                return tab.name or ""
+            except Exception:  # gone meanwhile
+                return ""
+        return any(folder in named(tab) for folder in photo_folders for tab in program.showing("page tab"))
+    checks.expect(came(photo_folder_open, "the photo folder's tab", seconds=20),
+                  f"the run's photo folder opens in a tab of its own ({sorted(photo_folders)})")
     kb.keys("F10")
     checks.expect(kb.on("menu item", "Ingest…") and kb.press_until_on("Down", "menu item", "Quit"),
                   f"F10 and Down reach File's Quit ({kb.where()})")
