@@ -3,6 +3,8 @@
 //   open   an open with O_DIRECT answers EOPNOTSUPP, as some FUSE file systems do;
 //   read   the open is taken, and every read of a descriptor that still has O_DIRECT answers EINVAL;
 //   reads  every read answers EIO, as a medium that takes writes but cannot give them back does;
+//   rereads  a file reads well through its first opening for reading; every read of a later opening answers
+//          EIO, as a card that fails while it is read again does;
 //   flock  every flock answers ENOLCK, as NFS without a lock manager does;
 //   write  every write answers EIO;
 //   fsync  every fsync answers EIO, after the data went to the folder;
@@ -29,7 +31,8 @@
 #include <unistd.h>
 
 static const char* folder;
-static int refuse_direct_open, refuse_direct_read, refuse_reads, refuse_flock, refuse_write, refuse_fsync;
+static int refuse_direct_open, refuse_direct_read, refuse_reads, refuse_rereads, refuse_flock, refuse_write,
+    refuse_fsync;
 static int follow_links;
 static const char* kill_at;  // none once it has killed
 
@@ -62,6 +65,24 @@ static int fs_readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_
 
 static int refused(int flags) { return (flags & O_DIRECT) && refuse_direct_open; }
 
+// With rereads: the files opened for reading so far, and the descriptors of later openings, whose reads fail.
+enum { most_files = 4096, most_descriptors = 65536 };
+static char* read_before[most_files];
+static int files_read;
+static unsigned char rereading[most_descriptors];
+
+static int opened_for_reading_before(const char* path) {
+    for (int i = 0; i < files_read; ++i)
+        if (strcmp(read_before[i], path) == 0) return 1;
+    if (files_read < most_files) read_before[files_read++] = strdup(path);
+    return 0;
+}
+
+static void note_opening(const char* path, struct fuse_file_info* fi) {
+    if (!refuse_rereads || (fi->flags & O_ACCMODE) != O_RDONLY || fi->fh >= most_descriptors) return;
+    rereading[fi->fh] = (unsigned char)opened_for_reading_before(path);
+}
+
 static int fs_open(const char* path, struct fuse_file_info* fi) {
     if (refused(fi->flags)) return -EOPNOTSUPP;
     char real[PATH_MAX];
@@ -69,6 +90,7 @@ static int fs_open(const char* path, struct fuse_file_info* fi) {
     const int fd = open(real, fi->flags & ~O_DIRECT);
     if (fd < 0) return -errno;
     fi->fh = (uint64_t)fd;
+    note_opening(path, fi);
     return 0;
 }
 
@@ -84,7 +106,7 @@ static int fs_create(const char* path, mode_t mode, struct fuse_file_info* fi) {
 
 static int fs_read(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
     (void)path;
-    if (refuse_reads) return -EIO;
+    if (refuse_reads || (fi->fh < most_descriptors && rereading[fi->fh])) return -EIO;
     if (refuse_direct_read && (fi->flags & O_DIRECT)) return -EINVAL;
     const ssize_t got = pread((int)fi->fh, buffer, size, offset);
     return got < 0 ? -errno : (int)got;
@@ -111,6 +133,7 @@ static int fs_flock(const char* path, struct fuse_file_info* fi, int operation) 
 
 static int fs_release(const char* path, struct fuse_file_info* fi) {
     (void)path;
+    if (fi->fh < most_descriptors) rereading[fi->fh] = 0;
     close((int)fi->fh);
     return 0;
 }
@@ -193,6 +216,7 @@ static int parse_refusals(char* list) {
         if (strcmp(word, "open") == 0) refuse_direct_open = 1;
         else if (strcmp(word, "read") == 0) refuse_direct_read = 1;
         else if (strcmp(word, "reads") == 0) refuse_reads = 1;
+        else if (strcmp(word, "rereads") == 0) refuse_rereads = 1;
         else if (strcmp(word, "flock") == 0) refuse_flock = 1;
         else if (strcmp(word, "write") == 0) refuse_write = 1;
         else if (strcmp(word, "fsync") == 0) refuse_fsync = 1;
@@ -206,7 +230,8 @@ static int parse_refusals(char* list) {
 int main(int argc, char** argv) {
     if (argc != 4 || !parse_refusals(argv[3])) {
         fprintf(stderr,
-                "usage: refusing_fs FOLDER MOUNTPOINT open|read|flock|write|fsync|links|none|killat=NAME[,...]\n");
+                "usage: refusing_fs FOLDER MOUNTPOINT "
+                "open|read|reads|rereads|flock|write|fsync|links|none|killat=NAME[,...]\n");
         return 2;
     }
     folder = argv[1];

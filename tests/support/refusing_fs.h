@@ -18,9 +18,10 @@ namespace reelwarden::testing {
 
 class RefusingFs {
 public:
-    // O_DIRECT at the open or at reads, every read, writes or fsync (EIO), flock (ENOLCK), to show links (it
-    // follows each itself, as a share whose server follows links does), or nothing.
-    enum class Refuses { open, read, every_read, flock, write, fsync, links, nothing };
+    // O_DIRECT at the open or at reads, every read, the reads of a file opened for reading again, writes or
+    // fsync (EIO), flock (ENOLCK), to show links (it follows each itself, as a share whose server follows links
+    // does), or nothing.
+    enum class Refuses { open, read, every_read, reread, flock, write, fsync, links, nothing };
 
     // `why` tells why it could not be mounted. With `kill_at`, the first rename or link onto a name ending in
     // it kills its caller with SIGKILL instead, renaming nothing.
@@ -32,7 +33,8 @@ public:
         std::filesystem::create_directories(dir_ / "folder");
         std::filesystem::create_directories(dir_ / "mount");
         const std::string folder = (dir_ / "folder").string(), mount = (dir_ / "mount").string();
-        static constexpr const char* modes[] = {"open", "read", "reads", "flock", "write", "fsync", "links", "none"};
+        static constexpr const char* modes[] = {"open",  "read",  "reads", "rereads", "flock",
+                                                "write", "fsync", "links", "none"};
         const std::string mode = modes[static_cast<int>(refuses)] + (kill_at.empty() ? "" : ",killat=" + kill_at);
         pid_ = start_tied({.argv = {REFUSING_FS, folder, mount, mode}});
         if (pid_ < 0) {

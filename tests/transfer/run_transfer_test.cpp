@@ -23,6 +23,9 @@
 #include "reports/mhl_history.h"
 #include "reports/transfer_logs.h"
 #include "support/engine_fixture.h"
+#ifndef _WIN32
+#include "support/refusing_fs.h"
+#endif
 #include "support/volume_fixture.h"
 #include "transfer/checksum.h"
 #include "transfer/copy_in_memory.h"
@@ -594,6 +597,49 @@ TEST(TransferRun, ASourceThatChangesBeforeItsSecondReadLeavesNoCopyAnywhere) {
             << summary.reports[0].message;
         EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/A001.MOV"));
         EXPECT_FALSE(std::filesystem::exists(dir / "b/2023/A001.MOV"));
+        EXPECT_FALSE(summary.source_lost);
+    }
+}
+
+// A card that reads well once and fails while it is read again: no copy is left that a verified one could be
+// taken for, on every route that reads a source again.
+TEST(TransferRun, ASourceWhoseSecondReadFailsLeavesNoCopyAnywhere) {
+    struct Case {
+        const char* route;
+        const char* name;
+        std::size_t size;
+        base::MediaKind kind;
+    };
+    const Case cases[] = {{"batched", "A001.MOV", 8 * 1024, base::MediaKind::Video},
+                          {"streamed", "A001.MOV", 6 * 1024 * 1024, base::MediaKind::Video},
+                          {"held in memory with a profile", "IMG_0001.JPG", 6 * 1024 * 1024, base::MediaKind::Jpeg}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        std::string why;
+        const testing::RefusingFs card(testing::RefusingFs::Refuses::reread, why);
+        if (!why.empty()) GTEST_SKIP() << why;
+        TempDir dir;
+        const auto file = testing::make_source_file(card.root() / c.name, c.size, c.kind, 1);
+        // A JPEG header the profile goes into, and its picture data.
+        if (c.kind == base::MediaKind::Jpeg)
+            testing::write_file(file.path, "\xFF\xD8\xFF\xDA" + testing::random_bytes(c.size - 4, 1));
+        auto options = testing::options_for(card.root(), settings::Verification::Source);
+        options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
+        const auto summary = run_now(testing::plan_for({file}, dir / "a", dir / "b"), options);
+        const std::string cause = "Input/output error (os error 5)";
+        std::vector<std::string> reported;
+        for (const auto& report : summary.reports) reported.push_back(report.message);
+        EXPECT_EQ(reported,
+                  std::vector<std::string>{fmt::format(
+                      "Unreadable ({}). Skipped on every destination.\nNo partial file was left behind.", cause)});
+        ASSERT_EQ(summary.rows.size(), 2u);
+        for (const auto& row : summary.rows) {
+            EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Failed);
+            EXPECT_EQ(row.outcome.failure, "unreadable: " + cause);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "a/2023" / c.name));
+        EXPECT_FALSE(std::filesystem::exists(dir / "b/2023" / c.name));
+        EXPECT_TRUE(testing::part_files(dir.path()).empty());
         EXPECT_FALSE(summary.source_lost);
     }
 }
