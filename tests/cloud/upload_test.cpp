@@ -152,6 +152,61 @@ TEST(Upload, ACompletedMultipartUploadIsCheckedAgainNotSentAgain) {
     }
 }
 
+// After a restart, the check of a completed upload takes the object under its key for the file only when it
+// has the file's size and checksum: other bytes put there meanwhile fail the job, which then counts as
+// not sent, and are left as they are.
+TEST(Upload, ACompletedUploadIsNotTakenForAnObjectOfOtherBytes) {
+    const std::size_t size = 16 * MiB + 1;
+    const std::string bytes = varied_bytes(size, 21), other = varied_bytes(size, 22);
+    struct Case {
+        const char* name;
+        StubBucket::Object object;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"another checksum", {other, checksum_of(other)}, "the uploaded object doesn't carry the file's checksum"},
+        {"no checksum", {bytes, ""}, "the uploaded object doesn't carry the file's checksum"},
+        {"another size",
+         {bytes + "+", checksum_of(bytes)},
+         fmt::format("the uploaded object has {} bytes, not {}", size + 1, size)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StubBucket bucket;
+        TempDir dir;
+        write_file(dir / "clip.mov", bytes);
+        std::atomic<bool> parts_sent = false;
+        std::atomic<bool> faulted = false;
+        bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (r.method == "PUT") parts_sent = true;
+            if (r.method == "HEAD" && parts_sent && !faulted.exchange(true)) return StubReply{503, {}, ""};
+            return std::nullopt;
+        });
+        {
+            auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+            queue->enqueue({job_for(dir / "clip.mov", "clip.mov")});
+            ASSERT_FALSE(run_one_pass(*queue, false));
+        }
+        const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+        ASSERT_EQ(restored.jobs.size(), 1u);
+        ASSERT_TRUE(restored.jobs[0].completed);
+        bucket.put("clip.mov", c.object);
+
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", restored);
+        queue->resume();
+        const AttemptResult checked = run_one_pass(*queue);
+        EXPECT_FALSE(checked) << "the object was taken for the file";
+        if (!checked) {
+            EXPECT_EQ(checked.error().kind, UploadFailure::Kind::Permanent);
+            EXPECT_EQ(checked.error().message, c.failure);
+        }
+        const RestoredQueue after = restore_queue_file(dir / "uploads.json");
+        EXPECT_EQ(after.jobs.size(), 1u);
+        for (const Job& job : after.jobs) EXPECT_FALSE(job.completed);
+        EXPECT_EQ(bucket.object("clip.mov")->bytes, c.object.bytes);
+    }
+}
+
 // A single PUT cut off before its check (a quit, a kill) is recorded as sent: after the restart the copy
 // found in the bucket is this job's upload, not one that was there already, and it is not sent again.
 TEST(Upload, APutCutOffBeforeItsCheckIsAnUploadAfterTheRestart) {

@@ -30,6 +30,11 @@ public:
         std::lock_guard lock(lock_);
         fault_ = std::move(fault);
     }
+    // An object put under `key` by another uploader.
+    void put(const std::string& key, Object object) {
+        std::lock_guard lock(lock_);
+        objects_[key] = std::move(object);
+    }
     std::optional<Object> object(const std::string& key) const {
         std::lock_guard lock(lock_);
         const auto found = objects_.find(key);
