@@ -41,6 +41,26 @@ AttemptResult run_one_pass(UploadQueue& queue, bool finish = true) {
     return result;
 }
 
+// Sends `file` as `key` with the check after the sending answered 503 once, as a quit or a crash before that
+// check leaves it, and reads the queue back as the restart does.
+RestoredQueue sent_but_not_checked(StubBucket& bucket, const std::filesystem::path& file, const std::string& key,
+                                   const std::filesystem::path& queue_file) {
+    std::atomic<bool> sent = false;
+    std::atomic<bool> faulted = false;
+    bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+        if (r.method == "PUT") sent = true;
+        if (r.method == "HEAD" && sent && !faulted.exchange(true)) return StubReply{503, {}, ""};
+        return std::nullopt;
+    });
+    {
+        auto queue = test_queue(test_account(bucket.endpoint()), queue_file);
+        queue->enqueue({job_for(file, key)});
+        EXPECT_FALSE(run_one_pass(*queue, false));
+    }
+    bucket.set_fault({});
+    return restore_queue_file(queue_file);
+}
+
 TEST(Upload, SingleAndMultipartUploadsReadBackIdentically) {
     LocalS3Server server;
     if (!LocalS3Server::program())
@@ -175,19 +195,7 @@ TEST(Upload, ACompletedUploadIsNotTakenForAnObjectOfOtherBytes) {
         StubBucket bucket;
         TempDir dir;
         write_file(dir / "clip.mov", bytes);
-        std::atomic<bool> parts_sent = false;
-        std::atomic<bool> faulted = false;
-        bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
-            if (r.method == "PUT") parts_sent = true;
-            if (r.method == "HEAD" && parts_sent && !faulted.exchange(true)) return StubReply{503, {}, ""};
-            return std::nullopt;
-        });
-        {
-            auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
-            queue->enqueue({job_for(dir / "clip.mov", "clip.mov")});
-            ASSERT_FALSE(run_one_pass(*queue, false));
-        }
-        const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+        const RestoredQueue restored = sent_but_not_checked(bucket, dir / "clip.mov", "clip.mov", dir / "uploads.json");
         ASSERT_EQ(restored.jobs.size(), 1u);
         ASSERT_TRUE(restored.jobs[0].completed);
         bucket.put("clip.mov", c.object);
@@ -213,19 +221,7 @@ TEST(Upload, APutCutOffBeforeItsCheckIsAnUploadAfterTheRestart) {
     StubBucket bucket;
     TempDir dir;
     write_file(dir / "a.wav", varied_bytes(5000, 3));
-    std::atomic<bool> put = false;
-    std::atomic<bool> faulted = false;
-    bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
-        if (r.method == "PUT") put = true;
-        if (r.method == "HEAD" && put && !faulted.exchange(true)) return StubReply{503, {}, ""};
-        return std::nullopt;
-    });
-    {
-        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
-        queue->enqueue({job_for(dir / "a.wav", "a.wav")});
-        ASSERT_FALSE(run_one_pass(*queue, false));
-    }
-    const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+    const RestoredQueue restored = sent_but_not_checked(bucket, dir / "a.wav", "a.wav", dir / "uploads.json");
     ASSERT_EQ(restored.jobs.size(), 1u);
     EXPECT_TRUE(restored.jobs[0].sent);
     const std::size_t before = bucket.requests().size();
