@@ -58,21 +58,22 @@ platform::FileResult<void> verify_destination_file(const std::filesystem::path& 
                                         base::checksum_text(*checksum), base::checksum_text(expected))});
 }
 
-platform::FileResult<void> verify_source_reread(const std::filesystem::path& source_path, std::uint64_t first,
-                                                std::span<const plan::PlannedFile> files,
-                                                std::span<const std::optional<platform::FileError>> results) {
+CopyResult verify_source_reread(settings::Verification verification, const std::function<std::uint64_t()>& first,
+                                std::span<const plan::PlannedFile> files, CopyWritten written) {
+    if (verification != settings::Verification::Source) return written;
     std::atomic<std::uint64_t> unseen{0};  // the second read does not show as progress
-    auto second = xxh64_file(source_path, unseen);
-    if (second && *second == first) return {};
+    const auto second = xxh64_file(files.front().source->path, unseen);
+    const std::uint64_t expected = first();
+    if (second && *second == expected) return written;
     const platform::FileError error =
         second ? platform::FileError{platform::FileErrorKind::invalid_data,
                                      fmt::format("the source gave another checksum when read again "
                                                  "(XXH64 {}, first {})",
-                                                 base::checksum_text(*second), base::checksum_text(first))}
+                                                 base::checksum_text(*second), base::checksum_text(expected))}
                : second.error();
-    for (std::size_t i = 0; i < files.size() && i < results.size(); ++i)
-        if (!results[i]) platform::remove_quietly(files[i].dest_path);
-    return std::unexpected(error);
+    for (std::size_t i = 0; i < files.size() && i < written.results.size(); ++i)
+        if (!written.results[i]) platform::remove_quietly(files[i].dest_path);
+    return CopyFailed{error, std::nullopt};
 }
 
 CopyComparison compare_with_source(const std::filesystem::path& copy, const std::filesystem::path& source) {

@@ -3,12 +3,13 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <functional>
 #include <span>
-#include <string>
 
 #include "plan/plan.h"
 #include "platform/file_io.h"
+#include "settings/ingest.h"
+#include "transfer/copy_result.h"
 
 namespace reelwarden::transfer {
 
@@ -31,10 +32,12 @@ struct CopyComparison {
 };
 CopyComparison compare_with_source(const std::filesystem::path& copy, const std::filesystem::path& source);
 
-// A second read of the source must give `first`. On error, every copy whose result is empty (in place)
-// has been removed; copies that failed are not touched.
-platform::FileResult<void> verify_source_reread(const std::filesystem::path& source_path, std::uint64_t first,
-                                                std::span<const plan::PlannedFile> files,
-                                                std::span<const std::optional<platform::FileError>> results);
+// The last step of every route that copies a source (batched, streamed, held in memory): with Source
+// verification a second read of the source must give `first()`, the checksum of the bytes its copies were made
+// from, asked for only then (a file held in memory with a profile added has it yet to compute). A read that
+// fails or gives another checksum fails the file as a whole, once every copy of `files` whose result is empty
+// (in place) has been removed; copies that failed are not touched. Otherwise the outcome is `written`.
+CopyResult verify_source_reread(settings::Verification verification, const std::function<std::uint64_t()>& first,
+                                std::span<const plan::PlannedFile> files, CopyWritten written);
 
 }  // namespace reelwarden::transfer

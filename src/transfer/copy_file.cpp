@@ -201,7 +201,6 @@ bool StreamedCopy::finished() {
 void StreamedCopy::show_progress(ProgressSink& progress) { send_progress(progress, total_, snapshot(jobs_)); }
 
 CopyResult StreamedCopy::result(ProgressSink& progress) {
-    const plan::PlannedFile& first = files_.front();
     auto& source = start_.reading_->source;
     if (!source) return CopyFailed{source.error(), std::nullopt};
     end();
@@ -219,13 +218,9 @@ CopyResult StreamedCopy::result(ProgressSink& progress) {
 
     if (read_error_) return CopyFailed{*read_error_, total_};
     if (changed_) return CopyFailed{changed_->error, std::nullopt, changed_->changed};
-    if (!digest_) return written;
-    if (verification_ == settings::Verification::Source) {
-        if (auto reread = verify_source_reread(first.source->path, *digest_, files_, written.results); !reread)
-            return CopyFailed{reread.error(), std::nullopt};
-    }
     written.hash = digest_;
-    return written;
+    return verify_source_reread(
+        verification_, [this] { return digest_.value(); }, files_, std::move(written));
 }
 
 CopyResult copy_file_to_destinations(SourceStart start, std::span<const plan::PlannedFile> files,

@@ -8,11 +8,11 @@
 #include <optional>
 #include <semaphore>
 #include <span>
-#include <variant>
 #include <vector>
 
 #include "plan/plan.h"
 #include "platform/file_io.h"
+#include "transfer/copy_result.h"
 #include "transfer/source_file.h"
 #include "transfer/transfer_events.h"
 
@@ -21,21 +21,6 @@ namespace reelwarden::transfer {
 class DestinationWriter;
 struct DestinationVolume;
 struct WriteJob;
-
-struct CopyFailed {
-    platform::FileError error;
-    std::optional<std::uint64_t> read_position;  // bytes read before a read error while streaming
-    bool source_changed = false;                 // read whole, but it changed meanwhile: no read error
-};
-
-struct CopyWritten {
-    std::vector<std::optional<platform::FileError>> results;  // per entry; empty: the copy is in place
-    std::optional<std::uint64_t> hash;                        // XXH64 of the bytes written
-    std::optional<std::uint64_t> written_size;  // the copies' size where it is not the source's (a profile added)
-};
-
-// Failed: no copy of the file was left anywhere. Written: per-destination outcomes.
-using CopyResult = std::variant<CopyFailed, CopyWritten>;
 
 // A source opened and its first chunk read (and hashed), before its copy starts: made while the writers
 // finish the file before it, it spares them waiting for that read. Nothing is written until the copy starts.

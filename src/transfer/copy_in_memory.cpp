@@ -110,14 +110,10 @@ CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFil
 
 CopyResult held_copy_outcome(const HeldFile& held, std::span<const plan::PlannedFile> files, CopyWritten written,
                              settings::Verification verification) {
-    if (verification == settings::Verification::Source) {
-        const std::uint64_t as_read = held.embedded || !held.hash ? base::xxh64(held.bytes) : *held.hash;
-        if (auto reread = verify_source_reread(files.front().source->path, as_read, files, written.results); !reread)
-            return CopyFailed{reread.error(), std::nullopt};
-    }
     written.hash = held.hash;
     if (held.written().size() != held.bytes.size()) written.written_size = held.written().size();
-    return written;
+    const auto as_read = [&] { return held.embedded || !held.hash ? base::xxh64(held.bytes) : *held.hash; };
+    return verify_source_reread(verification, as_read, files, std::move(written));
 }
 
 }  // namespace reelwarden::transfer

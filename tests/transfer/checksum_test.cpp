@@ -4,6 +4,9 @@
 
 #include "base/xxh64.h"
 #include "support/engine_fixture.h"
+#ifndef _WIN32
+#include "support/refusing_fs.h"
+#endif
 
 namespace reelwarden::transfer {
 namespace {
@@ -62,24 +65,92 @@ TEST(VerifyDestinationFile, AcceptsOnlyAMatchingCopyOfTheSameFile) {
     EXPECT_EQ(other.error().text, (dir / "good").string() + " was replaced by another ingest");
 }
 
+// Two copies of the source at `source`: one in place ("a"), one whose writer failed ("b", left by someone).
+struct TwoCopies {
+    std::vector<plan::PlannedFile> files;
+    CopyWritten written;
+    TwoCopies(const std::filesystem::path& source, const std::filesystem::path& dir) {
+        testing::write_file(dir / "a", "copy");
+        testing::write_file(dir / "b", "failed copy left by someone");
+        plan::ScannedFile scanned;
+        scanned.path = source;
+        const auto shared = std::make_shared<const plan::ScannedFile>(scanned);
+        files = {{shared, dir / "a", {}, false}, {shared, dir / "b", {}, false}};
+        written.results = {std::nullopt, platform::FileError{platform::FileErrorKind::other, "x"}};
+        written.hash = 0x5678;
+    }
+};
+
+std::uint64_t checksum_of(const std::filesystem::path& path) {
+    std::atomic<std::uint64_t> counter{0};
+    return xxh64_file(path, counter).value();
+}
+
+TEST(VerifySourceReread, KeepsTheCopiesOfASourceThatReadsAlike) {
+    TempDir dir;
+    testing::write_file(dir / "src", "frames");
+    TwoCopies copies(dir / "src", dir.path());
+    const CopyResult verdict = verify_source_reread(
+        settings::Verification::Source, [&] { return checksum_of(dir / "src"); }, copies.files, copies.written);
+    const auto* written = std::get_if<CopyWritten>(&verdict);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->results, copies.written.results);
+    EXPECT_EQ(written->hash, 0x5678u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "a"));
+}
+
+TEST(VerifySourceReread, ReadsNothingWithoutSourceVerification) {
+    for (const auto verification : {settings::Verification::Transfer, settings::Verification::SourceAndDestination}) {
+        SCOPED_TRACE(static_cast<int>(verification));
+        TempDir dir;
+        TwoCopies copies(dir / "gone", dir.path());
+        bool asked = false;
+        const auto first = [&] {
+            asked = true;
+            return std::uint64_t{0};
+        };
+        const CopyResult verdict = verify_source_reread(verification, first, copies.files, copies.written);
+        ASSERT_TRUE(std::holds_alternative<CopyWritten>(verdict));
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(std::filesystem::exists(dir / "a"));
+    }
+}
+
 TEST(VerifySourceReread, RemovesOnlyTheCompletedCopiesWhenTheSourceChanged) {
     TempDir dir;
     testing::write_file(dir / "src", "changed since");
-    testing::write_file(dir / "a", "copy");
-    testing::write_file(dir / "b", "failed copy left by someone");
-    plan::ScannedFile source;
-    source.path = dir / "src";
-    const auto shared = std::make_shared<const plan::ScannedFile>(source);
-    const std::vector<plan::PlannedFile> files = {{shared, dir / "a", {}, false}, {shared, dir / "b", {}, false}};
-    const std::vector<std::optional<platform::FileError>> results = {
-        std::nullopt, platform::FileError{platform::FileErrorKind::other, "x"}};
-    const auto verified = verify_source_reread(dir / "src", 0x1234, files, results);
-    ASSERT_FALSE(verified);
-    EXPECT_EQ(verified.error().kind, platform::FileErrorKind::invalid_data);
-    EXPECT_TRUE(verified.error().text.starts_with("the source gave another checksum when read again (XXH64 "));
-    EXPECT_TRUE(verified.error().text.ends_with(", first 0000000000001234)"));
+    TwoCopies copies(dir / "src", dir.path());
+    const CopyResult verdict = verify_source_reread(
+        settings::Verification::Source, [] { return std::uint64_t{0x1234}; }, copies.files, copies.written);
+    const auto* failed = std::get_if<CopyFailed>(&verdict);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->error.kind, platform::FileErrorKind::invalid_data);
+    EXPECT_EQ(failed->error.text, "the source gave another checksum when read again (XXH64 " +
+                                      base::checksum_text(checksum_of(dir / "src")) + ", first 0000000000001234)");
+    EXPECT_FALSE(failed->source_changed);
     EXPECT_FALSE(std::filesystem::exists(dir / "a"));
     EXPECT_TRUE(std::filesystem::exists(dir / "b"));
+}
+
+TEST(VerifySourceReread, RemovesOnlyTheCompletedCopiesWhenTheSecondReadFails) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the card that fails when it is read again is a FUSE file system";
+#else
+    std::string why;
+    const testing::RefusingFs card(testing::RefusingFs::Refuses::reread, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    testing::write_file(card.root() / "src", "frames");
+    const std::uint64_t first = checksum_of(card.root() / "src");
+    TwoCopies copies(card.root() / "src", dir.path());
+    const CopyResult verdict = verify_source_reread(
+        settings::Verification::Source, [&] { return first; }, copies.files, copies.written);
+    const auto* failed = std::get_if<CopyFailed>(&verdict);
+    ASSERT_TRUE(failed) << "a read that failed was taken for a match";
+    EXPECT_EQ(failed->error.text, "Input/output error (os error 5)");
+    EXPECT_FALSE(std::filesystem::exists(dir / "a"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "b"));
+#endif
 }
 
 }  // namespace
