@@ -135,7 +135,8 @@ private:
         for (std::size_t i = 0; i < run_.file_count();) {
             next_uncounted_ = i;
             std::size_t after = i + 1;
-            if (!(batched(i) ? copy_batches(i, after) : copy_one(i, after))) return;
+            const Route route = route_of(i);
+            if (!(route == Route::Batched ? copy_batches(i, after) : copy_one(i, route, after))) return;
             i = after;
         }
     }
@@ -196,8 +197,32 @@ private:
         send_event(run_.events, event::Start{files, bytes});
     }
 
-    // False when the run stops after (or before) this file; `after` becomes the first file past those copied.
-    bool copy_one(std::size_t i, std::size_t& after) {
+    // The routes a file is copied on, chosen in route_of alone. Each reads the source once and, with Source
+    // verification, ends in its second read (verify_source_reread); a moved file is not read.
+    enum class Route : std::uint8_t {
+        Batched,       // copy_batches: small files read whole together and handed to each writer at once
+        HeldInMemory,  // copy_or_move: read whole and written on this thread (a JPEG that takes a colour
+                       // profile, or a small file a destination refuses by its name)
+        Streamed,      // copy_or_move: chunk by chunk to the writers, one file at a time
+        Chained,       // copy_chain: streamed, the next file written while the writers finish this one
+        Moved,         // copy_or_move: renamed onto the first destination
+    };
+
+    Route route_of(std::size_t i) const {
+        const plan::ScannedFile& source = *run_.lists.front()[i].source;
+        if (run_.options.move_files) return Route::Moved;
+        // Source verification reads each source again before its results, which may stop the run: its files
+        // are not chained.
+        if (!takes_profile(source) && source.size > max_small_file)
+            return run_.options.verification == settings::Verification::Source ? Route::Streamed : Route::Chained;
+        // A name a destination refuses fails there before anything is read, so that file goes on its own.
+        if (source.size <= max_batched_file && has_somewhere_to_go(i) && !has_refused_name(i)) return Route::Batched;
+        return Route::HeldInMemory;
+    }
+
+    // File i on a route other than Batched. False when the run stops after (or before) it; `after` becomes the
+    // first file past those copied.
+    bool copy_one(std::size_t i, Route route, std::size_t& after) {
         note_photo_folder(i);
         std::vector<std::size_t> live = destinations_to_copy(i);
         ResultList results = planned_results(i);
@@ -222,17 +247,16 @@ private:
                                        results);
             return true;
         });
-        if (!live.empty() && chained(i))
+        if (!live.empty() && route == Route::Chained)
             return copy_chain(begin_streamed(i, std::move(live), std::move(results), false), after);
-        return finish_file(i, live.empty() || copy_to(i, live, results), results);
+        return finish_file(i, live.empty() || copy_to(i, route, live, results), results);
     }
 
     std::optional<std::string> refused_name(std::size_t i, std::size_t d) const {
         return plan::name_no_drive_holds(run_.lists[d][i].dest_path);
     }
 
-    // True when a destination still to copy file i to refuses its name: the file goes on its own, not in a
-    // batch or a chain, so it fails there before anything is read.
+    // True when a destination still to copy file i to refuses its name.
     bool has_refused_name(std::size_t i) const {
         for (std::size_t d = 0; d < run_.lists.size(); ++d)
             if (run_.is_live(d) && !run_.lists[d][i].already_there && refused_name(i, d)) return true;
@@ -305,12 +329,12 @@ private:
         return false;
     }
 
-    // Copies file i to the destinations of `live` and records the results. False when the source is gone
-    // and the run stops.
-    bool copy_to(std::size_t i, const std::vector<std::size_t>& live, ResultList& results) {
+    // Copies file i on its route to the destinations of `live` and records the results. False when the source
+    // is gone and the run stops.
+    bool copy_to(std::size_t i, Route route, const std::vector<std::size_t>& live, ResultList& results) {
         sink_.live = live;
         set_entries(i, live);
-        return record_copy(i, live, copy_or_move(i, entries_, volumes_), results);
+        return record_copy(i, live, copy_or_move(i, route, entries_, volumes_), results);
     }
 
     // The file's entries on the destinations of `live`, with their volumes. Assigned rather than built
@@ -365,14 +389,13 @@ private:
         return results;
     }
 
-    // File i when not copied in a batch: moved, copied from memory on this thread, or streamed.
-    CopyResult copy_or_move(std::size_t i, std::span<const plan::PlannedFile> entries,
+    // File i on the route Moved, HeldInMemory or Streamed.
+    CopyResult copy_or_move(std::size_t i, Route route, std::span<const plan::PlannedFile> entries,
                             std::span<DestinationVolume* const> volumes) {
         const TransferOptions& options = run_.options;
-        if (options.move_files) return move_file(entries.front(), volumes.front(), hashing_, sink_);
-        const plan::ScannedFile& source = *entries.front().source;
-        if (!streamed(i)) {
-            auto held = hold_file(entries.front(), profile_for(source), hashing_);
+        if (route == Route::Moved) return move_file(entries.front(), volumes.front(), hashing_, sink_);
+        if (route == Route::HeldInMemory) {
+            auto held = hold_file(entries.front(), profile_for(*entries.front().source), hashing_);
             if (!held) return held.error();
             return copy_held_file(*held, entries, volumes, options.verification, sink_);
         }
@@ -394,16 +417,10 @@ private:
         std::unique_ptr<StreamedCopy> copy;  // last: goes first, while what it works on is still there
     };
 
-    // Streamed files are copied one after the other without waiting in between (Source verification reads
-    // each source again before its results, which may stop the run).
-    bool chained(std::size_t i) const {
-        return streamed(i) && run_.options.verification != settings::Verification::Source;
-    }
-
     // Whether file i may be written while the file before it is being finished: it streams, goes somewhere,
     // and no destination refuses it before a byte is written.
     bool follows_in_chain(std::size_t i) const {
-        if (i >= run_.file_count() || !chained(i) || cancel_.load()) return false;
+        if (i >= run_.file_count() || route_of(i) != Route::Chained || cancel_.load()) return false;
         bool somewhere = false;
         for (std::size_t d = 0; d < run_.lists.size(); ++d) {
             if (!run_.is_live(d) || run_.lists[d][i].already_there) continue;
@@ -512,12 +529,6 @@ private:
         return finish_file(streamed.file, record_copy(streamed.file, live, copied, streamed.results), streamed.results);
     }
 
-    // Streamed from its source to the writers chunk by chunk, rather than read whole first.
-    bool streamed(std::size_t i) const {
-        const plan::ScannedFile& source = *run_.lists.front()[i].source;
-        return !run_.options.move_files && !takes_profile(source) && source.size > max_small_file;
-    }
-
     // The start of file i's read: made while the writers finished the file before it, or now.
     SourceStart source_start(std::size_t i) {
         std::optional<AheadRead> ahead = std::exchange(read_ahead_, std::nullopt);
@@ -528,7 +539,8 @@ private:
     // While the writers finish a streamed file, the next one's first chunk is read if it streams too; it is
     // written only once that file starts, as any other.
     void read_ahead(std::size_t i) {
-        if (i >= run_.file_count() || !streamed(i) || !has_somewhere_to_go(i) || cancel_.load()) return;
+        if (i >= run_.file_count() || route_of(i) != Route::Streamed || !has_somewhere_to_go(i) || cancel_.load())
+            return;
         read_ahead_.emplace(AheadRead{i, SourceStart(run_.lists.front()[i].source->path, hashing_)});
     }
 
@@ -539,12 +551,6 @@ private:
 
     bool takes_profile(const plan::ScannedFile& source) const {
         return run_.options.embed_profile && source.kind == base::MediaKind::Jpeg && source.size <= max_in_memory_jpeg;
-    }
-
-    // A small file still to be copied somewhere goes in a batch.
-    bool batched(std::size_t i) const {
-        return !run_.options.move_files && run_.lists.front()[i].source->size <= max_batched_file &&
-               has_somewhere_to_go(i) && !has_refused_name(i);
     }
 
     std::optional<color::DefaultProfile> profile_for(const plan::ScannedFile& source) const {
@@ -564,7 +570,7 @@ private:
         std::uint64_t bytes = 0;
         for (std::size_t i = first; i < run_.file_count() && batch.files.size() < max_batch_files; ++i) {
             const std::uint64_t size = run_.lists.front()[i].source->size;
-            if (i > first && (bytes + size > max_batch_bytes || !batched(i))) break;
+            if (i > first && (bytes + size > max_batch_bytes || route_of(i) != Route::Batched)) break;
             batch.files.push_back(
                 hold_file(run_.lists.front()[i], profile_for(*run_.lists.front()[i].source), hashing_));
             bytes += size;
@@ -643,7 +649,7 @@ private:
         for (;;) {
             std::optional<Batch> next;
             const std::size_t following = batch.end();
-            if (following < run_.file_count() && batched(following)) next = read_batch(following);
+            if (following < run_.file_count() && route_of(following) == Route::Batched) next = read_batch(following);
             std::unique_ptr<Flight> next_flight;
             if (next && next_may_follow_at_once(batch)) next_flight = hand_off(*next, gate, false);
             flight->wait();
