@@ -23,6 +23,22 @@ std::expected<void, std::string> write_new_file_durably(const std::filesystem::p
 std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
                                                                                  std::string_view bytes);
 
+// As write_new_file_durably, but the flushed temporary is read back from the medium (read_back_matches) before
+// it takes its name, as a copy is: one that reads back otherwise is removed, and the call fails.
+std::expected<void, std::string> write_new_file_read_back(const std::filesystem::path& path, std::string_view bytes);
+
+// As replace_shared_file_durably, with the temporary read back likewise before it replaces the file: one that
+// reads back otherwise is removed, and the file stays as it was.
+std::expected<void, std::string> replace_shared_file_read_back(const std::filesystem::path& path,
+                                                               std::string_view bytes);
+
+// Whether `file`, read past the page cache, holds exactly `bytes`; else why not, as a sentence's end ("the drive
+// gave back other bytes than were written").
+std::expected<void, std::string> read_back_matches(const std::filesystem::path& file, std::string_view bytes);
+
+// Moves the whole file `from` onto `path`, replacing what is there in one step, and flushes the folder.
+std::expected<void, std::string> rename_replacing(const std::filesystem::path& from, const std::filesystem::path& path);
+
 // Writes `bytes` to a new own_temporary beside `path` and flushes it to the device; returns its name. A
 // temporary the write or the flush failed in is removed.
 std::expected<std::filesystem::path, std::string> write_temporary_durably(const std::filesystem::path& path,

@@ -1,4 +1,6 @@
+#include <cstring>
 #include <fmt/format.h>
+#include <memory>
 
 #include "base/utf8_path.h"
 #include "platform/file_info.h"
@@ -71,6 +73,50 @@ std::expected<void, std::string> write_new_file_durably(const std::filesystem::p
     auto published = publish(*temporary, path, false);
     if (!published) return std::unexpected(published.error());
     return {};
+}
+
+std::expected<void, std::string> read_back_matches(const std::filesystem::path& file, std::string_view bytes) {
+    auto reader = UncachedReader::open(file);
+    if (!reader) return std::unexpected(fmt::format("what was written cannot be read back: {}", reader.error().text));
+    constexpr std::size_t window_size = 1024 * 1024;
+    const auto storage = std::make_unique_for_overwrite<std::byte[]>(window_size + UncachedReader::alignment);
+    void* start = storage.get();
+    std::size_t space = window_size + UncachedReader::alignment;
+    std::align(UncachedReader::alignment, window_size, start, space);
+    const std::span<std::byte> window(static_cast<std::byte*>(start), window_size);
+    std::size_t at = 0;
+    for (;;) {
+        auto got = reader->read(window);
+        if (!got) return std::unexpected(fmt::format("what was written cannot be read back: {}", got.error().text));
+        if (*got == 0) break;
+        if (at + *got > bytes.size() || std::memcmp(window.data(), bytes.data() + at, *got) != 0)
+            return std::unexpected(std::string("the drive gave back other bytes than were written"));
+        at += *got;
+    }
+    if (at != bytes.size()) return std::unexpected(std::string("the drive gave back fewer bytes than were written"));
+    return {};
+}
+
+std::expected<void, std::string> write_new_file_read_back(const std::filesystem::path& path, std::string_view bytes) {
+    auto temporary = write_temporary_durably(path, bytes);
+    if (!temporary) return std::unexpected(temporary.error());
+    if (auto same = read_back_matches(*temporary, bytes); !same) {
+        remove_quietly(*temporary);
+        return same;
+    }
+    auto published = publish(*temporary, path, false);
+    if (!published) return std::unexpected(published.error());
+    return {};
+}
+
+std::expected<void, std::string> replace_shared_file_read_back(const std::filesystem::path& path,
+                                                               std::string_view bytes) {
+    auto temporary = write_temporary_durably(path, bytes);
+    if (!temporary) return std::unexpected(temporary.error());
+    auto replaced = read_back_matches(*temporary, bytes);
+    if (replaced) replaced = rename_replacing(*temporary, path);
+    if (!replaced) remove_quietly(*temporary);
+    return replaced;
 }
 
 std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,

@@ -116,6 +116,7 @@ struct ChainState {
     std::size_t end_tag = 0;       // where its root's end tag starts: new entries go before it
     std::uint32_t highest = 0;     // the highest sequence number its entries give
     std::set<std::string> listed;  // the manifest names its entries give
+    std::vector<ChainEntry> entries;
     std::optional<std::string> warning;
 };
 
@@ -127,13 +128,24 @@ std::expected<ChainState, std::string> parsed_chain(std::string bytes) {
     if (root->name != "ascmhldirectory")
         return std::unexpected(fmt::format("its root element is {}, not ascmhldirectory", root->name));
     if (!root->end_tag) return std::unexpected("its root element has no end tag");
-    ChainState chain{.text = {}, .end_tag = *root->end_tag, .highest = 0, .listed = {}, .warning = {}};
+    ChainState chain{.text = {}, .end_tag = *root->end_tag, .highest = 0, .listed = {}, .entries = {}, .warning = {}};
     for (const platform::XmlElement& entry : root->children) {
         if (entry.name != "hashlist") continue;
+        ChainEntry listed;
         if (const auto number = entry.attribute("sequencenr"))
-            if (const auto sequence = parse_sequence(*number)) chain.highest = std::max(chain.highest, *sequence);
-        for (const platform::XmlElement& field : entry.children)
-            if (field.name == "path") chain.listed.insert(field.text);
+            if (const auto sequence = parse_sequence(*number)) {
+                chain.highest = std::max(chain.highest, *sequence);
+                listed.sequence = *sequence;
+            }
+        for (const platform::XmlElement& field : entry.children) {
+            if (field.name == "path") {
+                chain.listed.insert(field.text);
+                listed.name = field.text;
+            } else if (field.name == "c4") {
+                listed.c4 = field.text;
+            }
+        }
+        chain.entries.push_back(std::move(listed));
     }
     chain.text = std::move(bytes);
     return chain;
@@ -214,6 +226,7 @@ std::expected<void, MhlFailure> write_generation(const fs::path& root, const fs:
         return std::unexpected(chain.error());
     }
     if (chain->warning) written.warnings.push_back(*chain->warning);
+    written.damaged = damaged_generations(folder, chain->entries);
     auto missing = entries_missing_from(folder, *chain);
     if (!missing) return std::unexpected(missing.error());
 
@@ -227,7 +240,7 @@ std::expected<void, MhlFailure> write_generation(const fs::path& root, const fs:
         const std::string manifest = manifest_text(kept, now, mhl_host_name());
         const std::string name = manifest_name(sequence, root, now);
         written.manifest = folder / base::path_from_utf8(name);
-        if (auto created = platform::write_new_file_durably(written.manifest, manifest); !created)
+        if (auto created = platform::write_new_file_read_back(written.manifest, manifest); !created)
             return std::unexpected(MhlFailure{created.error()});
         const std::string id = c4_id(manifest);
         if (id.empty()) return std::unexpected(MhlFailure{"the system cannot compute the manifest's C4 id"});
@@ -244,7 +257,7 @@ std::expected<void, MhlFailure> write_generation(const fs::path& root, const fs:
         new_chain = chain->text;
         new_chain.insert(chain->end_tag, *missing + entry);  // all else of the chain stays as it was
     }
-    if (auto replaced = platform::replace_shared_file_durably(folder / base::path_from_utf8(chain_file), new_chain);
+    if (auto replaced = platform::replace_shared_file_read_back(folder / base::path_from_utf8(chain_file), new_chain);
         !replaced)
         return std::unexpected(MhlFailure{replaced.error()});
     return {};

@@ -24,6 +24,7 @@ struct MhlWritten {
     std::filesystem::path manifest;     // empty when no entry remained and no generation was written
     std::vector<std::string> warnings;  // repairs of the history
     std::vector<std::string> left_out;  // copies the history does not cover, each with the reason
+    std::vector<std::string> damaged;   // generations of the chain whose manifest does not match its C4 id
 };
 
 // Why no generation was written. `closed`: the history can take none at all (its numbers are used up, or
@@ -34,10 +35,11 @@ struct MhlFailure {
     bool operator==(const MhlFailure&) const = default;
 };
 
-// Writes one new generation (manifest and chain entry) into "ascmhl" under `root`. Before that it clears
-// the temporaries a killed writer left there and lists again, in the chain, the intact manifests it lacks
-// (a chain that is missing, empty or short); that is done also when no entry remains to be written.
-// `now` is the generation's time.
+// Writes one new generation (manifest and chain entry) into "ascmhl" under `root`; the manifest and the chain
+// are each read back from the medium before they take their names. Before that it clears the temporaries a
+// killed writer left there, names the generations of the chain whose manifests no longer match their C4 ids,
+// and lists again, in the chain, the intact manifests it lacks (a chain that is missing, empty or short); that
+// is done also when no entry remains to be written. `now` is the generation's time.
 std::expected<MhlWritten, MhlFailure> write_ascmhl(const std::filesystem::path& root,
                                                    const std::vector<MhlEntry>& entries,
                                                    std::chrono::system_clock::time_point now);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <fmt/format.h>
 #include <system_error>
 #include <tuple>
@@ -121,6 +122,29 @@ UnlistedCopies sidecar_entries(const fs::path& root, const std::vector<const tra
                 "{} was left out of the ASC MHL manifest: the sidecar cannot be read.", base::escaped_name(*relative)));
     }
     return sidecars;
+}
+
+std::vector<std::string> damaged_generations(const fs::path& folder, const std::vector<ChainEntry>& entries) {
+    std::vector<std::string> damaged;
+    for (const ChainEntry& entry : entries) {
+        if (entry.name.empty()) continue;  // no manifest to hold to its id
+        const fs::path manifest = folder / base::path_from_utf8(entry.name);
+        const auto bytes = platform::read_whole_file(manifest);
+        const std::string id = bytes ? c4_id(*bytes) : std::string();
+        if (bytes && id.empty()) continue;  // the system cannot hash: nothing to hold it to
+        std::string why;
+        if (!bytes)
+            why = bytes.error() == ENOENT
+                      ? "is missing"
+                      : fmt::format("cannot be read ({})", platform::read_failure_text(bytes.error()));
+        else if (id != entry.c4)
+            why = "does not match the C4 id the chain gives it: it was changed or damaged after it was written";
+        else
+            continue;
+        damaged.push_back(fmt::format("The ASC MHL history's generation {} is damaged: its manifest {} {}.",
+                                      entry.sequence, base::escaped_name(entry.name), why));
+    }
+    return damaged;
 }
 
 std::set<std::string> history_paths(const fs::path& folder) {

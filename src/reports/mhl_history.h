@@ -46,6 +46,20 @@ UnlistedCopies unlisted_copies(const std::filesystem::path& root,
 UnlistedCopies sidecar_entries(const std::filesystem::path& root, const std::vector<const transfer::TransferRow*>& rows,
                                const std::vector<std::filesystem::path>& written);
 
+// One entry of a chain, as it reads: the generation's number (0 when it gives none that parses), its
+// manifest's name and the C4 id it gives that manifest.
+struct ChainEntry {
+    std::uint32_t sequence = 0;
+    std::string name;
+    std::string c4;
+    bool operator==(const ChainEntry&) const = default;
+};
+
+// A sentence for the report on each entry whose manifest in `folder` is missing, cannot be read, or does
+// not match the C4 id the entry gives it: a reader of the history rejects it for good.
+std::vector<std::string> damaged_generations(const std::filesystem::path& folder,
+                                             const std::vector<ChainEntry>& entries);
+
 // An optional "+", then digits only, within 32 bits: how sequence numbers are read from names and chains.
 std::optional<std::uint32_t> parse_sequence(std::string_view text);
 

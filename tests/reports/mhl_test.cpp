@@ -750,3 +750,74 @@ TEST(AscMhl, ADriveThatCannotLockGetsItsGenerationsUnlocked) {
     EXPECT_EQ(listing.sequences, (std::multiset<std::uint32_t>{1, 2}));
 }
 #endif
+
+#ifndef _WIN32
+// A drive that keeps another byte than it was given: the manifest and the chain are each read back before they
+// take their names, as copies are, so a history a reader would reject is never named. A manifest that fails
+// leaves nothing; a chain that fails leaves the old chain and the manifest, which the next writer lists.
+TEST(AscMhl, AManifestOrChainThatReadsBackOtherwiseIsNotNamed) {
+    struct Case {
+        const char* name;
+        reelwarden::testing::RefusingFs::Flip flip;
+        std::size_t manifests_left;
+    };
+    const Case cases[] = {{"the manifest", {".mhl", 1000}, 0}, {"the chain", {"ascmhl_chain.xml", 200}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const reelwarden::testing::RefusingFs fuse(reelwarden::testing::RefusingFs::Refuses::nothing, why, {}, c.flip);
+        if (!why.empty()) GTEST_SKIP() << why;
+        std::vector<MhlEntry> entries;
+        for (int i = 0; i < 6; ++i)
+            entries.push_back(
+                file_entry(fuse.root() / "D", fmt::format("A001/C{:04}.MOV", i), fmt::format("clip {}", i)));
+        const auto written = write_ascmhl(fuse.root() / "D", entries, generation_time);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().text, "the drive gave back other bytes than were written");
+        const fs::path backing = fuse.folder() / "D";
+        EXPECT_EQ(files_ending_in(backing / "ascmhl", ".mhl").size(), c.manifests_left);
+        EXPECT_TRUE(files_ending_in(backing / "ascmhl", ".tmp").empty());
+        EXPECT_FALSE(fs::exists(backing / "ascmhl/ascmhl_chain.xml"));
+        EXPECT_EQ(ascmhl_history_faults(backing), c.manifests_left == 0
+                                                      ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{"there are manifests but no chain"});
+        // The drive mended: the next writer lists what is there, and the history verifies.
+        ASSERT_TRUE(write_ascmhl(backing, {}, generation_time + std::chrono::seconds(1)));
+        EXPECT_EQ(ascmhl_history_faults(backing), std::vector<std::string>{});
+    }
+}
+#endif
+
+// A manifest changed after its generation was written (or gone) makes the history one a reader rejects for
+// good: every later generation names it, and is still added.
+TEST(AscMhl, AGenerationWhoseManifestNoLongerMatchesItsC4IdIsNamed) {
+    TempDir dir;
+    const fs::path root = dir / "D";
+    ASSERT_TRUE(write_ascmhl(root, {file_entry(root, "a.wav", "a")}, generation_time));
+    ASSERT_TRUE(write_ascmhl(root, {file_entry(root, "b.wav", "b")}, generation_time + std::chrono::seconds(1)));
+    const auto manifests = files_ending_in(root / "ascmhl", ".mhl");
+    ASSERT_EQ(manifests.size(), 2u);
+    const fs::path first = root / "ascmhl" / *manifests.begin(), second = root / "ascmhl" / *manifests.rbegin();
+    std::string bytes = read_file(first);
+    bytes[200] = static_cast<char>(~bytes[200]);
+    write_file(first, bytes);
+    fs::remove(second);
+    const auto written = write_ascmhl(root, {file_entry(root, "c.wav", "c")},
+                                      generation_time + std::chrono::seconds(2));
+    ASSERT_TRUE(written) << written.error().text;
+    EXPECT_EQ(written->damaged,
+              (std::vector<std::string>{
+                  fmt::format("The ASC MHL history's generation 1 is damaged: its manifest {} does not match the C4 id "
+                              "the chain gives it: it was changed or damaged after it was written.",
+                              first.filename().string()),
+                  fmt::format("The ASC MHL history's generation 2 is damaged: its manifest {} is missing.",
+                              second.filename().string())}));
+    EXPECT_EQ(files_ending_in(root / "ascmhl", ".mhl").size(), 2u);  // the new one beside the changed one
+    // A history whose manifests all match names nothing.
+    TempDir clean;
+    ASSERT_TRUE(write_ascmhl(clean / "D", {file_entry(clean / "D", "a.wav", "a")}, generation_time));
+    const auto again = write_ascmhl(clean / "D", {file_entry(clean / "D", "b.wav", "b")},
+                                    generation_time + std::chrono::seconds(1));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->damaged.empty());
+}

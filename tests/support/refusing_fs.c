@@ -13,6 +13,10 @@
 //   none   nothing is refused;
 //   killat=NAME  the first rename or link onto a name that ends with NAME kills its caller with SIGKILL and
 //          leaves both names as they were, as a kill or a power cut right before that rename would.
+//   eio=TEXT@N   every read of a file whose path holds TEXT that reaches byte N answers EIO, as a card with a
+//          bad block there does;
+//   flip=TEXT@N  every write of a file whose path holds TEXT stores byte N of the file with its bits flipped,
+//          as a medium that takes a write and keeps another byte does.
 // Everything else passes through to the folder.
 //   refusing_fs FOLDER MOUNTPOINT REFUSALS   (stays in the foreground until unmounted)
 #define FUSE_USE_VERSION 26
@@ -24,6 +28,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -35,6 +40,10 @@ static int refuse_direct_open, refuse_direct_read, refuse_reads, refuse_rereads,
     refuse_fsync;
 static int follow_links;
 static const char* kill_at;  // none once it has killed
+static const char* flip_in;  // none: nothing is flipped
+static off_t flip_at;
+static const char* bad_in;  // none: every read gives its bytes
+static off_t bad_at;
 
 static void backing(char* out, const char* path) { snprintf(out, PATH_MAX, "%s%s", folder, path); }
 
@@ -105,16 +114,24 @@ static int fs_create(const char* path, mode_t mode, struct fuse_file_info* fi) {
 }
 
 static int fs_read(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
-    (void)path;
     if (refuse_reads || (fi->fh < most_descriptors && rereading[fi->fh])) return -EIO;
     if (refuse_direct_read && (fi->flags & O_DIRECT)) return -EINVAL;
+    if (bad_in && strstr(path, bad_in) && offset + (off_t)size > bad_at) return -EIO;
     const ssize_t got = pread((int)fi->fh, buffer, size, offset);
     return got < 0 ? -errno : (int)got;
 }
 
 static int fs_write(const char* path, const char* bytes, size_t size, off_t offset, struct fuse_file_info* fi) {
-    (void)path;
     if (refuse_write) return -EIO;
+    if (flip_in && strstr(path, flip_in) && offset <= flip_at && flip_at < offset + (off_t)size) {
+        char* flipped = malloc(size);
+        if (!flipped) return -ENOMEM;
+        memcpy(flipped, bytes, size);
+        flipped[flip_at - offset] = (char)~flipped[flip_at - offset];
+        const ssize_t put = pwrite((int)fi->fh, flipped, size, offset);
+        free(flipped);
+        return put < 0 ? -errno : (int)put;
+    }
     const ssize_t put = pwrite((int)fi->fh, bytes, size, offset);
     return put < 0 ? -errno : (int)put;
 }
@@ -211,6 +228,17 @@ static int fs_statfs(const char* path, struct statvfs* info) {
     return result(statvfs(real, info));
 }
 
+// Reads "<prefix>TEXT@N" into `in` and `at`; false for a word of another form.
+static int parsed_place(char* word, const char* prefix, const char** in, off_t* at) {
+    const size_t length = strlen(prefix);
+    char* sign = strchr(word, '@');
+    if (strncmp(word, prefix, length) != 0 || !sign || sign == word + length) return 0;
+    *sign = '\0';
+    *in = word + length;
+    *at = (off_t)atoll(sign + 1);
+    return 1;
+}
+
 static int parse_refusals(char* list) {
     for (char* word = strtok(list, ","); word; word = strtok(NULL, ",")) {
         if (strcmp(word, "open") == 0) refuse_direct_open = 1;
@@ -222,7 +250,9 @@ static int parse_refusals(char* list) {
         else if (strcmp(word, "fsync") == 0) refuse_fsync = 1;
         else if (strcmp(word, "links") == 0) follow_links = 1;
         else if (strncmp(word, "killat=", 7) == 0 && word[7]) kill_at = word + 7;
-        else if (strcmp(word, "none") != 0) return 0;
+        else if (!parsed_place(word, "flip=", &flip_in, &flip_at) && !parsed_place(word, "eio=", &bad_in, &bad_at) &&
+                 strcmp(word, "none") != 0)
+            return 0;
     }
     return 1;
 }
@@ -231,7 +261,7 @@ int main(int argc, char** argv) {
     if (argc != 4 || !parse_refusals(argv[3])) {
         fprintf(stderr,
                 "usage: refusing_fs FOLDER MOUNTPOINT "
-                "open|read|reads|rereads|flock|write|fsync|links|none|killat=NAME[,...]\n");
+                "open|read|reads|rereads|flock|write|fsync|links|none|killat=NAME|flip=TEXT@N|eio=TEXT@N[,...]\n");
         return 2;
     }
     folder = argv[1];

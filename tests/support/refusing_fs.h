@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,9 +24,17 @@ public:
     // does), or nothing.
     enum class Refuses { open, read, every_read, reread, flock, write, fsync, links, nothing };
 
+    // A place in the files whose path holds `in`, `at` bytes from their start: with `flip`, every write stores
+    // that byte flipped; with `bad`, every read that reaches it answers EIO.
+    struct Flip {
+        std::string in;
+        long long at = 0;
+    };
+
     // `why` tells why it could not be mounted. With `kill_at`, the first rename or link onto a name ending in
     // it kills its caller with SIGKILL instead, renaming nothing.
-    RefusingFs(Refuses refuses, std::string& why, const std::string& kill_at = {}) {
+    RefusingFs(Refuses refuses, std::string& why, const std::string& kill_at = {}, const std::optional<Flip>& flip = {},
+               const std::optional<Flip>& bad = {}) {
         if (!std::filesystem::exists("/dev/fuse") || !have_program("fusermount")) {
             why = "no /dev/fuse or no fusermount";
             return;
@@ -35,7 +44,9 @@ public:
         const std::string folder = (dir_ / "folder").string(), mount = (dir_ / "mount").string();
         static constexpr const char* modes[] = {"open",  "read",  "reads", "rereads", "flock",
                                                 "write", "fsync", "links", "none"};
-        const std::string mode = modes[static_cast<int>(refuses)] + (kill_at.empty() ? "" : ",killat=" + kill_at);
+        const std::string mode = modes[static_cast<int>(refuses)] + (kill_at.empty() ? "" : ",killat=" + kill_at) +
+                                 (flip ? ",flip=" + flip->in + "@" + std::to_string(flip->at) : "") +
+                                 (bad ? ",eio=" + bad->in + "@" + std::to_string(bad->at) : "");
         pid_ = start_tied({.argv = {REFUSING_FS, folder, mount, mode}});
         if (pid_ < 0) {
             why = "cannot start the FUSE file system";

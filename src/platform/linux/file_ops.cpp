@@ -48,12 +48,17 @@ std::expected<void, std::string> replace_through(const std::filesystem::path& pa
         if (open_error == 0) (void)::unlink(temporary.c_str());
         return written;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) return last_error();  // the whole temporary stays
-    sync_folder(path.parent_path());                                             // the rename itself reaches the device
-    return {};
+    return rename_replacing(temporary, path);  // on a failure the whole temporary stays
 }
 
 }  // namespace
+
+std::expected<void, std::string> rename_replacing(const std::filesystem::path& from,
+                                                  const std::filesystem::path& path) {
+    if (std::rename(from.c_str(), path.c_str()) != 0) return last_error();
+    sync_folder(path.parent_path());  // the rename itself reaches the device
+    return {};
+}
 
 std::string os_error_text(int error_number) {
     return fmt::format("{} (os error {})", std::strerror(error_number), error_number);

@@ -42,13 +42,18 @@ std::expected<void, std::string> replace_through(const std::filesystem::path& pa
         if (open_error == 0) DeleteFileW(temporary_name.c_str());
         return written;
     }
-    if (!MoveFileExW(temporary_name.c_str(), win32::system_path(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return last_error();  // the whole temporary stays
-    return {};
+    return rename_replacing(temporary, path);  // on a failure the whole temporary stays
 }
 
 }  // namespace
+
+std::expected<void, std::string> rename_replacing(const std::filesystem::path& from,
+                                                  const std::filesystem::path& path) {
+    if (!MoveFileExW(win32::system_path(from).c_str(), win32::system_path(path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return last_error();
+    return {};
+}
 
 std::string os_error_text(int error_number) {
     return fmt::format("{} (os error {})", std::strerror(error_number), error_number);
