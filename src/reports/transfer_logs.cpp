@@ -1,5 +1,6 @@
 #include "reports/transfer_logs.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <system_error>
 #include <utility>
@@ -144,6 +145,52 @@ void prune_transfer_logs(const fs::path& folder, system_clock::time_point cutoff
     }
 }
 
+namespace {
+
+// A record the options ask for that was not written: an error of the run, which its outcome names.
+TrailWarning not_written(transfer::ReportPlace place, std::string_view record, std::string_view why) {
+    return {place, fmt::format("{} not written ({}).", record, why), transfer::Severity::Error, true};
+}
+
+bool holds_a_copy(const std::vector<const transfer::TransferRow*>& rows) {
+    using Kind = transfer::FileOutcome::Kind;
+    return std::any_of(rows.begin(), rows.end(), [](const transfer::TransferRow* row) {
+        return row->outcome.kind == Kind::Copied || row->outcome.kind == Kind::Moved ||
+               row->outcome.kind == Kind::AlreadyThere;
+    });
+}
+
+// The destination's ASC MHL generation: its entries from the rows, the copies an earlier run left unlisted and
+// the sidecars; what it cannot list or mend becomes warnings.
+void write_history(const fs::path& root, std::size_t j, const std::vector<const transfer::TransferRow*>& rows,
+                   const std::vector<fs::path>& roots, const std::vector<fs::path>& sidecars_written,
+                   system_clock::time_point now, std::vector<TrailWarning>& warnings) {
+    const auto place = transfer::ReportPlace::dest(j);
+    std::vector<MhlEntry> entries;
+    for (const transfer::TransferRow* row : rows) {
+        if (!row->checksum) continue;
+        if (auto relative = relative_path_bytes(roots[j], row->destination_path))
+            entries.push_back({*relative, row->size, row->modified, *row->checksum});
+    }
+    // The history covers every file on the destination, also those an earlier run left unlisted.
+    UnlistedCopies unlisted = unlisted_copies(root, rows);
+    entries.insert(entries.end(), unlisted.entries.begin(), unlisted.entries.end());
+    // And the sidecars an ingest writes beside its copies.
+    UnlistedCopies sidecars = sidecar_entries(root, rows, sidecars_written);
+    entries.insert(entries.end(), sidecars.entries.begin(), sidecars.entries.end());
+    for (std::vector<std::string>* left_out : {&unlisted.warnings, &sidecars.warnings})
+        for (std::string& warning : *left_out)
+            warnings.push_back({place, std::move(warning), transfer::Severity::Error});
+    // Called also with no entry left: a history a killed writer left short is mended all the same.
+    auto written = write_ascmhl(root, entries, now);
+    if (!written) return warnings.push_back(not_written(place, "ASC MHL", written.error().text));
+    for (const std::string& warning : written->warnings) warnings.push_back({place, warning});
+    for (const std::vector<std::string>* errors : {&written->left_out, &written->damaged})
+        for (const std::string& error : *errors) warnings.push_back({place, error, transfer::Severity::Error});
+}
+
+}  // namespace
+
 std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& summary,
                                               const std::vector<fs::path>& roots,
                                               const transfer::TransferOptions& options) {
@@ -152,51 +199,33 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
     std::vector<TrailWarning> warnings;
 
     if (options.log_format) {
+        const bool csv = *options.log_format == settings::LogFormat::Csv;
+        const std::string_view record = csv ? "Transfer log" : "ASC MHL";
         for (std::size_t j = 0; j < roots.size(); ++j) {
-            if (j < summary.destinations.size() && summary.destinations[j].state != transfer::DestinationState::Live)
-                continue;
             std::vector<const transfer::TransferRow*> rows;
             for (const transfer::TransferRow& row : summary.rows)
                 if (row.destination == j) rows.push_back(&row);
             if (rows.empty()) continue;
+            // A destination that filled up still takes the record of what it holds where there is room for it;
+            // one that is gone takes nothing, or it would land in its empty mount folder.
+            if (j < summary.destinations.size() &&
+                summary.destinations[j].state == transfer::DestinationState::Disconnected) {
+                if (holds_a_copy(rows))
+                    warnings.push_back(
+                        not_written(transfer::ReportPlace::dest(j), record, "the drive was disconnected"));
+                continue;
+            }
             settle_left_logs(roots[j] / "Transfer logs");
-            if (*options.log_format == settings::LogFormat::Csv) {
+            if (csv) {
                 if (auto written = write_transfer_log_csv(roots[j] / "Transfer logs" / base::path_from_utf8(name), rows,
                                                           roots, false);
                     !written)
-                    warnings.push_back({transfer::ReportPlace::dest(j),
-                                        fmt::format("{} not written ({}).", "Transfer log", written.error())});
+                    warnings.push_back(not_written(transfer::ReportPlace::dest(j), record, written.error()));
                 continue;
             }
-            std::vector<MhlEntry> entries;
-            for (const transfer::TransferRow* row : rows) {
-                if (!row->checksum) continue;
-                if (auto relative = relative_path_bytes(roots[j], row->destination_path))
-                    entries.push_back({*relative, row->size, row->modified, *row->checksum});
-            }
-            // The history covers every file on the destination, also those an earlier run left unlisted.
-            UnlistedCopies unlisted = unlisted_copies(roots[j], rows);
-            entries.insert(entries.end(), unlisted.entries.begin(), unlisted.entries.end());
-            // And the sidecars an ingest writes beside its copies.
-            UnlistedCopies sidecars = sidecar_entries(
-                roots[j], rows,
-                j < summary.destinations.size() ? summary.destinations[j].sidecars : std::vector<fs::path>{});
-            entries.insert(entries.end(), sidecars.entries.begin(), sidecars.entries.end());
-            for (std::vector<std::string>* left_out : {&unlisted.warnings, &sidecars.warnings})
-                for (std::string& warning : *left_out)
-                    warnings.push_back({transfer::ReportPlace::dest(j), std::move(warning), transfer::Severity::Error});
-            // Called also with no entry left: a history a killed writer left short is mended all the same.
-            auto written = write_ascmhl(roots[j], entries, now);
-            if (!written) {
-                warnings.push_back({transfer::ReportPlace::dest(j),
-                                    fmt::format("{} not written ({}).", "ASC MHL", written.error().text),
-                                    written.error().closed ? transfer::Severity::Error : transfer::Severity::Warning});
-                continue;
-            }
-            for (const std::string& warning : written->warnings)
-                warnings.push_back({transfer::ReportPlace::dest(j), warning});
-            for (const std::string& left_out : written->left_out)
-                warnings.push_back({transfer::ReportPlace::dest(j), left_out, transfer::Severity::Error});
+            write_history(roots[j], j, rows, roots,
+                          j < summary.destinations.size() ? summary.destinations[j].sidecars : std::vector<fs::path>{},
+                          now, warnings);
         }
     }
 
@@ -206,9 +235,7 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
         for (const transfer::TransferRow& row : summary.rows) all.push_back(&row);
         if (auto written = write_transfer_log_csv(*options.log_folder / base::path_from_utf8(name), all, roots, true);
             !written)
-            base::logging::get("reelwarden::ingest::trail")
-                ->warn("cannot write the local transfer log in {}: {}", path_text(*options.log_folder),
-                       written.error());
+            warnings.push_back(not_written(transfer::ReportPlace::source(), "Local transfer log", written.error()));
         prune_transfer_logs(*options.log_folder, now - std::chrono::days(90));
     }
     return warnings;

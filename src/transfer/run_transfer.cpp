@@ -782,15 +782,18 @@ private:
         next_uncounted_ = run_.file_count();
     }
 
-    // The paper trail never stops a run: what cannot be written becomes a warning in the report.
+    // The paper trail never stops a run: what cannot be written becomes a problem in the report.
     void write_logs() {
         if (!write_trail_) return;
         try {
-            for (const TrailWarning& warning : write_trail_(run_.summary, run_.plan.destinations, run_.options))
+            for (const TrailWarning& warning : write_trail_(run_.summary, run_.plan.destinations, run_.options)) {
                 run_.report(warning.severity, warning.place, "", warning.text);
+                if (warning.missing_record) run_.summary.missing_records.push_back({warning.place, warning.text});
+            }
         } catch (const std::exception& fault) {
-            run_.report(Severity::Warning, ReportPlace::source(), "",
-                        fmt::format("The transfer logs were not written ({}).", fault.what()));
+            const std::string text = fmt::format("The transfer logs were not written ({}).", fault.what());
+            run_.report(Severity::Error, ReportPlace::source(), "", text);
+            run_.summary.missing_records.push_back({ReportPlace::source(), text});
         }
     }
 

@@ -14,11 +14,13 @@
 namespace reelwarden::transfer {
 
 // A problem on one destination's paper trail, for the transfer report: an Error where the trail no longer
-// covers every copy there and no later run will mend that (a copy left out of the history).
+// covers every copy there (a copy left out of the history, a history or log not written). `missing_record`:
+// a record the options ask for was not written, which the outcome names.
 struct TrailWarning {
     ReportPlace place;
     std::string text;
     Severity severity = Severity::Warning;
+    bool missing_record = false;
     bool operator==(const TrailWarning&) const = default;
 };
 

@@ -125,9 +125,17 @@ struct TransferRow {
     base::CompactPath sidecar_path;
     FileOutcome outcome;
     std::size_t destination = 0;
-    std::uint64_t size = 0;
+    std::uint64_t size = 0;  // of the copy where there is one (a JPEG's may hold a profile), else of the source
     base::FileTime modified = 0;
     bool operator==(const TransferRow&) const = default;
+};
+
+// A record the options ask for (a destination's transfer log or ASC MHL history, the local transfer log) that
+// the run did not write: where, and a sentence saying which and why.
+struct MissingRecord {
+    ReportPlace place;
+    std::string text;
+    bool operator==(const MissingRecord&) const = default;
 };
 
 struct TransferSummary {
@@ -136,6 +144,7 @@ struct TransferSummary {
     std::vector<base::UnreadFolder> unread_folders;  // of the source: what they hold is on no destination
     std::vector<TransferRow> rows;  // file by file in plan order, destination by destination within a file
     std::vector<ReportEntry> reports;
+    std::vector<MissingRecord> missing_records;     // each also a report line of its own
     std::set<std::filesystem::path> photo_folders;  // primary folders that photos of this run went into
     bool source_lost = false;
     bool no_destination_left = false;

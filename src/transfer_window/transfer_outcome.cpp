@@ -111,6 +111,18 @@ std::string but_those_left(const transfer::TransferRequest& request, const std::
     return fmt::format(" but the {} that stay on {}", base::format_count(left), source);
 }
 
+// Each record the options asked for that the run did not write, by the destination it is missing on.
+void add_missing_record_lines(const transfer::TransferSummary& summary, const std::vector<std::string>& names,
+                              std::vector<std::string>& lines) {
+    for (const transfer::MissingRecord& missing : summary.missing_records) {
+        const std::size_t d = missing.place.destination;
+        if (missing.place.kind == transfer::ReportPlace::Kind::Dest && d < names.size())
+            lines.push_back(fmt::format("{}: {}", names[d], missing.text));
+        else
+            lines.push_back(missing.text);
+    }
+}
+
 bool some_differing(const transfer::TransferSummary& summary) {
     return std::any_of(summary.destinations.begin(), summary.destinations.end(),
                        [](const transfer::DestinationSummary& d) { return !d.differing.empty(); });
@@ -325,6 +337,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             lines.insert(lines.end(), lacking.begin(), lacking.end());
             add_being_copied_lines(summary, progress.destination_names, lines);
         }
+        add_missing_record_lines(summary, progress.destination_names, lines);
         for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i) {
             const transfer::FileProblem& failure = summary.source_failures[i];
             const std::string name = last_component(failure.path);
@@ -358,6 +371,9 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             view.alert.text = fmt::format(
                 "{} could not be read: its files are on no destination. See the Log.",
                 summary.unread_folders.size() == 1 ? "A folder of the source" : "Some folders of the source");
+        else if (source_failed == 0 && !destination_trouble && !summary.missing_records.empty())
+            view.alert.text = fmt::format(
+                "The copies are on {}, but not every record of them was written. See the Log.", names);
         else if (source_failed == 0 && !destination_trouble && some_differing(summary))
             view.alert.text =
                 "A copy already on a destination differs from the card; the card's file was copied "

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "platform/process_id.h"
+#include "transfer/checksum.h"
 #include "support/test_support.h"
 #ifndef _WIN32
 #include <fmt/format.h>
@@ -133,22 +135,72 @@ TEST(TransferLogs, CsvOnEveryLiveDestinationAndTheLocalLog) {
                   "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||already there|" + card_folder + "say \"hi\".wav\n");
 }
 
-TEST(TransferLogs, AscMhlLeavesOutUnhashedRowsAndLostDestinations) {
+TEST(TransferLogs, AscMhlLeavesOutUnhashedRows) {
     TempDir dir;
-    const fs::path primary = dir / "Primary", backup = dir / "Backup";
+    const fs::path primary = dir / "Primary";
     transfer::TransferSummary summary;
-    summary.destinations.resize(2);
-    summary.destinations[1].state = transfer::DestinationState::Full;
+    summary.destinations.resize(1);
     // (Copies already there are read back and listed: see the transfer run's history tests.)
     summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
-                    row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1),
                     row(primary, "b.wav", 0, {transfer::FileOutcome::Kind::NotCopied, {}}, std::nullopt)};
     const transfer::TransferOptions options = log_options(std::nullopt, "card", settings::LogFormat::AscMhl);
-    EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, options).empty());
+    EXPECT_TRUE(write_transfer_logs(summary, {primary}, options).empty());
     const std::string manifest = read_file(first_manifest(primary / "ascmhl"));
     EXPECT_NE(manifest.find(">a.wav</path>"), std::string::npos);
     EXPECT_EQ(manifest.find("b.wav"), std::string::npos);
-    EXPECT_FALSE(fs::exists(backup / "ascmhl"));
+}
+
+// A destination that filled up gets the record of the copies it holds, as a live one does; one that was
+// disconnected gets none (it would land in its empty mount folder), and the run says it has none.
+TEST(TransferLogs, AFullDestinationGetsItsRecordsAndADisconnectedOneIsSaidToHaveNone) {
+    struct Case {
+        const char* name;
+        transfer::DestinationState state;
+        settings::LogFormat format;
+        const char* folder;
+        bool written;
+        const char* says;
+    };
+    using State = transfer::DestinationState;
+    const Case cases[] = {
+        {"full, CSV", State::Full, settings::LogFormat::Csv, "Transfer logs", true, nullptr},
+        {"full, ASC MHL", State::Full, settings::LogFormat::AscMhl, "ascmhl", true, nullptr},
+        {"disconnected, CSV", State::Disconnected, settings::LogFormat::Csv, "Transfer logs", false,
+         "Transfer log not written (the drive was disconnected)."},
+        {"disconnected, ASC MHL", State::Disconnected, settings::LogFormat::AscMhl, "ascmhl", false,
+         "ASC MHL not written (the drive was disconnected)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path primary = dir / "Primary", backup = dir / "Backup";
+        write_file(backup / "a.wav", "the copy made before the backup stopped");
+        std::atomic<std::uint64_t> unseen{0};
+        const std::uint64_t checksum = *transfer::xxh64_file(backup / "a.wav", unseen);
+        transfer::TransferSummary summary;
+        summary.destinations.resize(2);
+        summary.destinations[1].state = c.state;
+        summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, checksum),
+                        row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, checksum),
+                        row(primary, "b.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, checksum),
+                        row(backup, "b.wav", 1, {transfer::FileOutcome::Kind::NotCopied, {}}, std::nullopt)};
+        const auto warnings = write_transfer_logs(summary, {primary, backup},
+                                                  log_options(std::nullopt, "card", c.format));
+        EXPECT_EQ(fs::exists(backup / c.folder), c.written);
+        if (c.written) {
+            EXPECT_TRUE(warnings.empty());
+            const std::string record = read_file(c.format == settings::LogFormat::Csv
+                                                     ? only_file(backup / c.folder)
+                                                     : first_manifest(backup / c.folder));
+            EXPECT_NE(record.find("a.wav"), std::string::npos) << record;
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].place, transfer::ReportPlace::dest(1));
+        EXPECT_EQ(warnings[0].text, c.says);
+        EXPECT_EQ(warnings[0].severity, transfer::Severity::Error);
+        EXPECT_TRUE(warnings[0].missing_record);
+    }
 }
 
 // Names of more than ASCII keep their spelling in the logs and in the logs' own names (on Windows, the
@@ -318,10 +370,17 @@ TEST(TransferLogs, AWriteFailureBecomesOneWarningForThatDestination) {
                     row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1)};
     const transfer::TransferOptions options = log_options(dir / "logs", "card", settings::LogFormat::Csv);
     const auto warnings = write_transfer_logs(summary, {primary, backup}, options);
-    ASSERT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0].place, transfer::ReportPlace::dest(1));
     EXPECT_TRUE(warnings[0].text.starts_with("Transfer log not written (")) << warnings[0].text;
     EXPECT_TRUE(warnings[0].text.ends_with(").")) << warnings[0].text;
+    // A record the settings ask for that is missing is a problem of the run, and the outcome names it.
+    EXPECT_EQ(warnings[1].place, transfer::ReportPlace::source());
+    EXPECT_TRUE(warnings[1].text.starts_with("Local transfer log not written (")) << warnings[1].text;
+    for (const transfer::TrailWarning& warning : warnings) {
+        EXPECT_EQ(warning.severity, transfer::Severity::Error);
+        EXPECT_TRUE(warning.missing_record);
+    }
     EXPECT_FALSE(only_file(primary / "Transfer logs").empty());
 }
 

@@ -259,6 +259,38 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          {first, "Checksums matched on Shuttle A and Shuttle B."},
          false,
          "Read"},
+        {"a history not written on the backup",
+         [](transfer::TransferSummary& s) {
+             const std::string text = "ASC MHL not written (No space left on device (os error 28)).";
+             s.reports.push_back({transfer::ReportPlace::dest(1), "12:00:00", "", text, transfer::Severity::Error});
+             s.missing_records.push_back({transfer::ReportPlace::dest(1), text});
+         },
+         "Finished with 1 problem",
+         StatusKind::warning,
+         "1 problem",
+         "The copies are on Shuttle A and Shuttle B, but not every record of them was written. See the Log.",
+         "",
+         {first, "Checksums matched on Shuttle A and Shuttle B.",
+          "Shuttle B: ASC MHL not written (No space left on device (os error 28))."},
+         false,
+         "Read"},
+        {"a backup that filled up and has no room for its log either",
+         [](transfer::TransferSummary& s) {
+             s.destinations[1].copied = 4;
+             s.destinations[1].state = transfer::DestinationState::Full;
+             const std::string text = "Transfer log not written (No space left on device (os error 28)).";
+             s.reports.push_back({transfer::ReportPlace::dest(1), "12:00:00", "", text, transfer::Severity::Error});
+             s.missing_records.push_back({transfer::ReportPlace::dest(1), text});
+         },
+         "Finished with 1 problem",
+         StatusKind::warning,
+         "1 problem",
+         "Some files are missing from a destination. See the Log.",
+         "",
+         {first, "Checksums matched on Shuttle A.", "Shuttle B is missing 1 file (see Log).",
+          "Shuttle B: Transfer log not written (No space left on device (os error 28))."},
+         false,
+         "Read"},
         {"a copy already there that differs from the card",
          [](transfer::TransferSummary& s) {
              s.destinations[0].differing = {"/mnt/a/2023/F1.MP4"};
