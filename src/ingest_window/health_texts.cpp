@@ -204,11 +204,15 @@ std::string speed_test_end_text(const health::SpeedTestResult& result) {
 
 std::vector<DestinationWarning> destination_warnings(const std::optional<health::DriveProbe>& primary,
                                                      const std::optional<health::DriveProbe>& backup,
-                                                     const std::optional<TransferEstimate>& estimate) {
+                                                     const std::optional<TransferEstimate>& estimate, bool one_drive) {
     const TransferEstimate need = estimate.value_or(TransferEstimate{});
     std::vector<DestinationWarning> warnings;
     const auto add = [&](const std::optional<health::DriveProbe>& probe, DestinationWarning::Role role,
                          const char* label) {
+        // The backup on the primary's drive has to hold both copies, as Start counts them.
+        const std::uint64_t bytes = role == DestinationWarning::Role::Backup && one_drive
+                                        ? plan::saturating_add(need.bytes, need.bytes)
+                                        : need.bytes;
         if (!probe) return;
         if (!probe->usb_link.empty() && runs_at_usb2(probe->usb_link.front()))
             warnings.push_back({fmt::format("{} runs at USB 2 speed", label),
@@ -218,9 +222,9 @@ std::vector<DestinationWarning> destination_warnings(const std::optional<health:
                                 fmt::format("It can't store files over 4 GB; the largest here is {}.",
                                             base::format_bytes(need.largest)),
                                 role});
-        if (probe->free && need.bytes > 0 && !plan::has_room(*probe->free, need.bytes))
+        if (probe->free && bytes > 0 && !plan::has_room(*probe->free, bytes))
             warnings.push_back(
-                {fmt::format("Not enough space on {}", label), plan::room_text(need.bytes, *probe->free), role});
+                {fmt::format("Not enough space on {}", label), plan::room_text(bytes, *probe->free), role});
         if (probe->latency && *probe->latency >= slow_share)
             warnings.push_back({fmt::format("{} share is very slow", label),
                                 fmt::format("{:.0f} ms per small file: the transfer will crawl.",

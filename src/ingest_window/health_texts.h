@@ -64,9 +64,11 @@ struct DestinationWarning {
     bool operator==(const DestinationWarning&) const = default;
 };
 
-// The warnings of both roles, the Primary's first; a role without a probe contributes nothing.
+// The warnings of both roles, the Primary's first; a role without a probe contributes nothing. `one_drive`:
+// both roles lie on one drive, whose room then has to hold both copies.
 std::vector<DestinationWarning> destination_warnings(const std::optional<health::DriveProbe>& primary,
                                                      const std::optional<health::DriveProbe>& backup,
-                                                     const std::optional<TransferEstimate>& estimate);
+                                                     const std::optional<TransferEstimate>& estimate,
+                                                     bool one_drive = false);
 
 }  // namespace reelwarden::ingest_window

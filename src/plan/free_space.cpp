@@ -16,12 +16,6 @@ namespace reelwarden::plan {
 namespace {
 
 constexpr std::uint64_t margin = 64 * 1024 * 1024;
-// The margin as people read it: 64 MiB, which format_bytes would write as "67 MB".
-constexpr std::string_view kept_free_text = "64 MB";
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
-}
 
 std::string for_backup(std::string message) {
     const std::string_view destination = "the destination";
@@ -44,7 +38,9 @@ bool is_mount_folder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::optional<std::filesystem::path> nearest_existing(const std::filesystem::path& path) {
-    for (std::filesystem::path candidate = path; !candidate.empty(); candidate = candidate.parent_path()) {
+    // A relative path lies below the working folder: its own components would run out before a folder that is.
+    for (std::filesystem::path candidate = platform::absolute_path(path); !candidate.empty();
+         candidate = candidate.parent_path()) {
         if (platform::device_of(candidate)) return candidate;
         if (candidate.parent_path() == candidate) break;
     }
@@ -97,10 +93,15 @@ bool on_same_volume(const std::filesystem::path& a, const std::filesystem::path&
     return device_a && device_b && *device_a == *device_b;
 }
 
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
 bool has_room(std::uint64_t free, std::uint64_t needed) { return free >= saturating_add(needed, margin); }
 
 std::string room_text(std::uint64_t needed, std::uint64_t free) {
-    return fmt::format("{} needed and {} kept free, {} free.", base::format_bytes(needed), kept_free_text,
+    // The margin in the units of the figures beside it (64 MiB is 67 MB), so the three add up as read.
+    return fmt::format("{} needed and {} kept free, {} free.", base::format_bytes(needed), base::format_bytes(margin),
                        base::format_bytes(free));
 }
 

@@ -10,7 +10,8 @@
 
 namespace reelwarden::plan {
 
-// The path itself when it exists, else its nearest existing parent; nothing when none can be read.
+// The path itself (made absolute against the working folder) when it exists, else its nearest existing
+// parent; nothing when none can be read.
 std::optional<std::filesystem::path> nearest_existing(const std::filesystem::path& path);
 
 // The device a destination is recorded on when it is chosen: its folder's. Nothing while the folder does not
@@ -36,10 +37,13 @@ std::optional<std::uint64_t> free_space_for_path(const std::filesystem::path& pa
 // True when the nearest existing folders of both paths lie on one file system (the same device).
 bool on_same_volume(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// a + b, or the largest value where the sum would pass it.
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b);
+
 // Whether `free` bytes hold `needed` and the 64 MiB every destination keeps free.
 bool has_room(std::uint64_t free, std::uint64_t needed);
 
-// The words of every room check, naming the margin: "93 MB needed and 64 MB kept free, 157 MB free.".
+// The words of every room check, naming the margin: "93 MB needed and 67 MB kept free, 157 MB free.".
 std::string room_text(std::uint64_t needed, std::uint64_t free);
 
 // Why `needed` bytes cannot go to `root` (unreachable, or no room as has_room says, in room_text's words);

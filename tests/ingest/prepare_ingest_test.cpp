@@ -189,12 +189,12 @@ TEST_F(PlanTask, TooLittleRoomNamesTheDestinationOrTheBackup) {
     choice.primary->folder = small->root() / "primary";
     auto result = prepare_ingest(choice, setup);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "Not enough space on the destination: 23 B needed and 64 MB kept free, 1 MB free.");
+    EXPECT_EQ(result.error(), "Not enough space on the destination: 23 B needed and 67 MB kept free, 1 MB free.");
     choice.primary->folder = dir / "primary";
     choice.backup->folder = small->root() / "backup";
     result = prepare_ingest(choice, setup);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "Not enough space on the backup: 23 B needed and 64 MB kept free, 1 MB free.");
+    EXPECT_EQ(result.error(), "Not enough space on the backup: 23 B needed and 67 MB kept free, 1 MB free.");
 }
 
 // Refused before anything is read: the result names why, and the card is not scanned. A folder reached

@@ -242,7 +242,7 @@ TEST(HealthTexts, DestinationWarnings) {
          DriveProbe{.free = 1'000 + 64 * mib - 1},
          std::nullopt,
          TransferEstimate{1'000, 1},
-         {{"Not enough space on Primary", "1 KB needed and 64 MB kept free, 67 MB free.", Primary}}},
+         {{"Not enough space on Primary", "1 KB needed and 67 MB kept free, 67 MB free.", Primary}}},
         {"slow share",
          std::nullopt,
          slow,
@@ -259,4 +259,16 @@ TEST(HealthTexts, DestinationWarnings) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(destination_warnings(c.primary, c.backup, c.estimate), c.warnings);
     }
+}
+
+// Folders on one drive share its room: the backup there has to hold both copies, as Start counts them.
+TEST(DestinationWarnings, OneDriveForBothHoldsBothCopies) {
+    constexpr std::uint64_t mib = 1024 * 1024;
+    const DriveProbe drive{.free = 2'000'000 + 64 * mib};
+    const TransferEstimate estimate{1'500'000, 1};
+    EXPECT_EQ(destination_warnings(drive, drive, estimate, false), std::vector<DestinationWarning>{});
+    EXPECT_EQ(
+        destination_warnings(drive, drive, estimate, true),
+        (std::vector<DestinationWarning>{{"Not enough space on Backup", "3 MB needed and 67 MB kept free, 69 MB free.",
+                                          DestinationWarning::Role::Backup}}));
 }

@@ -79,11 +79,14 @@ TEST(FreeSpace, NothingNeededMeasuresNothing) {
     EXPECT_EQ(space_check_message("no-such-folder-here/dest", 0), std::nullopt);
 }
 
-TEST(FreeSpace, UnreachableDestination) {
-    EXPECT_EQ(free_space_for_path("no-such-folder-here/dest"), std::nullopt);
+// A relative destination not made yet (as ingest_run's --dest q2) lies below the working folder, and is
+// measured there: its own components alone would run out before a folder that exists.
+TEST(FreeSpace, ARelativeDestinationIsMeasuredFromTheWorkingFolder) {
+    EXPECT_EQ(nearest_existing("no-such-folder-here/dest"), std::filesystem::current_path());
+    const auto free = free_space_for_path("no-such-folder-here/dest");
+    ASSERT_TRUE(free);
     EXPECT_EQ(space_check_message("no-such-folder-here/dest", 1),
-              "Can't reach the destination no-such-folder-here/dest.");
-    EXPECT_EQ(space_check_message("", 1), "Can't reach the destination .");
+              has_room(*free, 1) ? std::nullopt : space_check_message(".", 1));
 }
 
 TEST(FreeSpace, KeepsA64MiBMargin) {
@@ -94,10 +97,10 @@ TEST(FreeSpace, KeepsA64MiBMargin) {
     ASSERT_GT(free, margin);
     EXPECT_EQ(space_check_message(dir / "volume/Alpha", free - margin), std::nullopt);
     EXPECT_EQ(space_check_message(dir / "volume/Alpha", free - margin + 1),
-              fmt::format("Not enough space on the destination: {} needed and 64 MB kept free, {} free.",
+              fmt::format("Not enough space on the destination: {} needed and 67 MB kept free, {} free.",
                           base::format_bytes(free - margin + 1), base::format_bytes(free)));
     EXPECT_EQ(space_check_message(dir / "volume", UINT64_MAX),
-              fmt::format("Not enough space on the destination: {} needed and 64 MB kept free, {} free.",
+              fmt::format("Not enough space on the destination: {} needed and 67 MB kept free, {} free.",
                           base::format_bytes(UINT64_MAX), base::format_bytes(free)));
 }
 
@@ -107,13 +110,18 @@ TEST(FreeSpace, MessageWithTheFiguresPeopleRead) {
     REQUIRE_TMPFS(tight);
     REQUIRE_TMPFS(roomy);
     EXPECT_EQ(space_check_message(dir / "tight", 1'000'000'000),
-              "Not enough space on the destination: 1.0 GB needed and 64 MB kept free, 1.1 GB free.");
+              "Not enough space on the destination: 1.0 GB needed and 67 MB kept free, 1.1 GB free.");
     // Less than the margin needed, more than that free: the message says what the rest is kept for.
     Tmpfs small(dir / "small", "size=3m");
     REQUIRE_TMPFS(small);
     EXPECT_EQ(space_check_message(dir / "small/Day 1", 121'000),
-              "Not enough space on the destination: 121 KB needed and 64 MB kept free, 3 MB free.");
+              "Not enough space on the destination: 121 KB needed and 67 MB kept free, 3 MB free.");
     EXPECT_EQ(space_check_message(dir / "roomy", 1'000'000'000), std::nullopt);
+    // The margin in the units of the rest, so that the figures add up as read: 93 + 67 is more than 157.
+    Tmpfs drive(dir / "drive", "size=150m");
+    REQUIRE_TMPFS(drive);
+    EXPECT_EQ(space_check_message(dir / "drive", 93'000'000),
+              "Not enough space on the destination: 93 MB needed and 67 MB kept free, 157 MB free.");
 }
 
 TransferPlan two_destination_plan(const std::filesystem::path& primary, const std::filesystem::path& backup,
@@ -164,7 +172,7 @@ TEST(PlanSpaceProblem, BackupOnTheSameVolumeHoldsBoth) {
     const TransferPlan plan = two_destination_plan(dir / "volume/primary", dir / "volume/backup/new", each);
     EXPECT_TRUE(on_same_volume(plan.destinations[0], plan.destinations[1]));
     EXPECT_EQ(plan_space_problem(plan, false),
-              fmt::format("Not enough space on the backup: {} needed and 64 MB kept free, {} free.",
+              fmt::format("Not enough space on the backup: {} needed and 67 MB kept free, {} free.",
                           base::format_bytes(2 * each), base::format_bytes(free)));
 }
 
@@ -186,12 +194,15 @@ TEST(PlanSpaceProblem, PrimaryFirstThenBackup) {
     TempDir dir;
     Tmpfs small(dir / "small", "size=1m");
     REQUIRE_TMPFS(small);
-    TransferPlan plan = two_destination_plan(dir / "small/primary", "no-such-folder-here", 10);
+    TransferPlan plan = two_destination_plan(dir / "small/primary", dir / "small/backup", 10);
+    const std::string free = base::format_bytes(free_space_for_path(dir / "small").value());
     EXPECT_EQ(plan_space_problem(plan, false),
-              fmt::format("Not enough space on the destination: {} needed and 64 MB kept free, {} free.",
-                          base::format_bytes(10), base::format_bytes(free_space_for_path(dir / "small").value())));
-    // The staging folder of a cloud-only ingest is not measured.
-    EXPECT_EQ(plan_space_problem(plan, true), "Can't reach the backup no-such-folder-here.");
+              fmt::format("Not enough space on the destination: {} needed and 67 MB kept free, {} free.",
+                          base::format_bytes(10), free));
+    // The staging folder of a cloud-only ingest is not measured; the backup holds both copies on one drive.
+    EXPECT_EQ(plan_space_problem(plan, true),
+              fmt::format("Not enough space on the backup: {} needed and 67 MB kept free, {} free.",
+                          base::format_bytes(20), free));
     plan.destinations.pop_back();
     EXPECT_EQ(plan_space_problem(plan, true), std::nullopt);
 }

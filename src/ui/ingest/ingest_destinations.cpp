@@ -127,6 +127,16 @@ void IngestDestinations::on_free_space(Slot which, const std::filesystem::path& 
     const QString line = result->free ? desktop::qt_text(fmt::format("{} free", base::format_bytes(*result->free)))
                                       : QStringLiteral("Not available");
     which == Slot::Primary ? w.set_primary_free(line) : w.set_backup_free(line);
+    measured_free_[which == Slot::Backup ? 1 : 0] = MeasuredFree{.folder = folder, .free = result->free};
+    ui_.update_destination_warnings();
+    drive_health_.health_texts();
+}
+
+const IngestDestinations::MeasuredFree* IngestDestinations::measured_free(Slot which) const {
+    const auto& measured = measured_free_[which == Slot::Backup ? 1 : 0];
+    const auto folder = destination_folder(which);
+    if (!measured || !folder || !base::paths_equal(measured->folder, *folder)) return nullptr;
+    return &*measured;
 }
 
 void IngestDestinations::set_cloud_primary(std::optional<std::string> id) {

@@ -3,6 +3,7 @@
 // their menus, free space and the remembered primaries.
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -63,6 +64,14 @@ public:
         std::optional<std::uint64_t> free;
     };
     void on_free_space(Slot which, const std::filesystem::path& folder, bg::Outcome<FreeSpace> result);
+    // The free space its card shows for the role's current folder, last measured: the one measure of the
+    // drive's room that its warnings and its health popup read too, taken again as the cards are refreshed
+    // and at Start. None before the first measure of that folder.
+    struct MeasuredFree {
+        std::filesystem::path folder;
+        std::optional<std::uint64_t> free;  // none: the drive is not mounted, or cannot be measured
+    };
+    const MeasuredFree* measured_free(Slot which) const;
 
     // A destination card's menu and the Primary card's recent folders.
     void destination_action(Slot which, const QString& word);
@@ -73,6 +82,8 @@ private:
     void set_cloud_role(Slot which, std::optional<std::string> id);
     void start_free_space(Slot which, const std::filesystem::path& folder);
     void clear_recents();
+
+    std::array<std::optional<MeasuredFree>, 2> measured_free_;  // the Primary's, the Backup's
 
     IngestUi& ui_;
     // The parts it calls.

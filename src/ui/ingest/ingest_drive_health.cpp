@@ -47,7 +47,10 @@ std::optional<health::DriveProbe> IngestDriveHealth::health_state(Slot which) co
     const auto folder = destinations_.destination_folder(which);
     const auto& slot = health_[place(which)];
     if (!folder || !slot || !slot->probe || !base::paths_equal(slot->path, *folder)) return std::nullopt;
-    return slot->probe;
+    health::DriveProbe probe = *slot->probe;
+    // The room its card shows, measured again where the probe is not: warnings, popup and Start agree.
+    if (const auto* measured = destinations_.measured_free(which)) probe.free = measured->free;
+    return probe;
 }
 
 void IngestDriveHealth::health_texts() {

@@ -1044,11 +1044,11 @@ TEST_F(IngestUiTest, TheFreeSpaceIsMeasuredAgainAsTheCardsAreRefreshedAndAtStart
     EXPECT_TRUE(QTest::qWaitFor([&] { return w().primary_free() == "2 MB free"; }, 5000))
         << w().primary_free().toStdString();
     EXPECT_TRUE(w().status_text().startsWith("Not enough space on the destination: "));
-    EXPECT_TRUE(w().status_text().endsWith(" needed and 64 MB kept free, 2 MB free."))
+    EXPECT_TRUE(w().status_text().endsWith(" needed and 67 MB kept free, 2 MB free."))
         << w().status_text().toStdString();
-    // The preview's row for the Primary says the same, in the same words.
+    // The preview's row for the Primary says the same, in the same words, from the same measure: the drive's
+    // probe, taken when it was chosen, is not asked again.
     const QString room = w().status_text().mid(QStringLiteral("Not enough space on the destination: ").size());
-    ui->drive_health().start_drive_probe(Slot::Primary, true);  // the drive as it is now
     const auto warned = [&] {
         const auto& rows = w().destination_warnings().rows();
         return rows.size() == 1 && rows[0].title == "Not enough space on Primary" ? rows[0].detail : QString();

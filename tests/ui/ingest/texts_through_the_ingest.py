@@ -10,7 +10,7 @@ footer ("→ a/race1 + b/race1") and say under the preview that ExifTool is miss
 the files' own. Two 16 MB drives, both labelled SHUTTLE, are mounted: their tiles must read apart, as the
 folders they are mounted on tell them. One becomes the backup through its tile's menu: the preview's row
 for the Backup must say that there is not enough space in the words the footer then gives at Start
-("… needed and 64 MB kept free, … free."). With the backup removed, the ingest runs, and the transfer
+("… needed and 67 MB kept free, … free."). With the backup removed, the ingest runs, and the transfer
 window's Log must say that the capture dates are the files' own dates because ExifTool is missing. With
 --shots the Ingest window is photographed. Every process it starts is stopped again, also when a check
 fails. Exits 77 (skipped) when a facility is missing.
