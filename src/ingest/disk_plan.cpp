@@ -13,6 +13,7 @@
 #include "base/path_text.h"
 #include "base/utf8_path.h"
 #include "clock/clock.h"
+#include "plan/drive_names.h"
 #include "plan/free_space.h"
 #include "plan/glob.h"
 #include "plan/pathtpl.h"
@@ -68,6 +69,15 @@ std::optional<clock::CaptureMap> captures_still_true(std::span<const plan::Scann
     return std::move(earlier->captures);
 }
 
+// Whether a destination, or the history it is to get, holds only names of text: an ASC MHL manifest is UTF-8
+// XML, and FAT, exFAT and NTFS keep names in UTF-16.
+bool names_held_as_text(const IngestSetup& setup, const std::optional<std::filesystem::path>& primary,
+                        const std::optional<std::filesystem::path>& backup) {
+    if (setup.transfers.include_logs && setup.transfers.log_format == settings::LogFormat::AscMhl) return true;
+    return (primary && plan::drive_keeps_names_as_text(*primary)) ||
+           (backup && plan::drive_keeps_names_as_text(*backup));
+}
+
 }  // namespace
 
 camera::ScanOptions scan_options(const settings::IngestSettings& options) {
@@ -105,16 +115,18 @@ std::expected<DiskPlan, std::string> plan_disk_copies(const IngestChoice& choice
     for (const auto* destination : {&choice.primary, &choice.backup})
         if (*destination) devices.push_back((*destination)->device);
 
-    plan::PlanRequest request{.primary_root = primary,
-                              .photos = options.templates.photos,
-                              .video = options.templates.video,
-                              .audio = options.templates.audio,
-                              .project = options.project,
-                              .source_name = source_token_name(choice.source_name),
-                              .backup_root = backup,
-                              .camera_models = camera_models_by_path(capture),
-                              .incremental = options.incremental,
-                              .extension_case = setup.extension_case};
+    plan::PlanRequest request{
+        .primary_root = primary,
+        .photos = options.templates.photos,
+        .video = options.templates.video,
+        .audio = options.templates.audio,
+        .project = options.project,
+        .source_name = source_token_name(choice.source_name),
+        .backup_root = backup,
+        .camera_models = camera_models_by_path(capture),
+        .incremental = options.incremental,
+        .extension_case = setup.extension_case,
+        .names_as_text = names_held_as_text(setup, placeholder ? std::nullopt : std::optional(primary), backup)};
     auto plan = plan::build_ingest_plan(files, shifted.times, request);
     if (!plan) return std::unexpected(fmt::format("Template: {}", plan::pathtpl::describe(plan.error())));
     plan->shifted_times = shifted.shifted;

@@ -60,6 +60,14 @@ std::optional<std::string> name_no_drive_holds(const std::filesystem::path& file
                        }));
 }
 
+bool drive_keeps_names_as_text(const std::filesystem::path& root) {
+    const auto folder = nearest_existing(root);
+    const auto facts = folder ? platform::drive_facts(*folder) : std::nullopt;
+    if (!facts) return false;
+    const std::string file_system = platform::file_system_name(*facts);
+    return is_fat_family(file_system) || file_system == "NTFS";
+}
+
 std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& file) {
     if (auto refused = name_no_drive_holds(file)) return refused;
     const std::string name = base::utf8_path(file.filename());

@@ -16,4 +16,8 @@ std::optional<std::string> name_no_drive_holds(const std::filesystem::path& file
 // name_no_drive_holds says.
 std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& file);
 
+// Whether the drive that holds (or will hold) `root` keeps names as UTF-16 text (FAT, exFAT, NTFS): a name
+// with bytes that are not UTF-8 cannot be made there. False when the drive cannot be told.
+bool drive_keeps_names_as_text(const std::filesystem::path& root);
+
 }  // namespace reelwarden::plan

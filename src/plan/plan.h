@@ -65,6 +65,9 @@ struct PlanRequest {
     std::optional<std::map<std::filesystem::path, std::string>> camera_models;  // by source path
     bool incremental = true;  // files already on a destination are not copied again
     settings::ExtensionCase extension_case = settings::ExtensionCase::Keep;
+    // The copies are named from the text of the card's names, each byte that is not UTF-8 as U+FFFD, where a
+    // destination or its history cannot hold other names; else the card's bytes are kept.
+    bool names_as_text = false;
     bool operator==(const PlanRequest&) const = default;
 
     // The template, and with it the counter sequence, that files of the type use.

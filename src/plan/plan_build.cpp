@@ -69,8 +69,9 @@ NameGroups group_files(const std::vector<ScannedFile>& files, const std::vector<
             last_folder_key = folder_key(folders[i].path());
         }
         const auto [at, added] = index.try_emplace(
-            {last_folder_key, platform::unicode::to_lower(naming_key(files[i])), files[i].camera_folder},
-            pending.size());
+            // Folded as names are, so two keys that look alike as text but for bytes that are not UTF-8 are two
+            // groups, whose names the clash rule keeps apart where the copies take their text.
+            {last_folder_key, fold_name(naming_key(files[i])), files[i].camera_folder}, pending.size());
         if (added) pending.push_back({&at->first, 0, times[i]});
         Pending& group = pending[at->second];
         group_of[i] = at->second;

@@ -96,6 +96,10 @@ std::string fold_name(std::string_view name);
 // components dropped; `lower` also folds it as fold_name does.
 std::string path_key(const std::filesystem::path& path, bool lower);
 
+// A piece of a card's name (a stem, a camera folder) as the copies' names take it: its own bytes, or, where
+// the request names copies as text, its text with each byte that is not UTF-8 as U+FFFD.
+std::string name_piece(const PlanRequest& request, std::string_view piece);
+
 // The non-empty pieces of a '/'-separated camera folder.
 std::vector<std::string> split_camera_folder(const std::string& camera_folder);
 

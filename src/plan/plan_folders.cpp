@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/text.h"
 #include "base/utf8_path.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
@@ -10,10 +11,14 @@
 
 namespace reelwarden::plan {
 
+std::string name_piece(const PlanRequest& request, std::string_view piece) {
+    return request.names_as_text ? base::text::to_display(piece) : std::string(piece);
+}
+
 pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, const ScannedFile& file,
                                                    const platform::LocalDateTime& captured) {
-    pathtpl::TemplateContext context(captured, request.project, file.camera_folder);
-    context.filename = file.stem;
+    pathtpl::TemplateContext context(captured, request.project, name_piece(request, file.camera_folder));
+    context.filename = name_piece(request, file.stem);
     context.ext = file.ext;
     context.source = request.source_name;
     if (request.camera_models)
@@ -64,7 +69,7 @@ std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_r
                                                       template_context_for_file(request, file, times[i]));
         if (!folder) return std::unexpected(folder.error());
         if (tpl.structure == settings::FolderStructure::KeepCameraFolders) {
-            for (const std::string& piece : split_camera_folder(file.camera_folder)) {
+            for (const std::string& piece : split_camera_folder(name_piece(request, file.camera_folder))) {
                 // Camera folders are taken as they are, but never one that would leave the destination.
                 if (piece == "." || piece == "..")
                     return std::unexpected(

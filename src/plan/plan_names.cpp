@@ -46,7 +46,7 @@ std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& b
         const std::string& key = naming_key(file);
         if (file.stem.size() >= key.size() &&
             base::text::equal_ignoring_ascii_case(std::string_view(file.stem).substr(0, key.size()), key)) {
-            suffixes[index] = file.stem.substr(key.size());
+            suffixes[index] = name_piece(builder.request, std::string_view(file.stem).substr(key.size()));
             some_empty_suffix = some_empty_suffix || suffixes[index].empty();
             continue;
         }
@@ -242,8 +242,9 @@ void set_entry(PlanBuilder& builder, const std::vector<std::filesystem::path>& f
 
 // The camera's stem as a copy keeps it: where device names are reserved, one such as CON or aux gets the
 // "_" a template's name would.
-std::string kept_stem(const ScannedFile& file) {
-    return platform::device_names_reserved ? pathtpl::without_device_name(file.stem) : file.stem;
+std::string kept_stem(const PlanBuilder& builder, const ScannedFile& file) {
+    const std::string stem = name_piece(builder.request, file.stem);
+    return platform::device_names_reserved ? pathtpl::without_device_name(stem) : stem;
 }
 
 // The kept stem cut so that "<stem>_<n>.<ext>" fits, n being `digits` wide, for every file of the group to copy
@@ -255,7 +256,7 @@ std::string clash_base(const PlanBuilder& builder, const std::vector<Placement>&
     for (const Placement& placement : placements)
         for (std::size_t file : placement.to_copy) {
             const ScannedFile& source = builder.file(file);
-            if (kept_stem(source) != stem) continue;
+            if (kept_stem(builder, source) != stem) continue;
             if (std::string cut = pathtpl::stem_to_fit(stem, number + extension_of(builder, source));
                 cut.size() < base.size())
                 base = std::move(cut);
@@ -317,7 +318,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (std::size_t file : files) {
             const ScannedFile& source = builder.file(file);
-            const std::string stem = kept_stem(source);
+            const std::string stem = kept_stem(builder, source);
             const std::string name = pathtpl::name_with_extension(stem, source.ext, builder.request.extension_case);
             const std::optional<std::string> existing = existing_name(builder, folders[d], name);
             const bool claimed = is_name_claimed(builder, folders[d], existing.value_or(name));
@@ -363,14 +364,15 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
         std::vector<std::string> stems;
         for (const Placement& placement : placements)
             for (std::size_t file : placement.to_copy)
-                if (std::find(stems.begin(), stems.end(), kept_stem(builder.file(file))) == stems.end())
-                    stems.push_back(kept_stem(builder.file(file)));
+                if (std::find(stems.begin(), stems.end(), kept_stem(builder, builder.file(file))) == stems.end())
+                    stems.push_back(kept_stem(builder, builder.file(file)));
         // The rest of a group found under an earlier suffix keeps it, while its own names are free.
         const auto names_free = [&](std::uint64_t candidate) {
             for (std::size_t d = 0; d < folders.size(); ++d)
                 for (std::size_t file : placements[d].to_copy) {
                     const ScannedFile& source = builder.file(file);
-                    const std::string base = clash_base(builder, placements, kept_stem(source), width_of(candidate));
+                    const std::string base = clash_base(builder, placements, kept_stem(builder, source),
+                                                        width_of(candidate));
                     const std::string name = pathtpl::name_with_extension(with_number(base, candidate), source.ext,
                                                                           builder.request.extension_case);
                     if (existing_name(builder, folders[d], name) ||
@@ -405,7 +407,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
         for (const auto& [file, name] : placements[d].there) {
             // A copy found under its clash name keeps the sidecar of that name.
             const FileNameParts parts = split_file_name(name);
-            const std::string camera_stem = kept_stem(builder.file(file));
+            const std::string camera_stem = kept_stem(builder, builder.file(file));
             const bool numbered = clash_number(
                                       parts.stem,
                                       pathtpl::name_with_extension("", parts.ext, settings::ExtensionCase::Keep),
@@ -415,7 +417,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
         }
         for (std::size_t file : placements[d].to_copy) {
             const ScannedFile& source = builder.file(file);
-            const std::string stem = kept_stem(source);
+            const std::string stem = kept_stem(builder, source);
             const std::string base = clash ? with_number(clash_base(builder, placements, stem, digits), n) : stem;
             const std::string name = pathtpl::name_with_extension(base, source.ext, builder.request.extension_case);
             set_entry(builder, folders, d, file, name, base, false);

@@ -123,7 +123,10 @@ TEST_F(PlanTask, RefusalsComeAsOneLine) {
 
 // An old recorder's Latin-1 names: on both destinations every copy keeps the bytes of its camera folder
 // and of its own name.
-TEST_F(PlanTask, NamesThatAreNotUtf8KeepTheirBytes) {
+// A card's names that are not UTF-8 keep their bytes where the destinations and their records hold them (CSV
+// logs on a Linux drive); where the records cannot (an ASC MHL manifest is UTF-8 XML) the copies take the
+// names' text, each odd byte as U+FFFD.
+TEST_F(PlanTask, NamesThatAreNotUtf8KeepTheirBytesWhereTheRecordsHoldThem) {
     const fs::path recorder = dir / "recorder";
     write_file(recorder / "caf\xE9.wav", "take one");
     write_file(recorder / "Szene \xFC/caf\xE9.wav", "take two");
@@ -131,17 +134,27 @@ TEST_F(PlanTask, NamesThatAreNotUtf8KeepTheirBytes) {
     choice.source_root = recorder;
     choice.options.templates.audio = settings::MediaTemplate::with_folder("Ton");
     choice.options.templates.audio.structure = settings::FolderStructure::KeepCameraFolders;
-    const auto result = prepare_ingest(choice, setup);
-    ASSERT_TRUE(result) << result.error();
-    const std::set<std::string> copies{"Ton/caf\xE9.wav", "Ton/Szene \xFC/caf\xE9.wav",
-                                       "Ton/Szene \xFC/Ger\xE4usch.WAV"};
+    struct Case {
+        settings::LogFormat log;
+        std::set<std::string> copies;
+    };
+    const Case cases[] = {
+        {settings::LogFormat::Csv, {"Ton/caf\xE9.wav", "Ton/Szene \xFC/caf\xE9.wav", "Ton/Szene \xFC/Ger\xE4usch.WAV"}},
+        {settings::LogFormat::AscMhl,
+         {"Ton/caf\uFFFD.wav", "Ton/Szene \uFFFD/caf\uFFFD.wav", "Ton/Szene \uFFFD/Ger\uFFFDusch.WAV"}},
+    };
     const auto below = [](const fs::path& root, const std::vector<plan::PlannedFile>& planned) {
         std::set<std::string> relative;
         for (const plan::PlannedFile& file : planned) relative.insert(file.dest_path.lexically_relative(root).native());
         return relative;
     };
-    EXPECT_EQ(below(dir / "primary", result->request.plan.primary), copies);
-    EXPECT_EQ(below(dir / "backup", result->request.plan.backup), copies);
+    for (const Case& c : cases) {
+        setup.transfers.log_format = c.log;
+        const auto result = prepare_ingest(choice, setup);
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(below(dir / "primary", result->request.plan.primary), c.copies);
+        EXPECT_EQ(below(dir / "backup", result->request.plan.backup), c.copies);
+    }
 }
 
 TEST_F(PlanTask, CloudPrimaryWithABackupFolderCopiesOnlyToTheFolder) {
