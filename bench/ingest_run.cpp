@@ -6,8 +6,9 @@
 // (unless --exiftool off, or when it cannot be started: the summary's "capture_times" then says "not
 // read"); runs without a config folder, so without local transfer logs. Prints progress to standard error
 // and, as its last line, a JSON summary (with the time spent preparing beside the time of the transfer, the
-// bytes of the plan's path texts, and what stays on the source: its files no copy takes, its folders that
-// could not be read); every name it prints is in its escaped form, as where the program shows names. Each
+// bytes of the plan's path texts, and what stays on the source: its files no copy takes, those it could not
+// give (each also counted as failed on every destination), its folders that could not be read); every name
+// it prints is in its escaped form, as where the program shows names. Each
 // destination's state is the one the transfer window shows; exit 0 when every destination ends Verified or
 // Done and the source gave every file and folder, 1 otherwise (also when the ingest cannot start), 2 on bad
 // arguments; --help prints the usage and exits 0.
@@ -262,7 +263,7 @@ int run(int argc, char** argv) {
         destinations.push_back({{"root", base::escaped_path(plan.destinations[d])},
                                 {"state", transfer::end_state_word(state)},
                                 {"copied", destination.copied},
-                                {"failed", destination.failures.size()}});
+                                {"failed", destination.failures.size() + summary.source_failures.size()}});
     }
     // What stays on the source, below its root: no copy takes it, although no option left it out.
     const base::LeftOnCard& left = run.request.left_on_card;
@@ -272,6 +273,8 @@ int run(int argc, char** argv) {
     auto& left_on_card = result["left_on_card"] = nlohmann::ordered_json::array();
     for (const auto* files : {&left.outside_layout, &left.without_kind})
         for (const auto& file : *files) left_on_card.push_back(below(file));
+    for (const transfer::FileProblem& unread_file : summary.source_failures)
+        left_on_card.push_back(below(unread_file.path));
     auto& unread = result["unread_folders"] = nlohmann::ordered_json::array();
     for (const auto& folder : left.unread)
         unread.push_back(base::escaped_name(base::unread_place(folder, run.request.source_root)));

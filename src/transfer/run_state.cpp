@@ -6,6 +6,7 @@
 #include "base/escaped_name.h"
 #include "plan/drive_names.h"
 #include "platform/dir_entries.h"
+#include "platform/file_info.h"
 
 namespace reelwarden::transfer {
 namespace {
@@ -118,7 +119,7 @@ TransferRun::TransferRun(const plan::TransferPlan& plan, const TransferOptions& 
 }
 
 void TransferRun::record_results(std::size_t file, const ResultList& results) {
-    const std::uint64_t size = lists.front()[file].source->size;
+    const plan::ScannedFile& source = *lists.front()[file].source;
     for (std::size_t d = 0; d < lists.size(); ++d) {
         TransferRow& row = summary.rows[file * lists.size() + d];
         row.outcome = file_outcome(results[d], lists[d][file].already_there, options.move_files);
@@ -126,7 +127,11 @@ void TransferRun::record_results(std::size_t file, const ResultList& results) {
                             row.outcome.kind == FileOutcome::Kind::Moved;
         if (copied) continue;
         row.checksum = std::nullopt;
-        row.size = size;
+        row.size = source.size;
+        // A row gives the size of the copy its path names, on every run: one already there may be a JPEG an
+        // earlier run gave a colour profile, larger than the card's file.
+        if (row.outcome.kind == FileOutcome::Kind::AlreadyThere && source.kind == base::MediaKind::Jpeg)
+            if (const auto there = platform::file_info(row.destination_path)) row.size = there->size;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fmt/format.h>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <sys/mount.h>
@@ -629,8 +631,8 @@ TEST(IngestRun, AFullBackupEndsWithExitCodeOne) {
 }
 
 // The driver's state of each destination is the transfer window's, and its exit code says whether every
-// destination ended clean: a run whose history could not list a copy (a name that is not UTF-8) is done with
-// problems there and fails, however whole the copies are.
+// destination ended clean: a run whose history could not be written (a file holds its folder's name) is done
+// with problems there and fails, however whole the copies are.
 TEST(IngestRun, EndsAsTheWindowShowsAndFailsWhereADestinationIsNotClean) {
     TempDir dir;
     testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(20'000, 1));
@@ -644,8 +646,9 @@ TEST(IngestRun, EndsAsTheWindowShowsAndFailsWhereADestinationIsNotClean) {
     const Case cases[] = {
         {"read back", "--verification source-and-destination --log csv", "Verified", 0},
         {"sizes only", "--verification transfer --log csv", "Done", 0},
-        {"a copy the history cannot list", "--verification transfer --log ascmhl", "Done with problems", 1},
+        {"a history that cannot be written", "--verification transfer --log ascmhl", "Done with problems", 1},
     };
+    testing::write_file(dir / "a history that cannot be written/ascmhl", "not a folder");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const auto root = dir / c.why;
@@ -886,6 +889,208 @@ TEST(IngestRun, AReRunFindsSmallAndLargeJpegsWithTheirProfiles) {
         EXPECT_EQ(again.err.find("differs"), std::string::npos) << again.err;
     }
     EXPECT_TRUE(files_named(dir / "m1", "IMG_0001_1.JPG").empty());
+}
+
+}  // namespace
+}  // namespace reelwarden
+
+namespace reelwarden {
+namespace {
+
+// A drive that keeps another byte of the manifest or of the chain than it was given: the history is read back
+// before it takes its name, as the copies are, so none that a reader rejects is named, and the run ends with a
+// problem there. A manifest changed later is named as a damaged generation by every run after.
+TEST(IngestRun, AHistoryTheDriveKeptOtherBytesOfIsNeverNamed) {
+    TempDir dir;
+    for (int i = 1; i <= 4; ++i)
+        testing::write_file(dir / fmt::format("card/DCIM/100CANON/IMG_000{}.JPG", i), testing::random_bytes(9000, i));
+    struct Case {
+        const char* name;
+        testing::RefusingFs::Flip flip;
+        std::size_t manifests_left;
+    };
+    const Case cases[] = {{"the manifest", {".mhl", 1000}, 0}, {"the chain", {"ascmhl_chain.xml", 200}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const testing::RefusingFs fuse(testing::RefusingFs::Refuses::nothing, why, {}, c.flip);
+        if (!why.empty()) GTEST_SKIP() << why;
+        const std::string card = " --source " + (dir / "card").string() + " --log ascmhl --exiftool off";
+        const auto outcome = ingest_run(dir, "--dest '" + (fuse.root() / "Day 1").string() + "'" + card);
+        EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+        EXPECT_EQ(last_line(outcome.out)["destinations"][0]["state"], "Done with problems");
+        EXPECT_NE(outcome.err.find("Error : ASC MHL not written (the drive gave back other bytes than were written)."),
+                  std::string::npos)
+            << outcome.err;
+        const auto root = fuse.folder() / "Day 1";
+        EXPECT_EQ(names_ending_in(root / "ascmhl", ".mhl").size(), c.manifests_left);
+        EXPECT_FALSE(std::filesystem::exists(root / "ascmhl/ascmhl_chain.xml"));
+
+        // The same drive, mended: the next run lists what is there, and the history verifies.
+        const auto mended = ingest_run(dir, "--dest '" + root.string() + "'" + card);
+        ASSERT_EQ(mended.exit_code, 0) << mended.err;
+        EXPECT_EQ(testing::ascmhl_history_faults(root), std::vector<std::string>{});
+        EXPECT_EQ(testing::ascmhl_unlisted_files(root), std::vector<std::string>{});
+
+        // A byte of a manifest changed since: every later run names that generation.
+        const auto manifest = root / "ascmhl" / names_ending_in(root / "ascmhl", ".mhl").front();
+        std::string bytes = testing::read_file(manifest);
+        bytes[300] = static_cast<char>(~bytes[300]);
+        testing::write_file(manifest, bytes);
+        const auto later = ingest_run(dir, "--dest '" + root.string() + "'" + card);
+        EXPECT_EQ(later.exit_code, 1) << later.err;
+        EXPECT_NE(later.err.find("The ASC MHL history's generation 1 is damaged: its manifest " +
+                                 manifest.filename().string() + " does not match the C4 id"),
+                  std::string::npos)
+            << later.err;
+    }
+}
+
+// A history or a transfer log the settings ask for that is not written (the drive full, a file where its folder
+// goes) makes the run one with problems on that destination, whole as its copies are.
+TEST(IngestRun, AHistoryOrLogNotWrittenIsAProblemOfTheRun) {
+    TempDir dir;
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
+    testing::write_file(dir / "card/DCIM/100CANON/ZOOM0001.WAV", testing::random_bytes(4096, 2));
+    struct Case {
+        const char* name;
+        const char* log;
+        const char* in_the_way;  // a file where the records' folder goes; none: the drive is full
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a full drive, ASC MHL", "ascmhl", nullptr,
+         "Error : ASC MHL not written (No space left on device (os error 28))."},
+        {"a full drive, CSV", "csv", nullptr,
+         "Error : Transfer log not written (No space left on device (os error 28))."},
+        {"a file named ascmhl", "ascmhl", "ascmhl", "Error : ASC MHL not written ("},
+        {"a file named Transfer logs", "csv", "Transfer logs", "Error : Transfer log not written ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<testing::TmpfsMount> small;
+        std::filesystem::path root = dir / c.name;
+        if (c.in_the_way) {
+            testing::write_file(root / c.in_the_way, "not a folder");
+        } else {
+            if (!testing::running_as_root()) continue;  // a small tmpfs needs root
+            // Inodes for the copies and their folders, none left for the records.
+            small.emplace(root, "100m,nr_inodes=7");
+            ASSERT_TRUE(small->mounted());
+        }
+        const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest '" + root.string() +
+                                                 "' --exiftool off --log " + c.log);
+        EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+        const auto summary = last_line(outcome.out);
+        EXPECT_EQ(summary["destinations"][0]["state"], "Done with problems");
+        EXPECT_EQ(summary["destinations"][0]["copied"], 2);
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_EQ(files_named(root, "IMG_0001.JPG").size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace reelwarden
+
+namespace reelwarden {
+namespace {
+
+// A card's name that is not UTF-8 where the destination (exFAT keeps names as UTF-16) or its history (UTF-8
+// XML) cannot hold it: the copy takes the name's text, each odd byte as U+FFFD, and two such names are kept
+// apart by the clash rule, so both land, the history lists them, and a re-run finds them.
+TEST(IngestRun, ANameThatIsNotUtf8TakesItsTextWhereTheDriveOrItsHistoryHoldsOnlyText) {
+    TempDir dir;
+    testing::write_file(dir / "card/Sub/caf\xE9.jpg", testing::random_bytes(20'000, 1));
+    testing::write_file(dir / "card/Sub/caf\xE8.jpg", testing::random_bytes(21'000, 2));
+    std::string why;
+    const auto exfat = testing::MountedImage::create(testing::MountedImage::Format::ExFat, "SHUTTLE", why, 128);
+    struct Case {
+        const char* name;
+        std::filesystem::path root;
+        const char* log;
+    };
+    std::vector<Case> cases = {{"ext4 with an ASC MHL history", dir / "ext4", "ascmhl"}};
+    if (exfat) cases.push_back({"exFAT through FUSE", exfat->root(), "none"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string arguments = "--source " + (dir / "card").string() + " --dest " + c.root.string() +
+                                      " --exiftool off --log " + c.log;
+        const auto first = ingest_run(dir, arguments);
+        ASSERT_EQ(first.exit_code, 0) << first.err;
+        EXPECT_EQ(last_line(first.out)["destinations"][0]["copied"], 2);
+        const auto one = file_named(c.root, "caf\uFFFD.jpg"), other = file_named(c.root, "caf\uFFFD_1.jpg");
+        ASSERT_FALSE(one.empty());
+        ASSERT_FALSE(other.empty());
+        const std::set<std::string> copies{testing::read_file(one), testing::read_file(other)};
+        EXPECT_EQ(copies, (std::set<std::string>{testing::read_file(dir / "card/Sub/caf\xE9.jpg"),
+                                                 testing::read_file(dir / "card/Sub/caf\xE8.jpg")}));
+        if (std::string(c.log) == "ascmhl") {
+            EXPECT_EQ(testing::ascmhl_history_faults(c.root), std::vector<std::string>{});
+            EXPECT_EQ(testing::ascmhl_unlisted_files(c.root), std::vector<std::string>{});
+        }
+        const auto again = ingest_run(dir, arguments);
+        ASSERT_EQ(again.exit_code, 0) << again.err;
+        EXPECT_EQ(last_line(again.out)["files"], 0) << again.err;
+    }
+    if (!exfat) GTEST_SKIP() << "no exFAT drive through FUSE: " << why;
+}
+
+}  // namespace
+}  // namespace reelwarden
+
+namespace reelwarden {
+namespace {
+
+// A card file that cannot be read (a bad block 5 MB in) is on no destination: the summary says so, among what
+// stays on the card and as a failed file of every destination, as the exit code and the report do.
+TEST(IngestRun, ACardFileNotReadIsInTheSummary) {
+    std::string why;
+    const testing::RefusingFs card(testing::RefusingFs::Refuses::nothing, why, {}, {},
+                                   testing::RefusingFs::Flip{"MVI_0002.MP4", 5 * 1024 * 1024});
+    if (!why.empty()) GTEST_SKIP() << why;
+    testing::write_file(card.folder() / "DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(30'000, 1));
+    testing::write_file(card.folder() / "DCIM/100CANON/MVI_0002.MP4", testing::random_bytes(6 * 1024 * 1024, 2));
+    TempDir dir;
+    const auto outcome = ingest_run(dir, "--source " + card.root().string() + " --dest " + (dir / "a").string() +
+                                             " --dest " + (dir / "b").string() + " --log none --exiftool off");
+    EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+    const auto summary = last_line(outcome.out);
+    EXPECT_EQ(summary["left_on_card"], nlohmann::json::array({"DCIM/100CANON/MVI_0002.MP4"}));
+    for (const auto& destination : summary["destinations"]) {
+        EXPECT_EQ(destination["copied"], 1);
+        EXPECT_EQ(destination["failed"], 1);
+    }
+}
+
+// The size column of a CSV log gives the copy's size on every run: a JPEG grown by its colour profile is as
+// large in the log of the run that copied it as in that of the re-run that finds it there.
+TEST(IngestRun, TheLogGivesTheCopysSizeOnEveryRun) {
+    if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    TempDir dir;
+    const auto photo = dir / "card/DCIM/100CANON/IMG_0001.JPG";
+    std::filesystem::create_directories(photo.parent_path());
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=red:s=8x8 -frames:v 1", photo));
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                  " --log csv --exiftool off";
+    for (const char* run : {"first", "second"}) {
+        SCOPED_TRACE(run);
+        const auto outcome = ingest_run(dir, arguments);
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the next log gets a name of its own
+    }
+    const auto copy = file_named(dir / "a", "IMG_0001.JPG");
+    ASSERT_FALSE(copy.empty());
+    const auto size = std::filesystem::file_size(copy);
+    ASSERT_GT(size, std::filesystem::file_size(photo)) << "no profile embedded";
+    std::vector<std::string> sizes;
+    for (const auto& log : std::filesystem::directory_iterator(dir / "a/Transfer logs")) {
+        const std::string text = testing::read_file(log.path());
+        const auto row = text.find("IMG_0001.JPG,");
+        ASSERT_NE(row, std::string::npos) << text;
+        const auto start = row + std::string("IMG_0001.JPG,").size();
+        sizes.push_back(text.substr(start, text.find(',', start) - start));
+    }
+    EXPECT_EQ(sizes, (std::vector<std::string>{std::to_string(size), std::to_string(size)}));
 }
 
 }  // namespace
