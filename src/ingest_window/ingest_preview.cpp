@@ -70,7 +70,9 @@ std::optional<PreviewLine> line_for(base::MediaType type, const std::vector<plan
     const auto distinct = std::ranges::unique(planned,
                                               [](const auto* a, const auto* b) { return base::paths_equal(*a, *b); });
     planned.erase(distinct.begin(), distinct.end());
-    std::string folder = folder_display_text(*planned.front(), root);
+    // Spelt as the drive holds it, as the copies take it ("12 DECEMBER" for "12 December").
+    std::string folder = folder_display_text(
+        root.empty() ? *planned.front() : plan::folder_as_held(root, *planned.front()), root);
     if (planned.size() > 1) folder = fmt::format("{}  (+{} more)", folder, planned.size() - 1);
     totals.files += count;
     totals.bytes += bytes;

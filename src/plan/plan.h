@@ -129,6 +129,10 @@ pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, c
 std::vector<platform::LocalDateTime> plan_local_times(const std::vector<ScannedFile>& files,
                                                       const PathTimes& capture_times);
 
+// `folder` with each of its components below `root` spelt as the drive holds a folder alike but for case, as
+// the copies take it; the rest as it is written. Lists only the folders that are there.
+std::filesystem::path folder_as_held(const std::filesystem::path& root, const std::filesystem::path& folder);
+
 // The folder on the primary destination of each file, in file order, or the first template failure.
 std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_destination_folders(
     const std::vector<ScannedFile>& files, const PathTimes& capture_times, const PlanRequest& request);

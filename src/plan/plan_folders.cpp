@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/path_text.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
+#include "platform/dir_entries.h"
 #include "platform/file_names.h"
 #include "platform/unicode_case.h"
 
@@ -89,6 +91,27 @@ std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_r
             folders.push_back(std::move(*folder));
     }
     return folders;
+}
+
+std::filesystem::path folder_as_held(const std::filesystem::path& root, const std::filesystem::path& folder) {
+    if (!base::path_inside(folder, root)) return folder;
+    std::filesystem::path held = root;
+    bool listing = true;  // below a folder the drive does not hold, nothing is there to list
+    for (const std::filesystem::path& part : folder.lexically_relative(root)) {
+        if (part == ".") continue;
+        std::optional<std::string> spelt;
+        if (listing) {
+            const std::string key = fold_name(base::utf8_path(part));
+            for (const auto& entry : platform::list_dir(held).value_or(platform::DirListing{}))
+                if (entry && (entry->directory || entry->symlink) && fold_name(entry->name) == key) {
+                    spelt = entry->name;
+                    break;
+                }
+        }
+        listing = spelt.has_value();
+        held /= spelt ? base::path_from_utf8(*spelt) : part;
+    }
+    return held;
 }
 
 std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_destination_folders(

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "support/test_support.h"
+
 namespace reelwarden::ingest_window {
 namespace {
 
@@ -59,6 +63,36 @@ TEST_F(Preview, RowsByTypeWithTheirFoldersAndTotals) {
     EXPECT_EQ(preview_summary(*preview, "Drive", std::nullopt),
               "2 media types \u00b7 5 files \u00b7 72 B \u2192 Drive");
     EXPECT_EQ(preview_summary(*preview, std::nullopt, "Backup"), "2 media types \u00b7 5 files \u00b7 72 B");
+}
+
+// The folder the copies take: a drive that holds one alike but for case has it spelt its own way, as the
+// plan takes it; below it, and where it holds none, the folder reads as the template makes it.
+TEST_F(Preview, TheFolderIsSpeltAsTheDriveHoldsIt) {
+    const testing::TempDir drive;
+    fs::create_directories(drive / "SHOOT/Day ONE");
+    fs::create_directories(drive / "shoot/day one");  // a file system that tells case apart takes the first match
+    testing::write_file(drive / "Other", "a file is no folder to take the spelling of");
+    primary = drive.path();
+    settings.templates.photos.into_folder = true;
+    files = {file("/card/DCIM/IMG_1.JPG", base::MediaKind::Jpeg, 10)};
+    struct Case {
+        const char* folder;
+        std::vector<std::string> held;  // any of these
+    };
+    const Case cases[] = {{"Shoot/Day One/Stills", {"SHOOT/Day ONE/Stills", "shoot/day one/Stills"}},
+                          {"Other/Stills", {"Other/Stills"}},
+                          {"New/Stills", {"New/Stills"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        settings.templates.photos.folder = c.folder;
+        const auto preview = run();
+        ASSERT_TRUE(preview) << preview.error();
+        ASSERT_EQ(preview->lines.size(), 1u);
+        std::vector<std::string> shown;
+        for (const std::string& held : c.held) shown.push_back(folder_display_text(drive / held, drive.path()));
+        EXPECT_NE(std::find(shown.begin(), shown.end(), preview->lines[0].folder), shown.end())
+            << preview->lines[0].folder;
+    }
 }
 
 TEST_F(Preview, HintsInsteadOfAPreview) {
