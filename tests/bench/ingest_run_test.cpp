@@ -1095,3 +1095,22 @@ TEST(IngestRun, TheLogGivesTheCopysSizeOnEveryRun) {
 
 }  // namespace
 }  // namespace reelwarden
+
+namespace reelwarden {
+namespace {
+
+// A relative --dest that does not exist yet lies below the working folder, and is measured and made there.
+TEST(IngestRun, ARelativeDestinationThatDoesNotExistYetIsMadeInTheWorkingFolder) {
+    TempDir dir;
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(30'000, 1));
+    const auto outcome = ingest_run(dir, "--source card --dest q2 --log csv --exiftool off",
+                                    "cd " + testing::quoted(dir.path()) + " && ");
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_EQ(last_line(outcome.out)["destinations"][0]["copied"], 1);
+    const auto copy = file_named(dir / "q2", "IMG_0001.JPG");
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(testing::read_file(copy), testing::read_file(dir / "card/DCIM/100CANON/IMG_0001.JPG"));
+}
+
+}  // namespace
+}  // namespace reelwarden
