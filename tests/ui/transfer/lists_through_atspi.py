@@ -3,7 +3,8 @@
 
 Usage: lists_through_atspi.py <reelwarden program> [--scheme light|dark] [--shots FOLDER]
 
-A fake home holds settings.json with a folder source and two destination folders. The source holds 150
+A fake home holds settings.json with a folder source, two destination folders and CSV transfer logs (so the
+copies keep the card's bytes in their names: an ASC MHL history would have them take their text). The source holds 150
 photos (IMG_0001.JPG ...), two photos whose names are Latin-1 bytes (caf\\xE9.JPG, caf\\xE8.JPG) and one
 whose name spells that escape (caf\\\\xE9.JPG), and 40 files that are no media, three of them named alike
 in the same way. The program starts with --ingest on a virtual display; "Start ingest" is pressed over the
@@ -50,7 +51,8 @@ def write_home(home, scheme):
     os.makedirs(backup)
     return write_config(home, {"preferences": {"appearance": scheme.capitalize()},
                                "ingest": {"source_mode": "Folders", "last_folder_source": shoot,
-                                          "dest_primary": primary, "dest_backup": backup}})
+                                          "dest_primary": primary, "dest_backup": backup},
+                               "transfers": {"log_format": "Csv"}})
 
 
 def main():
