@@ -21,9 +21,9 @@ bool pass_over(const std::filesystem::path& folder, const std::string& why, Card
 
 CardWalk::CardWalk(const std::filesystem::path& root) : resolved_root_(platform::resolved_path(root)) {
     entered(root);
-    for (auto above = resolved_root_.parent_path(); !above.empty(); above = above.parent_path()) {
+    for (auto above = platform::parent_folder(resolved_root_); !above.empty(); above = platform::parent_folder(above)) {
         if (const auto identity = platform::identity_followed(above)) above_root_.push_back(*identity);
-        if (above == above.parent_path()) break;
+        if (above == platform::parent_folder(above)) break;
     }
 }
 

@@ -101,8 +101,8 @@ std::optional<fs::path> nearest_existing_folder(const fs::path& path) {
     fs::path folder = path;
     while (!folder.empty()) {
         if (const auto entry = platform::entry_metadata(folder); entry && entry->directory) return folder;
-        if (!folder.has_relative_path()) return std::nullopt;
-        folder = folder.parent_path();
+        if (platform::parent_folder(folder) == folder) return std::nullopt;
+        folder = platform::parent_folder(folder);
     }
     return std::nullopt;
 }

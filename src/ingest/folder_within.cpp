@@ -9,9 +9,9 @@ bool lies_within(const std::filesystem::path& inner, const std::filesystem::path
     const auto a = platform::resolved_path(inner);
     const auto b = platform::resolved_path(outer);
     const auto outer_identity = platform::identity_followed(b);
-    for (auto folder = a; outer_identity && !folder.empty(); folder = folder.parent_path()) {
+    for (auto folder = a; outer_identity && !folder.empty(); folder = platform::parent_folder(folder)) {
         if (platform::identity_followed(folder) == outer_identity) return true;
-        if (folder == folder.parent_path()) break;
+        if (folder == platform::parent_folder(folder)) break;
     }
     return platform::path_within(a, b);
 }

@@ -40,9 +40,9 @@ bool is_mount_folder(const std::filesystem::path& folder) {
 std::optional<std::filesystem::path> nearest_existing(const std::filesystem::path& path) {
     // A relative path lies below the working folder: its own components would run out before a folder that is.
     for (std::filesystem::path candidate = platform::absolute_path(path); !candidate.empty();
-         candidate = candidate.parent_path()) {
+         candidate = platform::parent_folder(candidate)) {
         if (platform::device_of(candidate)) return candidate;
-        if (candidate.parent_path() == candidate) break;
+        if (platform::parent_folder(candidate) == candidate) break;
     }
     return std::nullopt;
 }
@@ -54,10 +54,10 @@ std::optional<std::string> unmounted_destination_message(const std::filesystem::
     const std::filesystem::path absolute = platform::absolute_path(root);
     // A mount that no longer answers would fail every file: it stands where the nearest existing folder is
     // looked for.
-    for (std::filesystem::path at = absolute; !at.empty(); at = at.parent_path()) {
+    for (std::filesystem::path at = absolute; !at.empty(); at = platform::parent_folder(at)) {
         if (auto dead = platform::dead_mount_error(at))
             return fmt::format("{} is not reachable: its drive does not answer ({}).", base::display_path(root), *dead);
-        if (platform::device_of(at) || at.parent_path() == at) break;
+        if (platform::device_of(at) || platform::parent_folder(at) == at) break;
     }
     const auto existing = nearest_existing(absolute);
     if (!existing) return std::nullopt;

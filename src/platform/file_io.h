@@ -67,6 +67,11 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& path);
 // The file or folder a name leads to, every link and junction on the way followed; none when nothing is there.
 std::optional<FileIdentity> identity_followed(const std::filesystem::path& path);
 
+// The folder above a path by its text, as parent_path gives it, but never above the root it starts from,
+// which is its own: "/"; on Windows a drive's root and a share ("\\server\share", above which parent_path
+// would go on to "\\server" and to "\", the working drive's root).
+std::filesystem::path parent_folder(const std::filesystem::path& path);
+
 // The path made absolute, with every link and junction on it followed as far as it exists (".." then
 // leads up from where a link led); the rest is joined as it is written.
 std::filesystem::path resolved_path(const std::filesystem::path& path);

@@ -6,6 +6,7 @@
 #include "base/escaped_name.h"
 #include "base/utf8_path.h"
 #include "base/xxh64.h"
+#include "platform/file_io.h"
 #include "transfer/checksum.h"
 
 namespace reelwarden::transfer {
@@ -69,7 +70,8 @@ platform::FileResult<platform::File> create_in_new_folders(const std::filesystem
                                                            const DestinationVolume* volume,
                                                            std::vector<std::filesystem::path>& missing) {
     // `missing`: deepest first
-    for (auto at = folder; !at.empty() && at != at.root_path() && !platform::path_exists(at); at = at.parent_path())
+    for (auto at = folder; !at.empty() && at != platform::parent_folder(at) && !platform::path_exists(at);
+         at = platform::parent_folder(at))
         missing.push_back(at);
     if (auto made = platform::create_folders(folder); !made) return std::unexpected(made.error());
     auto file = platform::File::create_new(part_path);

@@ -353,6 +353,8 @@ std::optional<FileIdentity> identity_followed(const std::filesystem::path& path)
     return identity_from(info);
 }
 
+std::filesystem::path parent_folder(const std::filesystem::path& path) { return path.parent_path(); }
+
 std::filesystem::path resolved_path(const std::filesystem::path& path) {
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);

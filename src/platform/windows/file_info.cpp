@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "base/utf8_path.h"
+#include "base/xxh64.h"
 #include "platform/file_io.h"
 #include "platform/path_within.h"
 #include "platform/windows/find_files.h"
+#include "platform/windows/volume_root.h"
 #include "platform/windows/win32.h"
 
 namespace reelwarden::platform {
@@ -74,7 +77,11 @@ std::optional<std::string> read_tail(const std::filesystem::path& path, std::siz
 }
 
 std::optional<std::uint64_t> device_of(const std::filesystem::path& path) {
-    // Folders open only with backup semantics; links are followed. The device is the volume's serial number.
+    // Folders open only with backup semantics; links are followed. The device is the volume's serial number,
+    // with its root above it: a serial number alone does not tell volumes apart (Wine gives a share and its
+    // drives one), and a share is never the volume of a drive.
+    const auto root = win32::volume_root_of(path);
+    if (!root) return std::nullopt;
     HANDLE file = CreateFileW(win32::system_path(path).c_str(), 0,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -83,11 +90,18 @@ std::optional<std::uint64_t> device_of(const std::filesystem::path& path) {
     const bool read = GetFileInformationByHandle(file, &info);
     CloseHandle(file);
     if (!read) return std::nullopt;
-    return info.dwVolumeSerialNumber;
+    std::string root_name = win32::utf8(*root);
+    if (root_name.size() >= 2 && root_name[1] == ':')
+        root_name = base::text::ascii_upper(root_name.substr(0, 1)) + root_name.substr(1);
+    return (base::xxh64(root_name) << 32) | info.dwVolumeSerialNumber;
 }
 
 std::optional<std::string> dead_mount_error(const std::filesystem::path& path) {
     if (GetFileAttributesW(win32::system_path(path).c_str()) != INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    // A share that cannot be reached holds no folder that could be made there.
+    if (const auto share = win32::share_of(win32::full_path(path));
+        share && GetFileAttributesW(win32::system_path(*share + L'\\').c_str()) == INVALID_FILE_ATTRIBUTES)
+        return win32::error_text(GetLastError());
     const DWORD error = GetLastError();
     if (error != ERROR_NETNAME_DELETED && error != ERROR_UNEXP_NET_ERR && error != ERROR_DEV_NOT_EXIST)
         return std::nullopt;

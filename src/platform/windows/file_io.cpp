@@ -258,12 +258,29 @@ FileResult<std::size_t> UncachedReader::read(std::span<std::byte> buffer) { retu
 
 std::filesystem::path absolute_path(const std::filesystem::path& path) { return win32::full_path(path); }
 
+std::filesystem::path parent_folder(const std::filesystem::path& path) {
+    const std::filesystem::path plain = std::filesystem::path(win32::unprefixed(path)).make_preferred();
+    const std::wstring& text = plain.native();
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == L'\\') --end;
+    if (end <= win32::root_of(plain).native().size()) return path;
+    return plain.parent_path();
+}
+
 FileResult<void> create_folders(const std::filesystem::path& folder) {
     const std::filesystem::path absolute = win32::full_path(folder);
-    std::filesystem::path partial;
-    for (const auto& part : absolute) {
+    // From the root on: a share's server and name are no folders to make.
+    std::filesystem::path partial = win32::root_of(absolute);
+    const std::filesystem::path below = std::filesystem::path(absolute.native().substr(partial.native().size()));
+    if (!below.has_relative_path()) {
+        const DWORD attributes = GetFileAttributesW(win32::system_path(absolute).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {};
+        return std::unexpected(file_error_from_win32(ERROR_DIRECTORY));
+    }
+    for (const auto& part : below.relative_path()) {
         partial /= part;
-        if (partial == absolute.root_path() || partial == absolute.root_name()) continue;
+        if (part.empty()) continue;  // a trailing separator
         if (CreateDirectoryW(win32::system_path(partial).c_str(), nullptr)) continue;
         const DWORD error = GetLastError();
         const DWORD attributes = GetFileAttributesW(win32::system_path(partial).c_str());
@@ -315,7 +332,7 @@ std::filesystem::path resolved_path(const std::filesystem::path& path) {
     // on it, and named by the system as it reached it; the parts below it follow as written. A part too deep
     // for Wine to name is named so by its nearest folder, in the spelling of every other path it names.
     std::vector<std::filesystem::path> missing;  // deepest first
-    for (std::filesystem::path existing = full;; existing = existing.parent_path()) {
+    for (std::filesystem::path existing = full;; existing = parent_folder(existing)) {
         int descriptor = open_file(existing, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
         if (descriptor != -1) {
             auto reached = final_path(descriptor);
@@ -325,8 +342,9 @@ std::filesystem::path resolved_path(const std::filesystem::path& path) {
                 return *reached;
             }
         }
-        // At the root with no name on the way: a volume without a drive letter or share name.
-        if (!existing.has_relative_path()) return full;
+        // At the root with no name on the way: a volume without a drive letter or share name, a share that
+        // does not answer.
+        if (parent_folder(existing) == existing) return full;
         missing.push_back(existing.filename());
     }
 }

@@ -15,8 +15,13 @@ std::expected<std::vector<WIN32_FIND_DATAW>, DWORD> find_files(const std::filesy
     std::vector<WIN32_FIND_DATAW> entries;
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND) return entries;  // not even "." in it: a drive's empty root
-        return std::unexpected(error);
+        if (error != ERROR_FILE_NOT_FOUND) return std::unexpected(error);
+        // Not even "." in it: a drive's empty root. The system may answer so for a folder that is not there
+        // too (Wine does for one named "\\.\Z:\card"), which is never taken for an empty one.
+        const DWORD attributes = GetFileAttributesW(system_path(folder).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return std::unexpected(GetLastError());
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::unexpected(static_cast<DWORD>(ERROR_DIRECTORY));
+        return entries;
     }
     DWORD error = ERROR_SUCCESS;
     do {

@@ -21,6 +21,8 @@ std::string file_system_type(const std::wstring& name) {
 }
 
 std::optional<std::wstring> volume_root_of(const std::filesystem::path& path) {
+    // A share is its own volume (Wine names no root of a share's path).
+    if (const auto share = share_of(full_path(path))) return *share + L'\\';
     wchar_t root[MAX_PATH + 1] = {};
     if (!GetVolumePathNameW(system_path(path).c_str(), root, MAX_PATH + 1)) return std::nullopt;
     return unprefixed(std::filesystem::path(root)).native();

@@ -61,7 +61,10 @@ VolumeIdentity identify_volume(const std::string& device) {
 
 std::optional<VolumeSpace> volume_space(const std::filesystem::path& path) {
     ULARGE_INTEGER available{}, total{}, free{};
-    if (!GetDiskFreeSpaceExW(win32::system_path(path).c_str(), &available, &total, &free)) return std::nullopt;
+    // A folder of the volume, which a share's name must end in a backslash to be.
+    std::wstring folder = win32::system_path(path);
+    if (!folder.ends_with(L'\\')) folder += L'\\';
+    if (!GetDiskFreeSpaceExW(folder.c_str(), &available, &total, &free)) return std::nullopt;
     return VolumeSpace{.total = total.QuadPart, .free = free.QuadPart, .available = available.QuadPart};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,26 @@ namespace reelwarden::platform::win32 {
 std::wstring utf16(std::string_view utf8);
 std::string utf8(std::wstring_view utf16);
 
-// The path a "\\?\" prefixed one names, which std::filesystem would split into "\", "?" and the rest:
-// "\\?\Z:\card" is "Z:\card", "\\?\UNC\server\share" is "\\server\share" (either with "/" too). A
-// volume's "\\?\Volume{...}" path has no other form and stays; any other path is returned as it is.
+// The path a "\\?\" or "\\.\" prefixed one names, which std::filesystem would split into "\", "?" and the
+// rest: "\\?\Z:\card" and "\\.\Z:\card" are "Z:\card", "\\?\UNC\server\share" is "\\server\share" (either
+// with "/" too). A volume's "\\?\Volume{...}" path and a device ("\\.\E:", "\\.\PhysicalDrive1") have no other
+// form and stay; any other path is returned as it is.
 std::filesystem::path unprefixed(const std::filesystem::path& path);
 
+// The network share a path lies on, "\\server\share", from "\\server\share\...", "\\?\UNC\server\share\..." or
+// "//server/share/..."; none for any other path. std::filesystem reads such a path as one below the root of
+// the working drive ("\", then "server"), so every path of the platform layer is read through this first.
+std::optional<std::wstring> share_of(const std::filesystem::path& path);
+
 // The path made absolute against the working folder, with backslashes, "." and ".." taken away by their
-// text; a "\\?\" prefixed path is first read as the path it names (unprefixed). Unlike the system's own
+// text; a "\\?\" prefixed path is first read as the path it names (unprefixed), and a share's path stays on
+// the share ("\\server" alone stays as it is, never a folder of the working drive). Unlike the system's own
 // resolution it keeps every name as it is: a trailing dot or space is part of the name.
 std::filesystem::path full_path(const std::filesystem::path& path);
+
+// What a full path starts from, which has nothing above it: its drive's root ("C:\"), its share
+// ("\\server\share"), a volume or device ("\\?\Volume{...}", "\\.\E:"); "\\server" alone is its own.
+std::filesystem::path root_of(const std::filesystem::path& full);
 
 // The path as the wide Win32 calls take it: the full path with the "\\?\" prefix, always, so the system
 // opens the names as they are (a trailing dot or space kept, CON.jpg a file, not a device) and a long path

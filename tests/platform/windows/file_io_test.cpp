@@ -9,7 +9,9 @@
 #include "platform/dir_entries.h"
 #include "platform/file_info.h"
 #include "platform/file_ops.h"
+#include "platform/volumes.h"
 #include "support/test_support.h"
+#include "support/wine_share.h"
 
 namespace reelwarden::platform {
 namespace {
@@ -155,7 +157,7 @@ TEST(WindowsFiles, TimesAndIdentity) {
     ASSERT_TRUE(file->close());
     EXPECT_EQ(identity_of(dir / "clip"), *identity);
     EXPECT_NE(identity_of(dir.path()), *identity);
-    EXPECT_EQ(device_of(dir / "clip"), identity->device);
+    EXPECT_EQ(device_of(dir / "clip"), device_of(dir.path()));
 }
 
 // A "\\?\" prefixed path, as Windows' own programs write one (here with "/" inside, as a user may type it),
@@ -176,6 +178,73 @@ TEST(WindowsFiles, PrefixedPathsNameThePathTheyHold) {
     ASSERT_TRUE(listed) << describe(listed.error());
     ASSERT_EQ(listed->size(), 1U);
     EXPECT_EQ(listed->front()->name, "clip");
+}
+
+// A share's path, in each form Windows' own programs write one, stays on the share: its server and name
+// are never folders of the working drive, and nothing above the share is a folder of it.
+TEST(WindowsFiles, ASharesPathsStayOnTheShare) {
+    const fs::path day(LR"(\\nas\footage\day1)");
+    for (const wchar_t* written :
+         {LR"(\\nas\footage\day1)", L"//nas/footage/day1", LR"(\\?\UNC\nas\footage\day1)",
+          L"//?/UNC/nas/footage/x/../day1", LR"(\\nas\footage\..\..\day1)", LR"(\\nas\footage\.\day1)"}) {
+        SCOPED_TRACE(base::utf8_path(fs::path(written)));
+        EXPECT_EQ(absolute_path(written).native(), day.native());
+    }
+    EXPECT_EQ(absolute_path(LR"(\\nas\footage\)").native(), LR"(\\nas\footage\)");
+    EXPECT_EQ(absolute_path(LR"(\\nas)").native(), LR"(\\nas)");
+    EXPECT_EQ(absolute_path(LR"(\\.\Z:\cards\..\card)").native(), LR"(Z:\card)");
+    EXPECT_EQ(parent_folder(day / "take 1.").native(), day.native());
+    EXPECT_EQ(parent_folder(day).native(), LR"(\\nas\footage)");
+    EXPECT_EQ(parent_folder(LR"(\\nas\footage)").native(), LR"(\\nas\footage)");
+    EXPECT_EQ(parent_folder(LR"(\\nas\footage\)").native(), LR"(\\nas\footage\)");
+    EXPECT_EQ(parent_folder(LR"(C:\)").native(), LR"(C:\)");
+}
+
+// Copies to a share land on the share: the folders below it are made there and nothing in the working
+// folder; the share is a volume of its own, apart from the drive of the same host that Wine gives one serial
+// number. A share that is not there is said to be unreachable, and nothing is made for it anywhere.
+TEST(WindowsFiles, ASharesFilesAreOnTheShare) {
+    testing::TempDir dir;
+    testing::WineShare share(dir / "share", "footage");
+    if (share.refused()) GTEST_SKIP() << *share.refused();
+    testing::TempDir working;
+    const fs::path before = fs::current_path();
+    fs::current_path(working.path());
+    const fs::path folder = share.root() / "day1" / "100CANON.";
+    EXPECT_TRUE(create_folders(folder));
+    EXPECT_TRUE(write_new(folder / "IMG_0001.JPG", "photo"));
+    EXPECT_EQ(read_whole_file(dir / "share" / "day1" / "100CANON." / "IMG_0001.JPG"), "photo");
+    const auto listed = list_dir(folder);
+    ASSERT_TRUE(listed) << describe(listed.error());
+    ASSERT_EQ(listed->size(), 1U);
+    EXPECT_EQ(listed->front()->name, "IMG_0001.JPG");
+    EXPECT_TRUE(volume_space(share.root() / "day1"));
+    EXPECT_EQ(dead_mount_error(share.root() / "day2"), std::nullopt);
+    EXPECT_EQ(device_of(share.root() / "day1"), device_of(share.root()));
+    EXPECT_NE(device_of(share.root()), device_of(dir.path()));
+
+    const fs::path gone = share.gone() / "day1";
+    EXPECT_FALSE(create_folders(gone / "100CANON"));
+    EXPECT_FALSE(File::create_new(gone / "IMG_0001.JPG"));
+    EXPECT_NE(dead_mount_error(gone), std::nullopt);
+    EXPECT_EQ(device_of(gone), std::nullopt);
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(working.path()));
+}
+
+// A folder written in the device form ("\\.\Z:\...") is the folder it names: listed when it is there,
+// and one that is not there is no empty folder.
+TEST(WindowsFiles, DeviceFormPathsNameThePathTheyHold) {
+    testing::TempDir dir;
+    ASSERT_TRUE(write_new(dir / "clip", "abc"));
+    const fs::path device(LR"(\\.\)" + absolute_path(dir.path()).native());
+    const auto listed = list_dir(device);
+    ASSERT_TRUE(listed) << describe(listed.error());
+    ASSERT_EQ(listed->size(), 1U);
+    EXPECT_EQ(listed->front()->name, "clip");
+    EXPECT_FALSE(list_dir(device / "missing"));
+    EXPECT_FALSE(list_dir(device / "clip"));
+    EXPECT_EQ(absolute_path(device / "clip"), absolute_path(dir / "clip"));
 }
 
 }  // namespace
