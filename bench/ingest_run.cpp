@@ -271,7 +271,7 @@ int run(int argc, char** argv) {
         return base::escaped_name(base::path_below(path, run.request.source_root));
     };
     auto& left_on_card = result["left_on_card"] = nlohmann::ordered_json::array();
-    for (const auto* files : {&left.outside_layout, &left.without_kind})
+    for (const auto* files : {&left.outside_layout, &left.without_kind, &left.leading_out})
         for (const auto& file : *files) left_on_card.push_back(below(file));
     for (const transfer::FileProblem& unread_file : summary.source_failures)
         left_on_card.push_back(below(unread_file.path));

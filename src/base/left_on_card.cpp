@@ -80,24 +80,35 @@ std::string files_stay_text(const LeftOnCard& left, std::string_view source) {
 }
 
 std::string left_on_card_text(const LeftOnCard& left, const std::filesystem::path& root, std::string_view source) {
-    if (left.empty()) return {};
-    constexpr std::string_view no_kind = "as no photo, video or audio";
-    constexpr std::string_view outside = "outside the camera's folders";
+    struct Reason {
+        std::uint64_t count;
+        std::string_view why;
+        std::vector<std::string> parts;
+    };
+    std::vector<Reason> reasons;
+    if (!left.without_kind.empty())
+        reasons.push_back(
+            {left.without_kind.size(), "as no photo, video or audio", extension_parts(left.without_kind)});
+    if (!left.outside_layout.empty())
+        reasons.push_back(
+            {left.outside_layout.size(), "outside the camera's folders", folder_parts(left.outside_layout, root)});
+    if (!left.leading_out.empty())
+        reasons.push_back({left.leading_out.size(), "linking out of the card", folder_parts(left.leading_out, root)});
+    if (reasons.empty()) return {};
     const std::string stay = files_stay_text(left, source);
-    if (left.outside_layout.empty())
-        return fmt::format("{}, {}: {}", stay, no_kind, fmt::join(extension_parts(left.without_kind), ", "));
-    if (left.without_kind.empty())
-        return fmt::format("{}, {}: {}", stay, outside, fmt::join(folder_parts(left.outside_layout, root), ", "));
-    return fmt::format("{}: {} {} ({}), {} {} ({})", stay, format_count(left.without_kind.size()), no_kind,
-                       fmt::join(extension_parts(left.without_kind), ", "), format_count(left.outside_layout.size()),
-                       outside, fmt::join(folder_parts(left.outside_layout, root), ", "));
+    if (reasons.size() == 1) return fmt::format("{}, {}: {}", stay, reasons[0].why, fmt::join(reasons[0].parts, ", "));
+    std::vector<std::string> each;
+    for (const Reason& reason : reasons)
+        each.push_back(
+            fmt::format("{} {} ({})", format_count(reason.count), reason.why, fmt::join(reason.parts, ", ")));
+    return fmt::format("{}: {}", stay, fmt::join(each, ", "));
 }
 
 std::string unread_folders_text(const LeftOnCard& left, const std::filesystem::path& root) {
     std::vector<std::string> lines;
     for (const UnreadFolder& folder : left.unread)
-        lines.push_back(fmt::format("{} can't be read: {}. Its files are not copied.",
-                                    escaped_name(unread_place(folder, root)), folder.message));
+        lines.push_back(fmt::format("{} can't be read: {}. {}", escaped_name(unread_place(folder, root)),
+                                    folder.message, folder.file ? "It is not copied." : "Its files are not copied."));
     return fmt::format("{}", fmt::join(lines, " "));
 }
 

@@ -19,6 +19,7 @@ struct UnreadFolder {
     // An entry no path can reach (on Windows a listed name that a path would read as more than one name): its
     // own bytes, and `path` is its folder.
     std::string name{};
+    bool file = false;  // the entry is a file, not a folder: it is what is not copied
     bool operator==(const UnreadFolder&) const = default;
 };
 
@@ -26,9 +27,10 @@ struct LeftOnCard {
     std::vector<std::filesystem::path> without_kind;    // in the layout's folders
     std::vector<std::filesystem::path> outside_layout;  // in folders the layout does not read
     std::vector<UnreadFolder> unread;                   // folders whose files are unknown
+    std::vector<std::filesystem::path> leading_out{};   // links to files out of the card, which no copy follows
     // No file stays (whatever could not be read).
-    bool empty() const { return without_kind.empty() && outside_layout.empty(); }
-    std::uint64_t size() const { return without_kind.size() + outside_layout.size(); }
+    bool empty() const { return without_kind.empty() && outside_layout.empty() && leading_out.empty(); }
+    std::uint64_t size() const { return without_kind.size() + outside_layout.size() + leading_out.size(); }
     bool operator==(const LeftOnCard&) const = default;
 };
 
@@ -48,12 +50,13 @@ std::string files_stay_text(const LeftOnCard& left, std::string_view source);
 
 // "3 files stay on EOS_DIGITAL, as no photo, video or audio: 2 CTG, 1 without extension", "2 files stay on
 // A001, outside the camera's folders: 1 in the top folder, 1 in AUDIO" (the folders with most files first,
-// past three the rest together), or both reasons after a colon, each with its count; empty when none stays.
+// past three the rest together), "1 file stays on A001, linking out of the card: 1 in DCIM/100CANON", or the
+// reasons after a colon, each with its count; empty when none stays.
 // `root` is the source's, where the folders are named from.
 std::string left_on_card_text(const LeftOnCard& left, const std::filesystem::path& root, std::string_view source);
 
-// "PRIVATE/M4ROOT can't be read: Permission denied. Its files are not copied." for each folder, joined by
-// spaces; empty for none.
+// "PRIVATE/M4ROOT can't be read: Permission denied. Its files are not copied." for each folder ("… It is not
+// copied." for a file), joined by spaces; empty for none.
 std::string unread_folders_text(const LeftOnCard& left, const std::filesystem::path& root);
 
 }  // namespace reelwarden::base

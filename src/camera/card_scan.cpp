@@ -204,12 +204,15 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
     const std::size_t first_new = files.size();
     std::vector<platform::DirEntry> candidates;
     std::set<std::string> clips_left_out;  // lower-case stems of the clips the options leave out
+    const auto reached_folder = platform::reached_path(folder);
     for (auto& entry : *listing) {
         if (!entry) {
             note_unread_folder(entry.error(), scan);  // named, as the folder's other files are copied
             continue;
         }
-        if (entry->name.starts_with('.') || entry->directory || entry->symlink) continue;
+        if (entry->name.starts_with('.') || entry->directory ||
+            passes_over_link(*entry, reached_folder.value_or(fs::path()), scan))
+            continue;
         const fs::path name = entry->path.filename();
         const auto kind = wanted_kind(name, options);
         const auto any_kind = base::media_kind_of_path(name);
@@ -247,7 +250,11 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
 }
 
 std::expected<CardScan, CardScanError> scan_camera_card(const fs::path& root, const ScanOptions& options) {
+    // In the system's words a file is "Not a directory" on Linux and an "Invalid name" on Windows.
+    if (const auto entry = platform::entry_metadata(root); entry && !entry->directory)
+        return std::unexpected(CardScanError{root, "it is a file, not a folder"});
     CardScan scan;
+    scan.reached_root = platform::resolved_path(root);
     if (auto scanned = scan_layout(root, probe_card_layout(root), options, scan); !scanned)
         return std::unexpected(scanned.error());
     note_files_outside_layout(root, scan);
@@ -257,6 +264,7 @@ std::expected<CardScan, CardScanError> scan_camera_card(const fs::path& root, co
     std::ranges::stable_sort(left.without_kind, path_less);
     std::ranges::stable_sort(left.outside_layout, path_less);
     std::ranges::stable_sort(left.unread, path_less, &base::UnreadFolder::path);
+    std::ranges::stable_sort(left.leading_out, path_less);
     return scan;
 }
 

@@ -57,6 +57,8 @@ struct CardScan {
     // The folders a walk met but did not enter: one it had entered by another path, one leading out of the
     // card, or one whose place the system could not say, which is also kept as unread (each warned of once).
     std::set<std::filesystem::path> passed_over;
+    // The card's root as the system reaches it, which says whether a link leads out of the card.
+    std::filesystem::path reached_root{};
 };
 
 // Every wanted file of the source in ascending path order, and what stays on it; or the first folder the

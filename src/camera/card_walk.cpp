@@ -19,6 +19,22 @@ bool pass_over(const std::filesystem::path& folder, const std::string& why, Card
 
 }  // namespace
 
+bool passes_over_link(const platform::DirEntry& file, const std::filesystem::path& reached_folder, CardScan& scan) {
+    const platform::LinkTarget target = platform::link_target(file, reached_folder);
+    if (!target.link) return false;
+    // A link to a folder is none of the card's files; the walks pass over such folders.
+    bool to_file = false;
+    if (target.leads_to)
+        if (const auto reached = platform::entry_metadata(*target.leads_to)) to_file = !reached->directory;
+    if (to_file && !platform::path_within(*target.leads_to, scan.reached_root)) {
+        base::logging::get("reelwarden::camera")
+            ->warn("skipping {}: it leads out of the card, to {}", base::escaped_path(file.path),
+                   base::escaped_path(*target.leads_to));
+        scan.left_on_card.leading_out.push_back(file.path);
+    }
+    return true;
+}
+
 CardWalk::CardWalk(const std::filesystem::path& root) : resolved_root_(platform::resolved_path(root)) {
     entered(root);
     for (auto above = platform::parent_folder(resolved_root_); !above.empty(); above = platform::parent_folder(above)) {

@@ -13,6 +13,12 @@
 
 namespace reelwarden::camera {
 
+// Whether an entry listed in a folder of the card (not as a folder) is a link, which no walk copies or enters:
+// one that leads to a file out of the card is kept among what stays on it and warned of; one that leads to a
+// file of the card is that file, met where it lies; one that leads to a folder or nowhere holds no file.
+// `reached_folder`: its folder as reached_path names it, empty where the system cannot say.
+bool passes_over_link(const platform::DirEntry& file, const std::filesystem::path& reached_folder, CardScan& scan);
+
 class CardWalk {
 public:
     // A walk that has entered `root`.

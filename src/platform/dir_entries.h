@@ -28,11 +28,13 @@ struct DirEntry {
 };
 
 // An entry that could not be read: its path and the system's message. An entry no path can reach (on Windows a
-// listed name that a path would read as more than one name) has the folder for its path and its own name.
+// listed name that a path would read as more than one name, or that the folder lists twice) has the folder
+// for its path and its own name.
 struct DirError {
     std::filesystem::path path;
     std::string message;
     std::string name{};  // the name's own bytes, where no path holds it
+    bool file = false;   // an entry the listing tells is a file, not a folder
     bool operator==(const DirError&) const = default;
 };
 
@@ -47,5 +49,15 @@ std::expected<DirListing, DirError> list_dir(const std::filesystem::path& folder
 
 // The metadata of a path with links followed.
 std::expected<DirEntry, DirError> entry_metadata(const std::filesystem::path& path);
+
+// Whether a listed file is a link, and where it leads (every link on the way followed; none where it leads
+// nowhere the system can say). Under Wine, which shows a host's link as the file it leads to, and on a share
+// whose server follows links, a file the system reaches by another path than its own is a link too:
+// `reached_folder` is its folder as reached_path names it (empty where the system cannot say).
+struct LinkTarget {
+    bool link = false;
+    std::optional<std::filesystem::path> leads_to{};
+};
+LinkTarget link_target(const DirEntry& file, const std::filesystem::path& reached_folder);
 
 }  // namespace reelwarden::platform

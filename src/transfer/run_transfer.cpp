@@ -155,7 +155,8 @@ private:
             run_.summary.unread_folders.push_back(folder);
             run_.report(Severity::Error, ReportPlace::source(),
                         base::escaped_name(base::unread_place(folder, run_.options.source_root)),
-                        fmt::format("Could not be read: {}. The files in it were not copied.", folder.message));
+                        fmt::format("Could not be read: {}. {}", folder.message,
+                                    folder.file ? "It was not copied." : "The files in it were not copied."));
         }
         const std::string& source = run_.options.source_name;
         for (const auto& file : left.outside_layout)
@@ -164,6 +165,9 @@ private:
         for (const auto& file : left.without_kind)
             run_.report(Severity::Warning, ReportPlace::source(), below(file),
                         fmt::format("Stays on {}: no photo, video or audio.", source));
+        for (const auto& file : left.leading_out)
+            run_.report(Severity::Warning, ReportPlace::source(), below(file),
+                        fmt::format("Stays on {}: a link that leads out of the card.", source));
     }
 
     // A destination whose drive is not mounted would fill the disk below its mount folder instead. False

@@ -5,6 +5,7 @@
 #include <functional>
 #include <fmt/format.h>
 #include <limits>
+#include <span>
 
 #include "base/count_text.h"
 #include "base/escaped_name.h"
@@ -121,6 +122,19 @@ void add_missing_record_lines(const transfer::TransferSummary& summary, const st
         else
             lines.push_back(missing.text);
     }
+}
+
+// What could not be read of the source is on no destination: folders, files, or both.
+std::string unread_alert(std::span<const base::UnreadFolder> unread) {
+    const auto files = static_cast<std::size_t>(std::ranges::count_if(unread, &base::UnreadFolder::file));
+    if (files == 0)
+        return fmt::format("{} could not be read: its files are on no destination. See the Log.",
+                           unread.size() == 1 ? "A folder of the source" : "Some folders of the source");
+    if (files == unread.size())
+        return unread.size() == 1 ? "A file of the source could not be read: it is on no destination. See the Log."
+                                  : "Some files of the source could not be read: they are on no destination. See "
+                                    "the Log.";
+    return "Some files and folders of the source could not be read: they are on no destination. See the Log.";
 }
 
 bool some_differing(const transfer::TransferSummary& summary) {
@@ -273,8 +287,11 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         if (unreadable != 0)
             state.push_back(unreadable == 1 ? "1 unreadable file" : fmt::format("{} unreadable files", unreadable));
         if (changed != 0) state.push_back(fmt::format("{} changed while copied", count_noun_text(changed, "file")));
-        if (!summary.unread_folders.empty())
-            state.push_back(fmt::format("{} not read", count_noun_text(summary.unread_folders.size(), "folder")));
+        const auto unread_files = static_cast<std::size_t>(
+            std::ranges::count_if(summary.unread_folders, &base::UnreadFolder::file));
+        const std::size_t unread_folders = summary.unread_folders.size() - unread_files;
+        if (unread_folders != 0) state.push_back(fmt::format("{} not read", count_noun_text(unread_folders, "folder")));
+        if (unread_files != 0) state.push_back(fmt::format("{} not read", count_noun_text(unread_files, "file")));
         view.source_state_text = fmt::format("{}", fmt::join(state, ", "));
         const std::uint64_t read = progress.files_read > unreadable ? progress.files_read - unreadable : 0;
         const std::string but_left = but_those_left(request, source);
@@ -368,9 +385,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                                                 but_left, names)
                                   : fmt::format("Every file{} is on {}.", but_left, names);
         else if (!summary.unread_folders.empty())
-            view.alert.text = fmt::format(
-                "{} could not be read: its files are on no destination. See the Log.",
-                summary.unread_folders.size() == 1 ? "A folder of the source" : "Some folders of the source");
+            view.alert.text = unread_alert(summary.unread_folders);
         else if (source_failed == 0 && !destination_trouble && !summary.missing_records.empty())
             view.alert.text = fmt::format(
                 "The copies are on {}, but not every record of them was written. See the Log.", names);

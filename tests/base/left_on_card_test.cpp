@@ -53,6 +53,13 @@ TEST(LeftOnCard, Text) {
           .outside_layout = below({"PRIVATE/M4ROOT/THMBNL/C0001T01.JPG"})},
          "3 files stay on A001: 2 as no photo, video or audio (2 CTG), 1 outside the camera's folders (1 in "
          "PRIVATE/M4ROOT/THMBNL)"},
+        {{.leading_out = below({"DCIM/100CANON/IMG_0003.JPG"})},
+         "1 file stays on A001, linking out of the card: 1 in DCIM/100CANON"},
+        {{.without_kind = below({"DCIM/M0100.CTG"}),
+          .outside_layout = below({"MISC/notes.txt"}),
+          .leading_out = below({"DCIM/100CANON/IMG_0003.JPG", "IMG_0004.JPG"})},
+         "4 files stay on A001: 1 as no photo, video or audio (1 CTG), 1 outside the camera's folders (1 in MISC), "
+         "2 linking out of the card (1 in the top folder, 1 in DCIM/100CANON)"},
 #ifndef _WIN32  // Windows names are UTF-16: none holds bytes that are not UTF-8
         // Names that are not UTF-8 read apart, and apart from one that spells an escape.
         {{.outside_layout = below({"\xE8t\xE8/x.dat"})},
@@ -85,8 +92,8 @@ TEST(LeftOnCard, UnreadFoldersAreNamedWithWhy) {
     EXPECT_EQ(unread_folders_text({}, "/c"), "");
     // An entry no path can reach is named by its folder and its own name, which reads as one name.
     const std::string refused = "Windows cannot read the name back\\\\slash.wav: no name there can hold \\";
-    EXPECT_EQ(unread_folders_text({.unread = {{"/c/AUDIO", refused, "back\\slash.wav"}}}, "/c"),
-              "AUDIO/back\\\\slash.wav can't be read: " + refused + ". Its files are not copied.");
+    EXPECT_EQ(unread_folders_text({.unread = {{"/c/AUDIO", refused, "back\\slash.wav", true}}}, "/c"),
+              "AUDIO/back\\\\slash.wav can't be read: " + refused + ". It is not copied.");
 }
 
 // Where an unread folder or entry is, below the root: an entry's own name is never read as a path.

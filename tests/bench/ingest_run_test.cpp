@@ -367,18 +367,40 @@ TEST(IngestRun, HelpPrintsTheUsage) {
     }
 }
 
+// No link on the card is followed: a file that leads to a file of the card is that file, copied once; one that
+// leads out of the card stays on it, said so.
 TEST(IngestRun, SkipsLinksAndLinkLoopsOnTheCard) {
     TempDir dir;
     testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
+    testing::write_file(dir / "outside/SECRET.JPG", testing::random_bytes(70'000, 2));
     std::filesystem::create_directory_symlink("loop", dir / "card/DCIM/loop");
     std::filesystem::create_directory_symlink("..", dir / "card/DCIM/up");
     std::filesystem::create_symlink("100CANON/IMG_0001.JPG", dir / "card/DCIM/IMG_0002.JPG");
+    std::filesystem::create_symlink("../../../outside/SECRET.JPG", dir / "card/DCIM/100CANON/IMG_0003.JPG");
     const auto outcome = ingest_run(
         dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() + " --log none");
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
-    EXPECT_EQ(last_line(outcome.out)["files"], 1);
+    const auto summary = last_line(outcome.out);
+    EXPECT_EQ(summary["files"], 1);
     EXPECT_EQ(files_named(dir / "a", "IMG_0001.JPG").size(), 1u);
     EXPECT_TRUE(files_named(dir / "a", "IMG_0002.JPG").empty());
+    EXPECT_TRUE(files_named(dir / "a", "IMG_0003.JPG").empty());
+    EXPECT_EQ(summary["left_on_card"], nlohmann::json::array({"DCIM/100CANON/IMG_0003.JPG"}));
+    EXPECT_NE(outcome.err.find("DCIM/100CANON/IMG_0003.JPG: Stays on card: a link that leads out of the card."),
+              std::string::npos)
+        << outcome.err;
+}
+
+// A source that is a file is said to be one, in the words of every system.
+TEST(IngestRun, SaysASourceThatIsAFileIsNoFolder) {
+    TempDir dir;
+    testing::write_file(dir / "IMG_0001.JPG", testing::random_bytes(7'000, 1));
+    const auto outcome = ingest_run(
+        dir, "--source " + (dir / "IMG_0001.JPG").string() + " --dest " + (dir / "a").string() + " --log none");
+    EXPECT_NE(outcome.exit_code, 0);
+    EXPECT_NE(outcome.err.find("Can't read " + (dir / "IMG_0001.JPG").string() + ": it is a file, not a folder"),
+              std::string::npos)
+        << outcome.err;
 }
 
 TEST(IngestRun, SkipsNamedPipesOnTheCardAndSaysSo) {

@@ -13,6 +13,9 @@
 
 #include "support/card_fixture.h"
 #include "support/folder_link.h"
+#ifdef _WIN32
+#include "support/host_program.h"
+#endif
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -66,6 +69,15 @@ TEST(CardScan, MissingSourceIsAnError) {
     const auto files = scan_camera_card(root / "gone", {});
     ASSERT_FALSE(files);
     EXPECT_EQ(files.error().path, root / "gone");
+}
+
+// A source that is a file is said to be one, in the same words on every system.
+TEST(CardScan, ASourceThatIsAFileIsNoFolder) {
+    TempDir root;
+    write_file(root / "IMG_0001.JPG", "photo");
+    const auto files = scan_camera_card(root / "IMG_0001.JPG", {});
+    ASSERT_FALSE(files);
+    EXPECT_EQ(files.error().message, "it is a file, not a folder");
 }
 
 TEST(CardScan, MediaTypesAndPhotoFilter) {
@@ -311,6 +323,70 @@ TEST(CardScan, LinksAreNeverFollowed) {
     ASSERT_EQ(reelwarden::testing::make_symlink(elsewhere / "Y.MP4", root / "clips/Y.MP4"), std::nullopt);
     EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"clips/A.MP4", "clips", none, V}}));
 }
+
+// A file of the card that is a link is never copied as the card's own: one that leads out of the card stays
+// on it, named and warned of with where it leads, in the layout's folders and outside them; one that leads to
+// a file of the card is that file, met where it lies. Under Wine, which shows a Unix link as the file it leads
+// to, alike.
+TEST(CardScan, AFileThatLinksOutOfTheCardStaysOnIt) {
+    TempDir dir;
+    const fs::path card = dir / "card";
+    build(card, {"DCIM/100CANON/IMG_0001.JPG", "MISC/VERSION.DAT"});
+    build(dir.path(), {"outside/SECRET.JPG", "outside/notes.txt"});
+    const reelwarden::testing::FolderLink out("../../../outside/SECRET.JPG", card / "DCIM/100CANON/IMG_0003.JPG");
+    const reelwarden::testing::FolderLink within("IMG_0001.JPG", card / "DCIM/100CANON/IMG_0004.JPG");
+    const reelwarden::testing::FolderLink misc(dir / "outside/notes.txt", card / "MISC/notes.txt");
+    for (const auto* link : {&out, &within, &misc})
+        if (link->refused()) GTEST_SKIP() << *link->refused();
+    const reelwarden::testing::LogCapture log("reelwarden::camera");
+    const auto scanned = scan_camera_card(card, {});
+    ASSERT_TRUE(scanned) << platform::describe(scanned.error());
+    ASSERT_EQ(scanned->files.size(), 1U);
+    EXPECT_EQ(scanned->files[0].path, card / "DCIM/100CANON/IMG_0001.JPG");
+    EXPECT_EQ(scanned->left_on_card.leading_out,
+              (std::vector<fs::path>{card / "DCIM/100CANON/IMG_0003.JPG", card / "MISC/notes.txt"}));
+    EXPECT_EQ(scanned->left_on_card.outside_layout, std::vector<fs::path>{card / "MISC/VERSION.DAT"});
+    std::size_t warned = 0;
+    for (const std::string& line : log.lines())
+        warned += line.starts_with("warning: skipping ") && line.find("it leads out of the card, to ") != line.npos &&
+                  (line.find("SECRET.JPG") != line.npos || line.find("notes.txt") != line.npos);
+    EXPECT_EQ(warned, 2U);
+}
+
+#ifdef _WIN32
+// A name Windows cannot read on a card (a Linux drive's, through Wine or a share) is warned of by that name in
+// its folder, never as the folder, and kept as a file or as a folder, as the listing says it is.
+TEST(CardScan, ANameWindowsCannotReadIsWarnedOfByItself) {
+    TempDir root;
+    build(root.path(), {"DCIM/100CANON/IMG_0001.JPG"});
+    const fs::path listed = root / "DCIM" / "100CANON";
+    const auto folder = reelwarden::testing::host_name_of(listed);
+    ASSERT_TRUE(folder);
+    ASSERT_EQ(reelwarden::testing::host_program("/usr/bin/touch", {*folder + "/back\\slash.JPG"}), 0);
+    ASSERT_EQ(reelwarden::testing::host_program("/bin/mkdir", {*folder + "/c:take"}), 0);
+    const reelwarden::testing::LogCapture log("reelwarden::camera");
+    const auto scanned = scan_camera_card(root.path(), {});
+    ASSERT_TRUE(scanned) << platform::describe(scanned.error());
+    struct Case {
+        std::string name, shown, why;
+        bool file;
+    };
+    const Case cases[] = {{"back\\slash.JPG", "back\\\\slash.JPG", "no name there can hold \\", true},
+                          {"c:take", "c:take", "a name there cannot begin with a drive (c:)", false}};
+    const auto& unread = scanned->left_on_card.unread;
+    ASSERT_EQ(unread.size(), std::size(cases));
+    const std::vector<std::string> lines = log.lines();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(unread[i].name, c.name);
+        EXPECT_EQ(unread[i].file, c.file);
+        const std::string line = "warning: skipping " + c.shown + " in " + base::display_path(listed) +
+                                 ": Windows cannot read the name " + c.shown + ": " + c.why;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+}
+#endif
 
 // The files of a card with folders met twice, below `card` as the scan gives them, what it names as left
 // outside the layout, and how many folders its walks warned of.

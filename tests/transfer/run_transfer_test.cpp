@@ -1144,30 +1144,61 @@ TEST(TransferRun, AReRunSaysWhichCopyDiffersFromTheCard) {
     for (const ReportEntry& entry : quiet.reports) EXPECT_EQ(entry.severity, Severity::Warning) << entry.message;
 }
 
+using ReportLines = std::vector<std::pair<std::string, std::string>>;
+
+// The report's lines (file, message) and the summary of a run of one clip of `card`, whose preparation left
+// `left` on the card.
+std::pair<ReportLines, TransferSummary> report_of_what_stays(const TempDir& dir, const std::filesystem::path& card,
+                                                             base::LeftOnCard left) {
+    plan::PlanRequest request;
+    request.primary_root = dir / "a";
+    auto options = testing::options_for(card, settings::Verification::Transfer);
+    options.left_on_card = std::move(left);
+    const auto plan = plan::build_ingest_plan(clips(card / "CLIPS", 1, 10), {}, request);
+    EXPECT_TRUE(plan);
+    if (!plan) return {};
+    TransferSummary summary = run_now(*plan, options);
+    ReportLines lines;
+    for (const ReportEntry& entry : summary.reports) lines.emplace_back(entry.file, entry.message);
+    return {std::move(lines), std::move(summary)};
+}
+
+// What stays on the card is said for what it is, in the same words on every system: a file that could not be
+// read is a file that was not copied, a folder's files were not copied, a link out of the card stays there.
+TEST(TransferRun, WhatStaysOnTheSourceIsSaidForWhatItIs) {
+    TempDir dir;
+    const auto card = dir / "card";
+    const std::string refused = "Windows cannot read the name z:same.jpg: a name there cannot begin with a drive (z:)";
+    const base::LeftOnCard left{
+        .unread = {{card / "PRIVATE", "Permission denied"}, {card, refused, "z:same.jpg", true}},
+        .leading_out = {card / "DCIM/100CANON/IMG_0003.JPG"}};
+    const auto [lines, summary] = report_of_what_stays(dir, card, left);
+    const ReportLines expected = {{"PRIVATE", "Could not be read: Permission denied. The files in it were not copied."},
+                                  {"z:same.jpg", "Could not be read: " + refused + ". It was not copied."},
+                                  {"DCIM/100CANON/IMG_0003.JPG", "Stays on CARD: a link that leads out of the card."}};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(summary.unread_folders, left.unread);
+}
+
 #ifndef _WIN32
 // What stays on the card is named as it is: Latin-1 names of an old card and a name that spells an escape
 // read apart in the run's report, as everywhere names are shown.
 TEST(TransferRun, WhatStaysOnTheSourceIsNamedAsItIs) {
     TempDir dir;
     const auto card = dir / "card";
-    plan::PlanRequest request;
-    request.primary_root = dir / "a";
-    auto options = testing::options_for(card, settings::Verification::Transfer);
-    options.left_on_card = {
-        .without_kind = {card / "DCIM/caf\xE9.THM", card / "DCIM/caf\xE8.THM", card / "DCIM/caf\\xE9.THM"},
-        .outside_layout = {card / "caf\xE9/notes.txt"},
-        .unread = {{card / "caf\xE8", "Permission denied"}}};
-    const auto plan = plan::build_ingest_plan(clips(card / "PRIVATE", 1, 10), {}, request);
-    ASSERT_TRUE(plan);
-    std::vector<std::pair<std::string, std::string>> lines;
-    for (const ReportEntry& entry : run_now(*plan, options).reports) lines.emplace_back(entry.file, entry.message);
-    const std::vector<std::pair<std::string, std::string>> expected = {
+    const ReportLines expected = {
         {"caf\\xE8", "Could not be read: Permission denied. The files in it were not copied."},
         {"caf\\xE9/notes.txt", "Stays on CARD: outside the camera's folders."},
         {"DCIM/caf\\xE9.THM", "Stays on CARD: no photo, video or audio."},
         {"DCIM/caf\\xE8.THM", "Stays on CARD: no photo, video or audio."},
         {"DCIM/caf\\\\xE9.THM", "Stays on CARD: no photo, video or audio."}};
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(report_of_what_stays(
+                  dir, card,
+                  {.without_kind = {card / "DCIM/caf\xE9.THM", card / "DCIM/caf\xE8.THM", card / "DCIM/caf\\xE9.THM"},
+                   .outside_layout = {card / "caf\xE9/notes.txt"},
+                   .unread = {{card / "caf\xE8", "Permission denied"}}})
+                  .first,
+              expected);
 }
 #endif
 

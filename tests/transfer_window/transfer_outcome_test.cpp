@@ -679,6 +679,43 @@ TEST(TransferFinish, AFolderThatCouldNotBeReadIsAProblem) {
     EXPECT_FALSE(went_through_completely(summary));
 }
 
+// A file of the card that could not be read is said to be a file, alone or beside a folder.
+TEST(TransferFinish, AFileThatCouldNotBeReadIsAFile) {
+    struct Case {
+        std::vector<base::UnreadFolder> unread;
+        const char* alert;
+        const char* state;
+    };
+    const base::UnreadFolder file{"/media/CARD", "Windows cannot read the name z:same.jpg", "z:same.jpg", true};
+    const base::UnreadFolder folder{"/media/CARD/PRIVATE", "Permission denied"};
+    const Case cases[] = {
+        {{file},
+         "A file of the source could not be read: it is on no destination. See the Log.",
+         "Read, 1 file not read"},
+        {{file, file},
+         "Some files of the source could not be read: they are on no destination. See the Log.",
+         "Read, 2 files not read"},
+        {{folder, file},
+         "Some files and folders of the source could not be read: they are on no destination. See the Log.",
+         "Read, 1 folder not read, 1 file not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alert);
+        auto progress = progress_of(5);
+        transfer::TransferSummary summary = five_files_verified();
+        summary.unread_folders = c.unread;
+        for (std::size_t i = 0; i < c.unread.size(); ++i) summary.reports.push_back(report(transfer::Severity::Error));
+        apply_final_counters(progress, summary);
+        transfer::TransferRequest request;
+        request.source_root = "/media/CARD";
+        const FinishView view = finish_view(progress, request, summary, 4);
+        EXPECT_EQ(view.alert.text, c.alert);
+        EXPECT_EQ(view.source_state_text, c.state);
+        EXPECT_NE(view.outcome_note.find("z:same.jpg could not be read (see Log)."), std::string::npos)
+            << view.outcome_note;
+    }
+}
+
 #ifndef _WIN32
 // A folder of the card that could not be read is named as the Log names it: "caf\xE9" and "caf\xE8" must
 // not both read "caf\uFFFD".

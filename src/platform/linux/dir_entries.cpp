@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include "platform/file_io.h"
 #include "platform/file_ops.h"
 
 namespace reelwarden::platform {
@@ -32,11 +33,12 @@ DirEntry entry_of(const std::filesystem::path& path, const struct statx& status)
     return entry;
 }
 
-std::expected<DirEntry, DirError> stat_entry(int dir_fd, const char* name, const std::filesystem::path& path,
-                                             int flags) {
+// `listed_file`: the listing tells the entry is no folder.
+std::expected<DirEntry, DirError> stat_entry(int dir_fd, const char* name, const std::filesystem::path& path, int flags,
+                                             bool listed_file = false) {
     struct statx status {};
     if (::statx(dir_fd, name, flags, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
-        return std::unexpected(DirError{path, os_error_text(errno)});
+        return std::unexpected(DirError{.path = path, .message = os_error_text(errno), .file = listed_file});
     return entry_of(path, status);
 }
 
@@ -55,7 +57,8 @@ std::expected<std::vector<std::expected<DirEntry, DirError>>, DirError> list_dir
         if (!found) break;
         const std::string name = found->d_name;
         if (name == "." || name == "..") continue;
-        entries.push_back(stat_entry(dir_fd, found->d_name, folder / name, AT_SYMLINK_NOFOLLOW));
+        const bool listed_file = found->d_type != DT_DIR && found->d_type != DT_UNKNOWN;
+        entries.push_back(stat_entry(dir_fd, found->d_name, folder / name, AT_SYMLINK_NOFOLLOW, listed_file));
     }
     const int read_error = errno;
     ::closedir(dir);
@@ -69,6 +72,12 @@ std::expected<std::vector<std::expected<DirEntry, DirError>>, DirError> list_dir
 
 std::expected<DirEntry, DirError> entry_metadata(const std::filesystem::path& path) {
     return stat_entry(AT_FDCWD, path.c_str(), path, 0);
+}
+
+LinkTarget link_target(const DirEntry& file, const std::filesystem::path&) {
+    if (!file.symlink) return {};
+    auto reached = reached_path(file.path);
+    return {.link = true, .leads_to = reached ? std::optional(*reached) : std::nullopt};
 }
 
 }  // namespace reelwarden::platform

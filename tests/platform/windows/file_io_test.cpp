@@ -11,6 +11,7 @@
 #include "platform/file_ops.h"
 #include "platform/volumes.h"
 #include "support/test_support.h"
+#include "support/host_program.h"
 #include "support/wine_share.h"
 
 namespace reelwarden::platform {
@@ -178,6 +179,33 @@ TEST(WindowsFiles, PrefixedPathsNameThePathTheyHold) {
     ASSERT_TRUE(listed) << describe(listed.error());
     ASSERT_EQ(listed->size(), 1U);
     EXPECT_EQ(listed->front()->name, "clip");
+}
+
+// Two names of a Linux drive that are not UTF-8 (IMG_\xE9.JPG and IMG_\xE8.JPG, Latin-1) are listed by Wine
+// as one name, IMG_\uFFFD.JPG, which reaches only one of them: each is refused by that name, as a file, and
+// never listed as an entry that a path would read; a name listed once stays an entry.
+TEST(WindowsFiles, ANameListedTwiceIsRefusedEachTime) {
+    testing::TempDir dir;
+    ASSERT_TRUE(write_new(dir / "IMG_0001.JPG", "photo"));
+    const auto folder = testing::host_name_of(dir.path());
+    ASSERT_TRUE(folder);
+    ASSERT_EQ(testing::host_program(
+                  "/bin/sh", {"-c", R"(touch "$0/IMG_$(printf '\351').JPG" "$0/IMG_$(printf '\350').JPG")", *folder}),
+              0);
+    const auto listed = list_dir(dir.path());
+    ASSERT_TRUE(listed) << describe(listed.error());
+    ASSERT_EQ(listed->size(), 3U);
+    EXPECT_EQ((*listed)[0]->name, "IMG_0001.JPG");
+    for (std::size_t i = 1; i < 3; ++i) {
+        ASSERT_FALSE((*listed)[i]);
+        const DirError& refused = (*listed)[i].error();
+        EXPECT_EQ(refused.path, dir.path());
+        EXPECT_EQ(refused.name, "IMG_\uFFFD.JPG");
+        EXPECT_TRUE(refused.file);
+        EXPECT_EQ(refused.message,
+                  "Windows cannot read the name IMG_\uFFFD.JPG: the folder lists it twice, and that "
+                  "name reaches only one of them");
+    }
 }
 
 // A share's path, in each form Windows' own programs write one, stays on the share: its server and name
