@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/escaped_name.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
 #include "platform/drive_info.h"
@@ -49,15 +50,37 @@ std::string refused_characters(std::string_view name, Refused refused) {
     return shown.empty() ? last : fmt::format("{} or {}", fmt::join(shown, " "), last);
 }
 
+// The names of a copy's path below its destination's root, its folders' first and its own last: the name
+// alone where the path does not lie below the root.
+std::vector<std::string> names_below(const std::filesystem::path& copy, const std::filesystem::path& root) {
+    std::vector<std::string> names;
+    if (!root.empty())
+        for (const std::filesystem::path& part : copy.lexically_relative(root))
+            if (!part.empty() && part != ".") names.push_back(base::utf8_path(part));
+    if (names.empty() || names.back() != base::utf8_path(copy.filename()))
+        names.assign({base::utf8_path(copy.filename())});
+    return names;
+}
+
+// "the name", or for a folder of the copy's path "the name of its folder sub:dir".
+std::string whose_name(const std::vector<std::string>& names, std::size_t at) {
+    if (at + 1 == names.size()) return "the name";
+    return fmt::format("the name of its folder {}", base::escaped_name(names[at]));
+}
+
 }  // namespace
 
-std::optional<std::string> name_no_drive_holds(const std::filesystem::path& file) {
-    const std::string name = base::utf8_path(file.filename());
-    if (std::none_of(name.begin(), name.end(), platform::refused_in_every_name)) return std::nullopt;
-    return fmt::format("the name is not allowed on that drive: no name there can hold {}",
-                       refused_characters(name, [](char32_t c) {
-                           return c < 0x80 && platform::refused_in_every_name(static_cast<char>(c));
-                       }));
+std::optional<std::string> name_no_drive_holds(const std::filesystem::path& copy, const std::filesystem::path& root) {
+    const std::vector<std::string> names = names_below(copy, root);
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const std::string& name = names[at];
+        if (std::none_of(name.begin(), name.end(), platform::refused_in_every_name)) continue;
+        return fmt::format("{} is not allowed on that drive: no name there can hold {}", whose_name(names, at),
+                           refused_characters(name, [](char32_t c) {
+                               return c < 0x80 && platform::refused_in_every_name(static_cast<char>(c));
+                           }));
+    }
+    return std::nullopt;
 }
 
 bool drive_keeps_names_as_text(const std::filesystem::path& root) {
@@ -68,18 +91,26 @@ bool drive_keeps_names_as_text(const std::filesystem::path& root) {
     return is_fat_family(file_system) || file_system == "NTFS";
 }
 
-std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& file) {
-    if (auto refused = name_no_drive_holds(file)) return refused;
-    const std::string name = base::utf8_path(file.filename());
-    const std::u32string code_points = base::unicode::decode(name);
-    if (std::none_of(code_points.begin(), code_points.end(), refused_by_fat)) return std::nullopt;
-    const auto folder = nearest_existing(file.parent_path());
+std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& copy,
+                                                  const std::filesystem::path& root) {
+    if (auto refused = name_no_drive_holds(copy, root)) return refused;
+    const std::vector<std::string> names = names_below(copy, root);
+    const auto refused_at = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+        const std::u32string code_points = base::unicode::decode(name);
+        return std::any_of(code_points.begin(), code_points.end(), refused_by_fat);
+    });
+    if (refused_at == names.end()) return std::nullopt;
+    const auto folder = nearest_existing(copy.parent_path());
     const auto facts = folder ? platform::drive_facts(*folder) : std::nullopt;
     if (!facts) return std::nullopt;
     const std::string file_system = platform::file_system_name(*facts);
     if (!is_fat_family(file_system)) return std::nullopt;
-    return fmt::format("the drive's {} file system cannot hold a name with {}", file_system,
-                       refused_characters(name, refused_by_fat));
+    const std::size_t at = static_cast<std::size_t>(refused_at - names.begin());
+    if (at + 1 == names.size())
+        return fmt::format("the drive's {} file system cannot hold a name with {}", file_system,
+                           refused_characters(*refused_at, refused_by_fat));
+    return fmt::format("the drive's {} file system cannot hold {}, with {}", file_system, whose_name(names, at),
+                       refused_characters(*refused_at, refused_by_fat));
 }
 
 }  // namespace reelwarden::plan

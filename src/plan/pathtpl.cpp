@@ -77,10 +77,11 @@ bool is_port_digit(char32_t c) {
     return (c >= U'0' && c <= U'9') || c == U'\u00B9' || c == U'\u00B2' || c == U'\u00B3';
 }
 
-// CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also COM¹-³ and LPT¹-³) name devices on Windows, with or without an
-// extension.
+// CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also COM¹-³ and LPT¹-³) name devices on Windows, as its part before
+// the first dot reads without its trailing spaces: "CON.tar.jpg", "con " and "CON .jpg" are all CON.
 bool is_reserved_device_name(std::u32string_view name) {
-    const std::u32string_view base = name.substr(0, name.find(U'.'));
+    std::u32string_view base = name.substr(0, name.find(U'.'));
+    while (base.ends_with(U' ')) base.remove_suffix(1);
     const bool port = base.size() == 4 && is_port_digit(base[3]);
     const std::u32string_view letters = port ? base.substr(0, 3) : base;
     if (std::any_of(letters.begin(), letters.end(), [](char32_t c) { return c >= 0x80; })) return false;
@@ -214,7 +215,7 @@ std::string sanitize_name_component(std::string_view text) {
 
 std::string without_device_name(std::string_view name) {
     std::string fixed(name);
-    if (names_a_device(name)) fixed += '_';
+    if (names_a_device(name)) fixed.insert(std::min(fixed.find('.'), fixed.size()), "_");
     return fixed;
 }
 

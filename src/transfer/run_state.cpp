@@ -170,7 +170,9 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
     // does not say so.
     platform::FileError error = failure;
     if (error.kind == FileErrorKind::other || error.kind == FileErrorKind::not_found)
-        if (auto refused = plan::name_the_drive_refuses(run.lists[destination][file].dest_path)) error.text = *refused;
+        if (auto refused = plan::name_the_drive_refuses(run.lists[destination][file].dest_path,
+                                                        run.plan.destinations[destination]))
+            error.text = *refused;
     const bool full = error.kind == FileErrorKind::storage_full;
     const bool gone = !full && is_gone(run.destination_anchors[destination]);
     const bool dead = !full && !gone && counts_as_dead(run, destination, error);

@@ -257,7 +257,7 @@ private:
     }
 
     std::optional<std::string> refused_name(std::size_t i, std::size_t d) const {
-        return plan::name_no_drive_holds(run_.lists[d][i].dest_path);
+        return plan::name_no_drive_holds(run_.lists[d][i].dest_path, run_.plan.destinations[d]);
     }
 
     // True when a destination still to copy file i to refuses its name.

@@ -27,10 +27,13 @@ TEST(DriveNames, AFatDriveRefusesItsCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Below a folder that does not exist yet, as a copy's folder often is.
-        EXPECT_EQ(name_the_drive_refuses(drive->root() / "Day 1" / c.name), c.refused);
+        EXPECT_EQ(name_the_drive_refuses(drive->root() / "Day 1" / c.name, drive->root()), c.refused);
     }
+    // The folders of a copy's path below the destination's root are held to the rule of its name.
+    EXPECT_EQ(name_the_drive_refuses(drive->root() / "Day 1" / "sub:dir" / "IMG_0001.JPG", drive->root()),
+              "the drive's FAT16 file system cannot hold the name of its folder sub:dir, with :");
     testing::TempDir dir;
-    EXPECT_EQ(name_the_drive_refuses(dir / "what?.JPG"), std::nullopt);
+    EXPECT_EQ(name_the_drive_refuses(dir / "what?.JPG", dir.path()), std::nullopt);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "base/utf8_path.h"
 #include "platform/file_names.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace reelwarden::plan::pathtpl {
 namespace {
@@ -180,13 +185,14 @@ TEST(SanitizeNameComponent, LinuxAndWindowsRules) {
     };
     const Case cases[] = {
         {"aux", "aux_"},
-        {"Aux.2024", "Aux.2024_"},
+        {"Aux.2024", "Aux_.2024"},
         {"AUXILIARY", "AUXILIARY"},
         {"CONSOLE", "CONSOLE"},
         {"LPT1", "LPT1_"},
         {"COM10", "COM10"},
-        {"com0.txt", "com0.txt_"},
-        {"con.txt", "con.txt_"},
+        {"com0.txt", "com0_.txt"},
+        {"con.txt", "con_.txt"},
+        {"con .txt", "con _.txt"},
         {"nul ", "nul_"},
         {"  My:Project?. ", "My_Project_"},
         {"a\"*/:<>?\\|b", "a_________b"},
@@ -220,11 +226,16 @@ TEST(SanitizeNameComponent, LinuxAndWindowsRules) {
 TEST(WithoutDeviceName, OnlyDeviceNamesGetTheUnderscore) {
     const std::vector<std::pair<std::string, std::string>> cases{{"CON", "CON_"},
                                                                  {"aux", "aux_"},
-                                                                 {"nul.tar", "nul.tar_"},
+                                                                 {"nul.tar", "nul_.tar"},
+                                                                 {"CON.tar.jpg", "CON_.tar.jpg"},
+                                                                 {"CON .jpg", "CON _.jpg"},
+                                                                 {"con ", "con _"},
+                                                                 {"CON.", "CON_."},
+                                                                 {" CON", " CON"},
                                                                  {"Com1", "Com1_"},
                                                                  {"lpt9", "lpt9_"},
                                                                  {"COM\u00B9", "COM\u00B9_"},
-                                                                 {"lpt\u00B3.jpg", "lpt\u00B3.jpg_"},
+                                                                 {"lpt\u00B3.jpg", "lpt\u00B3_.jpg"},
                                                                  {"COM\u2074", "COM\u2074"},
                                                                  {"\u0143OM1", "\u0143OM1"},
                                                                  {"CONSOLE", "CONSOLE"},
@@ -236,6 +247,28 @@ TEST(WithoutDeviceName, OnlyDeviceNamesGetTheUnderscore) {
                                                                   "CON"}};
     for (const auto& [name, fixed] : cases) EXPECT_EQ(without_device_name(name), fixed) << name;
 }
+
+#ifdef _WIN32
+// The rule reads names as the system itself does (ntdll's RtlIsDosDeviceName_U, which says where a path names a
+// device): every name the system takes for a device is one, and none is after its "_". The rule also keeps
+// COM0, LPT0 and the superscript ports apart, which Windows documents as reserved and Wine does not take.
+TEST(WithoutDeviceName, TheSystemReadsNoFixedNameAsADevice) {
+    using IsDevice = ULONG(WINAPI*)(PCWSTR);
+    const auto is_device = reinterpret_cast<IsDevice>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlIsDosDeviceName_U")));
+    ASSERT_NE(is_device, nullptr);
+    for (const char* name : {"CON",           "con",   "CON.jpg",  "CON.tar.jpg", "CON .jpg", "con ",     "CON.",
+                             "CON  . .jpg",   "nul.d", "Aux",      "PRN.txt",     "COM1",     "COM1 ",    "com1.d",
+                             "COM9.mov",      "LPT1",  "lpt9.wav", "LPT5 .x",     "COM0",     "LPT0",     "COM\u00B9",
+                             "LPT\u00B3.jpg", "COM10", "CONSOLE",  " CON",        "CON_.jpg", "xCON.jpg", "A001.MOV"}) {
+        SCOPED_TRACE(name);
+        const std::wstring wide = base::path_from_utf8(name).native();
+        if (is_device(wide.c_str()) != 0) EXPECT_TRUE(names_a_device(name)) << "the system reads it as a device";
+        const std::wstring fixed = base::path_from_utf8(without_device_name(name)).native();
+        EXPECT_EQ(is_device(fixed.c_str()), 0U) << base::utf8_path(std::filesystem::path(fixed));
+    }
+}
+#endif
 
 // A stem loses its end, whole characters only, until it and the tail fit the longest name a drive takes.
 TEST(StemToFit, CutsWholeCharactersOnly) {

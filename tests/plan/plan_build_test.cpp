@@ -606,10 +606,13 @@ TEST_F(BuildPlan, RefusesFolderNamesADriveCannotHold) {
 // A camera's name that Windows takes for a device is kept with the "_" a template's name gets; elsewhere it
 // is kept as it is.
 TEST_F(BuildPlan, KeptDeviceNamesGetTheFixOfTemplatedNames) {
-    const std::vector<ScannedFile> files{file("", "CON.jpg"), file("", "aux.jpg"), file("", "nul.wav"),
-                                         file("", "COM1.mov"), file("", "CONSOLE.jpg")};
-    const Targets fixed{"CON_.jpg", "aux_.jpg", "Audio/nul_.wav", "Video/COM1_.mov", "CONSOLE.jpg"};
-    const Targets kept{"CON.jpg", "aux.jpg", "Audio/nul.wav", "Video/COM1.mov", "CONSOLE.jpg"};
+    const std::vector<ScannedFile> files{file("", "CON.jpg"),  file("", "aux.jpg"),     file("", "nul.wav"),
+                                         file("", "COM1.mov"), file("", "CONSOLE.jpg"), file("", "CON.tar.jpg"),
+                                         file("", "prn .jpg")};
+    const Targets fixed{"CON_.jpg",    "aux_.jpg",     "Audio/nul_.wav", "Video/COM1_.mov",
+                        "CONSOLE.jpg", "CON_.tar.jpg", "prn _.jpg"};
+    const Targets kept{"CON.jpg",     "aux.jpg",     "Audio/nul.wav", "Video/COM1.mov",
+                       "CONSOLE.jpg", "CON.tar.jpg", "prn .jpg"};
     const TransferPlan first = plan(files);
     EXPECT_EQ(targets(first.primary, primary.path()), platform::device_names_reserved ? fixed : kept);
     copy_as_planned(first);

@@ -41,8 +41,8 @@ TEST(PlanDestinationFolders, TemplateAndCameraFolders) {
          "/dest"},
 #ifdef _WIN32
         {"camera folders named as devices get the name rule's _",
-         photos_template(false, settings::FolderStructure::KeepCameraFolders), "CON/aux.d/COM\u00B9/CONSOLE",
-         u8"/dest/CON_/aux.d_/COM\u00B9_/CONSOLE"},
+         photos_template(false, settings::FolderStructure::KeepCameraFolders), "CON/aux.d/COM\u00B9/con /CONSOLE",
+         u8"/dest/CON_/aux_.d/COM\u00B9_/con _/CONSOLE"},
 #else
         {"camera folders named as Windows devices stay on Linux",
          photos_template(false, settings::FolderStructure::KeepCameraFolders), "CON/COM\u00B9", "/dest/CON/COM\u00B9"},

@@ -1010,33 +1010,39 @@ TEST(TransferRun, ANameAFatDriveCannotHoldSaysSo) {
 #ifdef _WIN32  // no Windows drive holds a name with : or *; on Linux the drive's file system decides (above)
 // A camera name that no drive of this system holds (written on another system, or read through a share) fails
 // on every destination with that reason before the file is read, whether it would be copied from memory or
-// streamed; the other files are copied.
+// streamed; the other files are copied. A kept camera folder is held to the same rule as the file's name.
 TEST(TransferRun, ANameNoDriveHoldsIsRefusedBeforeTheFileIsRead) {
     ASSERT_TRUE(platform::refused_in_every_name(':'));
     TempDir dir;
     const std::vector<plan::ScannedFile> files = {
         testing::make_source_file(dir / "card/A.JPG", 20'000, base::MediaKind::Jpeg, 1),
         testing::make_source_file(dir / "card/B.MOV", 9 * 1024 * 1024, base::MediaKind::Video, 2),
-        testing::make_source_file(dir / "card/fine.JPG", 20'000, base::MediaKind::Jpeg, 3)};
+        testing::make_source_file(dir / "card/fine.JPG", 20'000, base::MediaKind::Jpeg, 3),
+        testing::make_source_file(dir / "card/kept.JPG", 20'000, base::MediaKind::Jpeg, 4)};
     auto plan = testing::plan_for(files, dir / "primary", dir / "backup");
     // The names such a card gives them, kept on the way to the destinations.
     for (std::vector<plan::PlannedFile>* list : {&plan.primary, &plan.backup}) {
         (*list)[0].dest_path = (*list)[0].dest_path.parent_path() / "colon:star*.JPG";
         (*list)[1].dest_path = (*list)[1].dest_path.parent_path() / "what?.MOV";
+        (*list)[3].dest_path = (*list)[3].dest_path.parent_path() / "100CANON" / "sub:dir" / "IMG_0001.JPG";
     }
     const auto summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
 
     for (std::size_t d = 0; d < 2; ++d) {
         EXPECT_EQ(summary.destinations[d].copied, 1u);
         EXPECT_TRUE(testing::same_bytes(plan.destination_lists()[d][2].dest_path, files[2].path));
-        ASSERT_EQ(summary.destinations[d].failures.size(), 2u);
+        ASSERT_EQ(summary.destinations[d].failures.size(), 3u);
         EXPECT_EQ(summary.destinations[d].failures[0].text,
                   "the name is not allowed on that drive: no name there can hold : or *");
         EXPECT_EQ(summary.destinations[d].failures[1].text,
                   "the name is not allowed on that drive: no name there can hold ?");
+        EXPECT_EQ(summary.destinations[d].failures[2].text,
+                  "the name of its folder sub:dir is not allowed on that drive: no name there can hold :");
         EXPECT_TRUE(testing::part_files(plan.destinations[d]).empty());
+        EXPECT_FALSE(platform::path_exists(plan.destination_lists()[d][3].dest_path.parent_path().parent_path()))
+            << "nothing is made for a refused folder";
     }
-    ASSERT_EQ(summary.reports.size(), 4u);
+    ASSERT_EQ(summary.reports.size(), 6u);
     EXPECT_EQ(summary.reports[0].message,
               "Not copied (the name is not allowed on that drive: no name there can hold : or *). No partial file "
               "was left behind.");
