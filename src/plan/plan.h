@@ -91,6 +91,7 @@ struct DifferingCopy {
     std::size_t file = 0;
     std::size_t destination = 0;  // 0 the primary, 1 the backup
     base::CompactPath existing;
+    std::string unread{};  // why the copy could not be read, so nothing was compared (the system's words)
     bool operator==(const DifferingCopy&) const = default;
 };
 

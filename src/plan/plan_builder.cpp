@@ -69,7 +69,7 @@ ListedFolder& list_once(PlanBuilder& builder, const std::filesystem::path& folde
 
 std::optional<std::uint64_t> tail_hash(const std::filesystem::path& path) {
     const auto tail = platform::read_tail(path, compared_tail);
-    if (!tail) return std::nullopt;
+    if (!tail) return std::nullopt;  // no copy any source is told by
     return base::xxh64(*tail);
 }
 
@@ -85,10 +85,12 @@ std::size_t grown_copy_tail(PlanBuilder& builder, const ScannedFile& source) {
     return at->second;
 }
 
-bool same_tails(const std::filesystem::path& source, const std::filesystem::path& copy, std::size_t length) {
-    const auto source_tail = platform::read_tail(source, length);
+CopyComparison compare_tails(const std::filesystem::path& source, const std::filesystem::path& copy,
+                             std::size_t length) {
     const auto copy_tail = platform::read_tail(copy, length);
-    return source_tail && copy_tail && *source_tail == *copy_tail;
+    if (!copy_tail) return {.copy_unread = copy_tail.error()};
+    const auto source_tail = platform::read_tail(source, length);
+    return {.same = source_tail && *source_tail == *copy_tail};
 }
 
 CopyIndex& copy_index(PlanBuilder& builder, const std::filesystem::path& folder) {
@@ -292,11 +294,16 @@ bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& exis
     return same_size && difference <= time_tolerance;
 }
 
-bool is_existing_copy(PlanBuilder& builder, const ScannedFile& source, const std::filesystem::path& existing,
-                      const platform::FileInfo& info) {
-    if (!is_identical_copy(source, info)) return false;
-    return same_tails(source.path, existing,
-                      info.size > source.size ? grown_copy_tail(builder, source) : compared_tail);
+CopyComparison compare_existing_copy(PlanBuilder& builder, const ScannedFile& source,
+                                     const std::filesystem::path& existing, const platform::FileInfo& info) {
+    if (!is_identical_copy(source, info)) return {};
+    return compare_tails(source.path, existing,
+                         info.size > source.size ? grown_copy_tail(builder, source) : compared_tail);
+}
+
+std::string unread_copy_reason(const std::filesystem::path& existing) {
+    const auto tail = platform::read_tail(existing, 1);
+    return tail ? std::string() : tail.error();
 }
 
 std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
@@ -313,7 +320,7 @@ std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::f
             // A copy grown by a colour profile; a small photo's is told by less than the index holds.
             if (const std::size_t length = grown_copy_tail(builder, source); length < compared_tail) {
                 for (std::size_t i : it->second.entries)
-                    if (same_tails(source.path, folder / base::path_from_utf8(entries[i].name), length))
+                    if (compare_tails(source.path, folder / base::path_from_utf8(entries[i].name), length).same)
                         candidates.push_back(i);
                 continue;
             }

@@ -142,12 +142,21 @@ std::uint64_t first_number_free_everywhere(PlanBuilder& builder, const std::vect
 // grown by an embedded colour profile) and a modification time within 2 seconds.
 bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& existing);
 
+// Whether an existing file is the source's copy, or why that could not be told: the copy could not be read.
+struct CopyComparison {
+    bool same = false;
+    std::string copy_unread{};  // the system's words
+};
+
 // is_identical_copy, and the two files end in the same bytes: photos of one burst often share their size and
 // their time to the second, and only the content tells their copies apart. (An embedded colour profile
 // changes the start of a JPEG copy, never its end: a copy grown by one is compared over what it holds of
 // the source after its header.)
-bool is_existing_copy(PlanBuilder& builder, const ScannedFile& source, const std::filesystem::path& existing,
-                      const platform::FileInfo& info);
+CopyComparison compare_existing_copy(PlanBuilder& builder, const ScannedFile& source,
+                                     const std::filesystem::path& existing, const platform::FileInfo& info);
+
+// Why an existing file cannot be read, in the system's words; empty when it can.
+std::string unread_copy_reason(const std::filesystem::path& existing);
 
 // The name of a not yet matched existing file in the folder that is an identical copy of the source with
 // the same extension (and a name `accept` takes, when given); marks it matched.

@@ -110,7 +110,7 @@ bool earlier_names_free(PlanBuilder& builder, const Group& group, const std::str
                 const auto info = platform::file_info(path);
                 if (info && is_identical_copy(builder.file(file), *info) &&
                     !builder.matched.contains(path_key(path, true)))
-                    builder.differing_copies.push_back({file, d, path});
+                    builder.differing_copies.push_back({file, d, path, unread_copy_reason(path)});
             }
             if (existing || is_claimed(builder, group.folders[d] / base::path_from_utf8(name))) free = false;
         }
@@ -323,16 +323,20 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             const std::optional<std::string> existing = existing_name(builder, folders[d], name);
             const bool claimed = is_name_claimed(builder, folders[d], existing.value_or(name));
             bool there = false;
-            std::optional<std::filesystem::path> differing;  // the copy of that name, with other bytes at its end
+            // The copy of that name, with other bytes at its end or none that could be read.
+            std::optional<DifferingCopy> differing;
             // One existing file stands for one source file only.
             if (existing && builder.request.incremental && !claimed) {
                 const std::filesystem::path path = folders[d] / base::path_from_utf8(*existing);
                 std::string key = path_key(path, true);
                 if (!builder.matched.contains(key)) {
                     const auto info = platform::file_info(path);
-                    there = info && is_existing_copy(builder, source, path, *info);
+                    const CopyComparison compared = info ? compare_existing_copy(builder, source, path, *info)
+                                                         : CopyComparison{};
+                    there = compared.same;
                     if (there) builder.matched.insert(std::move(key));
-                    if (!there && info && is_identical_copy(source, *info)) differing = path;
+                    if (!there && info && is_identical_copy(source, *info))
+                        differing = DifferingCopy{file, d, path, compared.copy_unread};
                 }
             }
             if (there) {
@@ -355,7 +359,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             }
             clash = clash || clashes;
             placements[d].to_copy.push_back(file);
-            if (differing) builder.differing_copies.push_back({file, d, std::move(*differing)});
+            if (differing) builder.differing_copies.push_back(std::move(*differing));
         }
     }
     std::uint64_t n = 0;

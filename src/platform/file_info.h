@@ -1,6 +1,7 @@
 #pragma once
 // What the file system says of an entry and of a folder's entries, without following links.
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,8 +36,9 @@ struct ListedEntry {
 // The folder's entries sorted by name, without "." and ".."; empty when it cannot be listed.
 std::vector<ListedEntry> list_folder(const std::filesystem::path& folder);
 
-// The last `count` bytes of a file (all of it when it is shorter); nothing when it cannot be read.
-std::optional<std::string> read_tail(const std::filesystem::path& path, std::size_t count);
+// The last `count` bytes of a file (all of it when it is shorter), or why they could not be read, in the
+// system's words.
+std::expected<std::string, std::string> read_tail(const std::filesystem::path& path, std::size_t count);
 
 // The device number of the file system that holds an existing path (links followed).
 std::optional<std::uint64_t> device_of(const std::filesystem::path& path);

@@ -745,19 +745,25 @@ private:
         return held_copy_outcome(held, entries_, std::move(written), run_.options.verification);
     }
 
-    // A copy on a destination that differs from its source stays where it is, and the card's file goes
-    // beside it: a problem to look into, said once the file is copied there. Files come here in order.
+    // A copy on a destination that differs from its source, or that could not be read to tell, stays where it
+    // is, and the card's file goes beside it: a problem to look into, said once the file is copied there.
+    // Files come here in order.
     void report_differing_copies(std::size_t i, const ResultList& results) {
         const auto& differing = run_.plan.differing_copies;
         for (; next_differing_ < differing.size() && differing[next_differing_].file <= i; ++next_differing_) {
             const plan::DifferingCopy& copy = differing[next_differing_];
             const std::size_t d = copy.destination;
             if (copy.file != i || d >= results.size() || results[d].kind != Kind::Done) continue;
-            run_.summary.destinations[d].differing.push_back(copy.existing);
+            auto& summary = run_.summary.destinations[d];
+            (copy.unread.empty() ? summary.differing : summary.unread_copies).push_back(copy.existing);
+            const std::string why = copy.unread.empty()
+                                        ? std::string("differs from the card")
+                                        : fmt::format("could not be read to compare it with the card ({})",
+                                                      copy.unread);
             run_.report(Severity::Error, ReportPlace::dest(d), display_name(*run_.lists.front()[i].source),
-                        fmt::format("{} on {} differs from the card; the card's file is copied as {}",
+                        fmt::format("{} on {} {}; the card's file is copied as {}",
                                     base::escaped_path(copy.existing.filename()), destination_name(run_.options, d),
-                                    base::escaped_path(run_.lists[d][i].dest_path.filename())));
+                                    why, base::escaped_path(run_.lists[d][i].dest_path.filename())));
         }
     }
 

@@ -102,7 +102,8 @@ struct DestinationSummary {
     std::vector<FileProblem> warnings;                // sidecar path and error of every metadata write that failed here
     std::vector<std::filesystem::path> being_copied;  // source paths of the files another ingest was writing here
     std::vector<std::filesystem::path> differing;     // copies found here that differ from their source
-    std::vector<std::filesystem::path> sidecars;      // the sidecars this run wrote here, each once
+    std::vector<std::filesystem::path> unread_copies;  // copies found here that could not be read to compare
+    std::vector<std::filesystem::path> sidecars;       // the sidecars this run wrote here, each once
     std::uint64_t copied = 0;
     std::uint64_t skipped = 0;  // already there, also after a stop, or being copied by another ingest
     std::uint64_t not_copied = 0;

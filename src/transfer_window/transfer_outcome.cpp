@@ -142,6 +142,11 @@ bool some_differing(const transfer::TransferSummary& summary) {
                        [](const transfer::DestinationSummary& d) { return !d.differing.empty(); });
 }
 
+bool some_unread_copies(const transfer::TransferSummary& summary) {
+    return std::any_of(summary.destinations.begin(), summary.destinations.end(),
+                       [](const transfer::DestinationSummary& d) { return !d.unread_copies.empty(); });
+}
+
 }  // namespace
 
 ProgressPanel progress_panel(const TransferProgress& progress, float file_fraction, double elapsed) {
@@ -393,6 +398,10 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             view.alert.text =
                 "A copy already on a destination differs from the card; the card's file was copied "
                 "beside it. See the Log.";
+        else if (source_failed == 0 && !destination_trouble && some_unread_copies(summary))
+            view.alert.text =
+                "A copy already on a destination could not be read to compare it with the card; the card's file "
+                "was copied beside it. See the Log.";
         else if (source_failed == 0 && !destination_trouble)  // a problem beside the copies (their history)
             view.alert.text = fmt::format("Every file{} is on {}. See the Log for {}.", but_left, names,
                                           problems == 1 ? "the problem" : "the problems");

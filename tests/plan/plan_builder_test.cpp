@@ -199,13 +199,13 @@ TEST(FindExistingCopy, EachExistingFileStandsForOneSource) {
     EXPECT_TRUE(builder.matched.contains(path_key(dest / "20240307_001.CR2", true)));
 }
 
-// is_existing_copy of a copy dated as its source, in a plan of that source alone.
+// compare_existing_copy of a copy dated as its source, in a plan of that source alone.
 bool is_copy_of(const ScannedFile& source, const std::filesystem::path& copy) {
     testing::set_modified(copy, source.modified);
     const auto info = platform::file_info(copy);
     const PlanRequest request;
     PlanBuilder builder(request, shared_records({source}), 1);
-    return info && is_existing_copy(builder, source, copy, *info);
+    return info && compare_existing_copy(builder, source, copy, *info).same;
 }
 
 TEST(IsExistingCopy, ComparesTheEndsOfBothFiles) {
@@ -223,7 +223,7 @@ TEST(IsExistingCopy, ComparesTheEndsOfBothFiles) {
     gone.path = card / "gone.JPG";
     const PlanRequest request;
     PlanBuilder builder(request, shared_records({gone}), 1);
-    EXPECT_FALSE(is_existing_copy(builder, gone, dest / "same.JPG", {6000, noon, false, false}));
+    EXPECT_FALSE(compare_existing_copy(builder, gone, dest / "same.JPG", {6000, noon, false, false}).same);
 }
 
 // A photo smaller than the end that is compared: its copy grown by a colour profile ends in the profile's

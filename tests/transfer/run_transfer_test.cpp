@@ -27,6 +27,9 @@
 #include "support/refusing_fs.h"
 #endif
 #include "support/volume_fixture.h"
+#ifndef _WIN32
+#include "support/unprivileged_files.h"
+#endif
 #include "transfer/checksum.h"
 #include "transfer/copy_in_memory.h"
 #include "transfer/part_file.h"
@@ -1148,6 +1151,55 @@ TEST(TransferRun, AReRunSaysWhichCopyDiffersFromTheCard) {
     const auto quiet = run_now(*third, options);
     EXPECT_EQ(quiet.destinations[0].copied, 0u);
     for (const ReportEntry& entry : quiet.reports) EXPECT_EQ(entry.severity, Severity::Warning) << entry.message;
+}
+
+// A copy already on the primary that cannot be read (held open without sharing by another program on
+// Windows, unreadable to its user on Linux) is not said to differ, as nothing was compared: the re-run copies
+// the card's file beside it and says the copy could not be read, with the system's reason.
+TEST(TransferRun, AReRunSaysWhichCopyCouldNotBeRead) {
+    TempDir dir;
+    testing::make_source_file(dir / "card/DCIM/100CANON/IMG_0001.CR2", 64 * 1024, base::MediaKind::Raw, 7);
+    plan::PlanRequest request;
+    request.primary_root = dir / "a";
+    auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
+    options.destination_names = {"PRIMARY"};
+    const auto first = plan::build_ingest_plan(scanned(dir / "card"), {}, request);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(run_now(*first, options).destinations[0].copied, 1u);
+    const std::filesystem::path held = first->primary[0].dest_path;
+#ifdef _WIN32
+    const std::string reason = "(os error 32)";  // a sharing violation
+    HANDLE holder = CreateFileW(testing::long_form(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+#else
+    const std::string reason = "Permission denied (os error 13)";
+    std::filesystem::permissions(held, std::filesystem::perms::none);
+    // Root reads every file: the refusal is the one an ordinary user meets among their own files.
+    std::optional<testing::UnprivilegedFiles> user;
+    if (testing::running_as_root()) user.emplace(dir.path());
+#endif
+    const auto again = plan::build_ingest_plan(scanned(dir / "card"), {}, request);
+#ifdef _WIN32
+    CloseHandle(holder);
+#else
+    user.reset();
+#endif
+    ASSERT_TRUE(again);
+    const auto summary = run_now(*again, options);
+    EXPECT_EQ(summary.destinations[0].copied, 1u);
+    EXPECT_TRUE(summary.destinations[0].differing.empty());
+    EXPECT_EQ(summary.destinations[0].unread_copies, (std::vector<std::filesystem::path>{held}));
+    std::vector<ReportEntry> problems;
+    for (const ReportEntry& entry : summary.reports)
+        if (entry.severity != Severity::Warning) problems.push_back(entry);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(
+        problems[0].message.starts_with("IMG_0001.CR2 on PRIMARY could not be read to compare it with the "
+                                        "card ("))
+        << problems[0].message;
+    EXPECT_TRUE(problems[0].message.ends_with(reason + "); the card's file is copied as IMG_0001_1.CR2"))
+        << problems[0].message;
+    EXPECT_TRUE(testing::same_bytes(dir / "card/DCIM/100CANON/IMG_0001.CR2", held.parent_path() / "IMG_0001_1.CR2"));
 }
 
 using ReportLines = std::vector<std::pair<std::string, std::string>>;

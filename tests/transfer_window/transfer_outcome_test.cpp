@@ -304,6 +304,20 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          {first, "Checksums matched on Shuttle A and Shuttle B."},
          false,
          "Read"},
+        {"a copy already there that could not be read",
+         [](transfer::TransferSummary& s) {
+             s.destinations[0].unread_copies = {"/mnt/a/2023/F1.MP4"};
+             s.reports.push_back(report(transfer::Severity::Error));
+         },
+         "Finished with 1 problem",
+         StatusKind::warning,
+         "1 problem",
+         "A copy already on a destination could not be read to compare it with the card; the card's file was copied "
+         "beside it. See the Log.",
+         "",
+         {first, "Checksums matched on Shuttle A and Shuttle B."},
+         false,
+         "Read"},
         {"warnings only",
          [](transfer::TransferSummary& s) { s.reports.push_back(report(transfer::Severity::Warning)); },
          "Transfer complete",

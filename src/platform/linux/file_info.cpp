@@ -21,6 +21,23 @@ FileInfo info_of(const struct stat& status) {
     };
 }
 
+std::expected<std::string, std::string> tail_of(int fd, std::size_t count) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return std::unexpected(os_error_text(errno));
+    if (!S_ISREG(status.st_mode)) return std::unexpected(std::string("not a regular file"));
+    const auto size = static_cast<std::size_t>(status.st_size);
+    const std::size_t wanted = std::min(count, size);
+    std::string bytes(wanted, '\0');
+    for (std::size_t done = 0; done < wanted;) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, wanted - done, static_cast<off_t>(size - wanted + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::unexpected(os_error_text(errno));
+        if (got == 0) return std::unexpected(std::string("the file ended before its size"));
+        done += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::optional<FileInfo> file_info(const std::filesystem::path& path) {
@@ -58,25 +75,10 @@ std::vector<ListedEntry> list_folder(const std::filesystem::path& folder) {
     return entries;
 }
 
-std::optional<std::string> read_tail(const std::filesystem::path& path, std::size_t count) {
+std::expected<std::string, std::string> read_tail(const std::filesystem::path& path, std::size_t count) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> tail;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        const auto size = static_cast<std::size_t>(status.st_size);
-        const std::size_t wanted = std::min(count, size);
-        std::string bytes(wanted, '\0');
-        std::size_t done = 0;
-        while (done < wanted) {
-            const ssize_t got = ::pread(fd, bytes.data() + done, wanted - done,
-                                        static_cast<off_t>(size - wanted + done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            done += static_cast<std::size_t>(got);
-        }
-        if (done == wanted) tail = std::move(bytes);
-    }
+    if (fd < 0) return std::unexpected(os_error_text(errno));
+    auto tail = tail_of(fd, count);
     ::close(fd);
     return tail;
 }

@@ -59,18 +59,19 @@ std::vector<ListedEntry> list_folder(const std::filesystem::path& folder) {
     return entries;
 }
 
-std::optional<std::string> read_tail(const std::filesystem::path& path, std::size_t count) {
+std::expected<std::string, std::string> read_tail(const std::filesystem::path& path, std::size_t count) {
     auto file = File::open_for_reading(path);
-    if (!file) return std::nullopt;
+    if (!file) return std::unexpected(file.error().text);
     auto size = file->size();
-    if (!size) return std::nullopt;
+    if (!size) return std::unexpected(size.error().text);
     const std::size_t wanted = std::min<std::uint64_t>(count, *size);
     std::string bytes(wanted, '\0');
     std::size_t done = 0;
     while (done < wanted) {
         auto got = file->read_at(*size - wanted + done,
                                  std::as_writable_bytes(std::span(bytes.data() + done, wanted - done)));
-        if (!got || *got == 0) return std::nullopt;
+        if (!got) return std::unexpected(got.error().text);
+        if (*got == 0) return std::unexpected(std::string("the file ended before its size"));
         done += *got;
     }
     return bytes;
