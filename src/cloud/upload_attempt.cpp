@@ -76,14 +76,6 @@ std::vector<HeaderPair> object_metadata(const Job& job) {
     return headers;
 }
 
-// The object is this copy: the same bytes, and recorded for this copy's path when both know one (objects
-// of earlier uploads carry no path).
-bool is_this_copy(const ObjectHead& head, const Job& job) {
-    if (head.size != job.size || !carries_checksum(head, *job.xxh64)) return false;
-    const auto path = head.meta.find("path");
-    return path == head.meta.end() || job.copy_path.empty() || path->second == sigv4_uri_encode(job.copy_path, true);
-}
-
 // The object is the one this job's file put there in an earlier version, by the path it records.
 bool is_earlier_version(const ObjectHead& head, const Job& job) {
     const auto path = head.meta.find("path");
@@ -113,6 +105,12 @@ AttemptResult check_uploaded(UploadQueue& queue, const S3Client& client, Job& jo
 }
 
 }  // namespace
+
+bool is_this_copy(const ObjectHead& head, const Job& job) {
+    if (!job.xxh64 || head.size != job.size || !carries_checksum(head, *job.xxh64)) return false;
+    const auto path = head.meta.find("path");
+    return path == head.meta.end() || job.copy_path.empty() || path->second == sigv4_uri_encode(job.copy_path, true);
+}
 
 AttemptResult attempt_upload(UploadQueue& queue, Job& job) {
     auto client = queue.s3_client_for_job(job.account);

@@ -180,6 +180,9 @@ std::expected<ReadRecord, std::string> read_job(const json& item) {
             } else if (name == "cancelled") {
                 if (auto read = assign(record.stored.cancelled, read_flag(value, name)); !read)
                     return Failure(read.error());
+            } else if (name == "unsettled") {
+                if (auto read = assign(record.stored.unsettled, read_flag(value, name)); !read)
+                    return Failure(read.error());
             } else if (name == "path_escaped") {
                 if (auto read = assign(path_escaped, read_flag(value, name)); !read) return Failure(read.error());
             } else if (auto read = read_field(job, name, value); !read) {
@@ -243,6 +246,7 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
         if (!job.copy_path.empty()) record["copy_path"] = job.copy_path;
         if (!job.note.empty()) record["note"] = job.note;
         if (abort && abort->cancelled) record["cancelled"] = true;
+        if (abort && abort->unsettled) record["unsettled"] = true;
         if (abort) record["abort"] = true;
         list.push_back(std::move(record));
         return {};

@@ -43,7 +43,8 @@ UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<
       accounts_(std::move(accounts)),
       next_id_(restored.next_id),
       next_batch_(restored.next_batch) {
-    for (StoredAbort& abort : restored.aborts) to_abort_.push_back({std::move(abort.job), {}, {}, abort.cancelled});
+    for (StoredAbort& abort : restored.aborts)
+        to_abort_.push_back({std::move(abort.job), {}, {}, abort.cancelled, abort.unsettled});
     if (file_) outcomes_ = restore_outcomes(outcome_file_for(*file_));
     // A new ingest's batch is none whose outcomes are kept.
     if (!outcomes_.empty()) next_batch_ = std::max(next_batch_.load(), outcomes_.rbegin()->first + 1);
@@ -54,12 +55,12 @@ void UploadQueue::save() const {
     std::vector<StoredAbort> aborts;
     {
         std::lock_guard lock(abort_lock_);
-        for (const PendingAbort& pending : to_abort_) aborts.push_back({pending.job, pending.cancelled});
+        for (const PendingAbort& pending : to_abort_)
+            aborts.push_back({pending.job, pending.cancelled, pending.unsettled});
     }
-    // A cancelled job whose attempt still runs keeps the record of its open upload, for a quit or a crash
-    // before that attempt ends.
-    for (const Job& job : cancelling_)
-        if (job.upload_id) aborts.push_back({job, true});
+    // A cancelled job whose attempt still runs is settled at the next start after a crash before that attempt
+    // ends: by what the bucket holds when its request went out, else as cancelled, with its open upload aborted.
+    for (const Job& job : cancelling_) aborts.push_back({job, true, true});
     save_queue_file(*file_, jobs_, aborts);
 }
 
@@ -67,12 +68,17 @@ void UploadQueue::add_abort(const Job& job, bool cancelled) {
     if (!job.upload_id) return;
     std::lock_guard lock(abort_lock_);
     const auto known = std::find_if(to_abort_.begin(), to_abort_.end(), [&](const PendingAbort& pending) {
-        return pending.job.account == job.account && pending.job.upload_id == job.upload_id;
+        return !pending.unsettled && pending.job.account == job.account && pending.job.upload_id == job.upload_id;
     });
     if (known == to_abort_.end())
         to_abort_.push_back({job, {}, {}, cancelled});
     else
         known->cancelled = known->cancelled || cancelled;
+}
+
+void UploadQueue::add_unsettled(const Job& job) {
+    std::lock_guard lock(abort_lock_);
+    to_abort_.push_back({job, {}, {}, true, true});
 }
 
 void UploadQueue::make_aborts_due() {
@@ -174,8 +180,14 @@ void UploadQueue::cancel_jobs(std::optional<std::uint64_t> id) {
             cancelling_.push_back(std::move(*running));
             removed.erase(running);
         }
-        // The file keeps the record of each open upload until its abort is confirmed: a quit, a crash or an
-        // abort that fails right after this would otherwise leave the upload open with nothing to abort it.
+        // One whose PUT or completion went out earlier (cut off by a quit, a crash or a passing failure) may be
+        // in the bucket: it is asked first. The file keeps the record of each open upload until its abort is
+        // confirmed: a quit, a crash or an abort that fails right after this would otherwise leave the upload
+        // open with nothing to abort it.
+        const auto sent = std::stable_partition(removed.begin(), removed.end(),
+                                                [](const Job& job) { return !job.sent; });
+        for (auto job = sent; job != removed.end(); ++job) add_unsettled(*job);
+        removed.erase(sent, removed.end());
         for (const Job& job : removed) add_abort(job, true);
         for (const Job& job : removed) record_outcome(job, {UploadOutcome::Kind::Cancelled, {}});
         save();
@@ -344,7 +356,7 @@ QueueSnapshot UploadQueue::snapshot_all() const {
     snapshot.waiting = waiting_;
     std::lock_guard abort_lock(abort_lock_);
     for (const PendingAbort& pending : to_abort_)
-        if (pending.answer)
+        if (pending.answer && !pending.unsettled)
             snapshot.refused_aborts.push_back(
                 {pending.job.account, pending.job.path, pending.job.size, *pending.answer, pending.job.id});
     return snapshot;
@@ -388,6 +400,11 @@ BatchSummary UploadQueue::batch_summary(std::uint64_t batch, const std::string& 
             }
             summary.files.insert_or_assign(job.path, std::move(state));
         }
+        // A cancelled file the bucket is yet to be asked about has no row yet: it counts as uploading.
+        std::lock_guard abort_lock(abort_lock_);
+        summary.pending += std::ranges::count_if(to_abort_, [&](const PendingAbort& pending) {
+            return pending.unsettled && pending.job.batch == batch && pending.job.account == account_id;
+        });
     }
     std::lock_guard lock(outcomes_lock_);
     const auto found = outcomes_.find(batch);
@@ -422,8 +439,9 @@ void UploadQueue::dismiss_abort(std::uint64_t id) {
     std::lock_guard lock(jobs_lock_);
     {
         std::lock_guard abort_lock(abort_lock_);
-        const auto found = std::ranges::find_if(
-            to_abort_, [&](const PendingAbort& pending) { return pending.answer && pending.job.id == id; });
+        const auto found = std::ranges::find_if(to_abort_, [&](const PendingAbort& pending) {
+            return pending.answer && !pending.unsettled && pending.job.id == id;
+        });
         if (found == to_abort_.end()) return;
         base::logging::get("reelwarden::cloud::upload")
             ->warn("the unfinished upload of {} is left in the bucket at the user's word: {}", found->job.key,
@@ -433,12 +451,16 @@ void UploadQueue::dismiss_abort(std::uint64_t id) {
     save();
 }
 
-std::vector<Job> UploadQueue::due_aborts() const {
+std::vector<Job> UploadQueue::due_aborts() const { return due_records(false); }
+
+std::vector<Job> UploadQueue::due_look_ups() const { return due_records(true); }
+
+std::vector<Job> UploadQueue::due_records(bool unsettled) const {
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(abort_lock_);
     std::vector<Job> due;
     for (const PendingAbort& pending : to_abort_)
-        if (pending.due(now)) due.push_back(pending.job);
+        if (pending.unsettled == unsettled && pending.due(now)) due.push_back(pending.job);
     return due;
 }
 
@@ -447,7 +469,7 @@ void UploadQueue::settle_abort(const Job& job, const AbortOutcome& outcome) {
     {
         std::lock_guard abort_lock(abort_lock_);
         const auto found = std::find_if(to_abort_.begin(), to_abort_.end(), [&](const PendingAbort& pending) {
-            return pending.job.account == job.account && pending.job.upload_id == job.upload_id;
+            return !pending.unsettled && pending.job.account == job.account && pending.job.upload_id == job.upload_id;
         });
         if (found == to_abort_.end()) return;
         const bool settled = outcome.kind == AbortOutcome::Kind::Settled ||
@@ -463,6 +485,43 @@ void UploadQueue::settle_abort(const Job& job, const AbortOutcome& outcome) {
         }
     }
     save();
+}
+
+void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_up) {
+    const auto log = base::logging::get("reelwarden::cloud::upload");
+    std::lock_guard lock(jobs_lock_);
+    Job settled;
+    {
+        std::lock_guard abort_lock(abort_lock_);
+        const auto found = std::ranges::find_if(to_abort_, [&](const PendingAbort& pending) {
+            return pending.unsettled && pending.job.id == job.id && pending.job.account == job.account;
+        });
+        if (found == to_abort_.end()) return;
+        if (look_up.kind == CancelledLookUp::Kind::Transient || look_up.kind == CancelledLookUp::Kind::Permanent) {
+            log->warn("cannot ask the bucket whether the cancelled upload of {} went up: {}", job.key, look_up.answer);
+            found->answer = look_up.answer;
+            found->retry_at.reset();
+            if (look_up.kind == CancelledLookUp::Kind::Transient)
+                found->retry_at = std::chrono::steady_clock::now() + transient_wait;
+            return;
+        }
+        settled = found->job;
+        const bool stored = look_up.kind == CancelledLookUp::Kind::Stored;
+        // Not stored: an upload it had begun is aborted as any cancelled file's is, from now on.
+        if (!stored && settled.upload_id)
+            *found = {settled, {}, {}, true, false};
+        else
+            to_abort_.erase(found);
+    }
+    const bool stored = look_up.kind == CancelledLookUp::Kind::Stored;
+    if (stored)
+        log->info("uploaded {}: its request went out before the cancel took hold", job.key);
+    else
+        log->info("upload of {} cancelled", job.key);
+    record_outcome(settled, {stored ? UploadOutcome::Kind::Uploaded : UploadOutcome::Kind::Cancelled, {}});
+    save();
+    std::lock_guard finished_lock(finished_lock_);
+    (stored ? finished_ : cancelled_).push_back({settled.account, settled.path, settled.size, settled.batch});
 }
 
 void UploadQueue::stop() {
@@ -526,6 +585,18 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
     if (const auto found = std::ranges::find(cancelling_, job.id, &Job::id); found != cancelling_.end()) {
         cancelled = std::move(*found);
         cancelling_.erase(found);
+    }
+    // Its PUT or completion went out, and may have stored the object though the attempt saw no answer that
+    // says so (the program ends, the connection broke): the bucket, asked next, tells which row it gets and
+    // whether anything is left to abort.
+    if (!result && cancelled && job.sent) {
+        log->info("upload of {} cancelled while its request was under way: the bucket is asked whether it went up",
+                  job.key);
+        Job unsettled = job;
+        unsettled.batch = cancelled->batch;
+        add_unsettled(unsettled);
+        save();
+        return;
     }
     // Whatever ended the attempt (a pause, a failed part, the removal itself), a job that leaves the queue
     // with an open multipart upload has it aborted, or the provider keeps and bills it for good. A completed

@@ -130,6 +130,20 @@ struct AbortOutcome {
     bool operator==(const AbortOutcome&) const = default;
 };
 
+// What the bucket answered for a file cancelled after its PUT or its completion went out, which may have
+// stored the object though no answer said so.
+struct CancelledLookUp {
+    enum class Kind {
+        Stored,     // the object is this copy: the file went up
+        NotStored,  // it is not: the file is cancelled, and an upload it had begun aborted
+        Transient,  // asked again after the queue's wait for passing failures
+        Permanent,  // asked again at the next retry (Retry failed, Resume, new accounts, a restart)
+    };
+    Kind kind = Kind::NotStored;
+    std::string answer;  // for Transient and Permanent
+    bool operator==(const CancelledLookUp&) const = default;
+};
+
 // An account id's secret key, or the text of why it cannot be had.
 using SecretSource = std::function<std::expected<std::string, std::string>(const std::string& account_id)>;
 
@@ -152,7 +166,9 @@ public:
     void enqueue(std::vector<Job> jobs);
     void retry_failed();
     // The job with this id, or every job when none is given. A job whose attempt runs is settled when that
-    // attempt ends: uploaded when it completed the object, else cancelled (and its upload aborted).
+    // attempt ends: uploaded when it completed the object, else cancelled (and its upload aborted). A job
+    // whose PUT or completion went out is settled by what the bucket holds (due_look_ups), before any row
+    // or abort is written for it.
     void cancel_jobs(std::optional<std::uint64_t> id);
     void pause();
     // Releases held jobs and ends the pause and the waiting state.
@@ -192,6 +208,12 @@ public:
     // Copies of the pending aborts that are due now.
     std::vector<Job> due_aborts() const;
     void settle_abort(const Job& job, const AbortOutcome& outcome);
+    // Copies of the cancelled jobs whose row waits for the bucket's answer, due now. They are counted as
+    // uploading in their batch until settled.
+    std::vector<Job> due_look_ups() const;
+    // Records the row the bucket's answer gives: uploaded, or cancelled with the abort of an upload it had
+    // begun.
+    void settle_cancelled(const Job& job, const CancelledLookUp& look_up);
     // Waits until a job may be uploaded and returns a copy; none when pending aborts are due or the queue stops.
     std::optional<Job> wait_for_job();
     // Records how an attempt ended; after a passing failure waits up to transient_wait for a change.
@@ -210,6 +232,9 @@ private:
         std::optional<std::string> answer;
         std::optional<std::chrono::steady_clock::time_point> retry_at;  // none and answered: at the next retry
         bool cancelled = false;                                         // the user cancelled the file
+        // Cancelled when its request may have stored the object, or while its attempt ran when the program
+        // ended: it has no row yet; the bucket tells which it gets, and then whether an abort is due.
+        bool unsettled = false;
         bool due(std::chrono::steady_clock::time_point now) const { return !answer || (retry_at && *retry_at <= now); }
     };
 
@@ -217,7 +242,9 @@ private:
     void save_outcomes_file() const;                         // outcomes lock held
     void refuse_shared_key(Job& job, const Job& queued);     // job lock held; takes the outcomes lock
     void add_abort(const Job& job, bool cancelled = false);  // job lock held; takes the abort lock
+    void add_unsettled(const Job& job);                      // job lock held; takes the abort lock
     void make_aborts_due();
+    std::vector<Job> due_records(bool unsettled) const;
     void prune_finished(const std::vector<Job>& jobs);  // job lock held
     bool is_paused() const;
 

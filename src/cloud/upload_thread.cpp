@@ -47,9 +47,27 @@ AbortOutcome send_abort(UploadQueue& queue, const Job& job) {
     return {AbortOutcome::Kind::Settled, {}};
 }
 
+// Whether the bucket holds the copy of a cancelled job: only a job whose PUT or completion went out can
+// have stored it.
+CancelledLookUp look_up_cancelled(UploadQueue& queue, const Job& job) {
+    if (!job.sent || !queue.knows_account(job.account)) return {CancelledLookUp::Kind::NotStored, {}};
+    auto client = queue.s3_client_for_job(job.account);
+    if (!client) return {CancelledLookUp::Kind::Permanent, client.error().message};
+    const auto head = s3_head_object(*client, job.key);
+    if (!head) {
+        const UploadFailure failure = classify_upload_error(head.error());
+        return {failure.kind == UploadFailure::Kind::Transient ? CancelledLookUp::Kind::Transient
+                                                               : CancelledLookUp::Kind::Permanent,
+                failure.message};
+    }
+    return {*head && is_this_copy(**head, job) ? CancelledLookUp::Kind::Stored : CancelledLookUp::Kind::NotStored, {}};
+}
+
 }  // namespace
 
 void abort_cancelled_uploads(UploadQueue& queue) {
+    // First: a look-up that finds the copy missing makes the abort of the upload it had begun due at once.
+    for (const Job& job : queue.due_look_ups()) queue.settle_cancelled(job, look_up_cancelled(queue, job));
     for (const Job& job : queue.due_aborts()) queue.settle_abort(job, send_abort(queue, job));
 }
 

@@ -37,8 +37,9 @@ struct CloudUploads {
 CloudUploads upload_queue_start(std::optional<std::filesystem::path> file,
                                 std::vector<settings::CloudAccount> accounts);
 
-// Sends the due aborts of the open multipart uploads of jobs that left the queue, logging each answer;
-// one the provider refused stays pending. The thread's first step in each round.
+// Asks the bucket about the cancelled files whose request went out, which settles their rows, then sends the
+// due aborts of the open multipart uploads of jobs that left the queue, logging each answer; one the
+// provider refused stays pending. The thread's first step in each round.
 void abort_cancelled_uploads(UploadQueue& queue);
 
 // The thread's loop until the queue stops: abort cancelled uploads, pick a job, attempt it, record the

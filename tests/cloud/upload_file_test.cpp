@@ -65,31 +65,37 @@ TEST(UploadFile, RoundTripsEveryField) {
     EXPECT_EQ(parse_jobs(*text), jobs);
 }
 
-// A pending abort is a job record with "abort" set, after the jobs, and "cancelled" when the user cancelled
-// the file; it comes back apart from them, also from a restart, where it is to be sent again at once. Its
-// job's id is given to no new job.
+// A pending abort is a job record with "abort" set, after the jobs, "cancelled" when the user cancelled the
+// file and "unsettled" while its row waits for the bucket's word; it comes back apart from them, also from a
+// restart, where it is to be sent again at once. Its job's id is given to no new job.
 TEST(UploadFile, KeepsPendingAbortsApartFromTheJobs) {
     const Job job{.id = 7, .account = "b", .path = "x", .key = "k"};
     const StoredAbort left{Job{.id = 30, .account = "b", .path = "y", .key = "k2", .upload_id = "u2"}};
     const StoredAbort cancelled{full_job(), true};
-    const auto text = serialize_jobs({job}, {left, cancelled});
+    const StoredAbort unsettled{Job{.id = 31, .account = "b", .path = "z", .key = "k3", .sent = true}, true, true};
+    const auto text = serialize_jobs({job}, {left, cancelled, unsettled});
     ASSERT_TRUE(text);
-    EXPECT_TRUE(text->ends_with("\"batch\": 2,\n    \"cancelled\": true,\n    \"abort\": true\n  }\n]")) << *text;
+    EXPECT_NE(text->find("\"batch\": 2,\n    \"cancelled\": true,\n    \"abort\": true\n  }"), std::string::npos)
+        << *text;
+    EXPECT_TRUE(text->ends_with("\"cancelled\": true,\n    \"unsettled\": true,\n    \"abort\": true\n  }\n]"))
+        << *text;
     EXPECT_EQ(text->find("\"cancelled\": false"), std::string::npos) << *text;
+    EXPECT_EQ(text->find("\"unsettled\": false"), std::string::npos) << *text;
     const auto records = parse_queue(*text);
     ASSERT_TRUE(records) << records.error();
     EXPECT_EQ(records->jobs, std::vector{job});
-    EXPECT_EQ(records->aborts, (std::vector{left, cancelled}));
+    EXPECT_EQ(records->aborts, (std::vector{left, cancelled, unsettled}));
     EXPECT_EQ(parse_jobs(*text), std::vector{job});
     EXPECT_FALSE(parse_queue(R"([{"id": 1, "abort": 1}])")) << "the flag is a boolean";
     EXPECT_FALSE(parse_queue(R"([{"id": 1, "cancelled": "yes", "abort": true}])")) << "so is this one";
+    EXPECT_FALSE(parse_queue(R"([{"id": 1, "unsettled": 1, "abort": true}])")) << "and this one";
 
     testing::TempDir dir;
     testing::write_file(dir / "uploads.json", *text);
     const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
-    EXPECT_EQ(restored.aborts, (std::vector{left, cancelled}));
+    EXPECT_EQ(restored.aborts, (std::vector{left, cancelled, unsettled}));
     EXPECT_EQ(restored.jobs.size(), 1u);
-    EXPECT_EQ(restored.next_id, 31u);
+    EXPECT_EQ(restored.next_id, 32u);
 }
 
 TEST(UploadFile, ReadsSparseObjectsAndFieldLists) {

@@ -212,6 +212,114 @@ TEST(UploadQueue, CancelRecordsOutcomesAndKeepsEveryOpenUploadToAbort) {
     EXPECT_EQ(f.queue->job_state(1), UploadFailure::removed());
 }
 
+// A cancelled job whose PUT or completion went out may be in the bucket, whatever its attempt saw: the one
+// running when the program ends (the file holds it so from the cancel on, for a crash), and one queued whose
+// completion went out before (a restored job). Neither gets a row or an abort until the bucket is asked;
+// until then the batch counts them as uploading, so that its cloud transfer log waits. One whose request
+// did not go out is cancelled at once, and its upload aborted.
+TEST(UploadQueue, ACancelledJobWhoseRequestWentOutWaitsForTheBucket) {
+    QueueFixture f;
+    const std::uint64_t batch = f.queue->new_batch();
+    Job put = job("put", 10, "/m/put.jpg"), clip = job("clip", 10, "/m/clip.mov"), parts = job("parts", 10, "/m/p.mov");
+    for (Job* j : {&put, &clip, &parts}) j->batch = batch;
+    f.queue->enqueue({put, clip, parts});
+    std::vector<Job> queued = f.saved();
+    queued[1].upload_id = "up-clip";
+    queued[1].sent = true;
+    queued[2].upload_id = "up-parts";
+    for (const Job& progress : queued) f.queue->record_progress(progress);
+
+    // The PUT goes out, Cancel all lands, and the program ends before the answer.
+    const auto running = f.queue->wait_for_job();
+    ASSERT_TRUE(running && running->key == "put");
+    Job attempt = *running;
+    attempt.sent = true;
+    f.queue->record_progress(attempt);
+    f.queue->cancel_jobs(std::nullopt);
+    ASSERT_EQ(f.queue->batch_rows(batch).size(), 1u);
+    EXPECT_EQ(f.queue->batch_rows(batch)[0].key, "parts") << "only the file whose request did not go out";
+    const std::vector<StoredAbort> records{{queued[1], true, true}, {queued[2], true, false}, {attempt, true, true}};
+    EXPECT_EQ(parse_queue(testing::read_file(f.file))->aborts, records) << "a crash now leaves the two to the bucket";
+
+    f.queue->stop();
+    f.queue->finish_attempt(attempt, std::unexpected(UploadFailure::transient("no answer: the program is ending")));
+    EXPECT_EQ(f.queue->batch_rows(batch).size(), 1u) << "no row for the PUT yet";
+    EXPECT_EQ(f.queue->batch_summary(batch, "acc").pending, 2u) << "the two sent files still count as uploading";
+    EXPECT_EQ(f.queue->due_look_ups(), (std::vector{queued[1], attempt}));
+    EXPECT_EQ(f.queue->due_aborts(), std::vector{queued[2]});
+    const auto snapshot = f.queue->snapshot_all();
+    EXPECT_TRUE(snapshot.rows.empty());
+    EXPECT_EQ(snapshot.cancelled.size(), 1u);
+    EXPECT_TRUE(snapshot.refused_aborts.empty());
+    EXPECT_EQ(parse_queue(testing::read_file(f.file))->aborts, records) << "the quit leaves the same";
+    EXPECT_EQ(restore_queue_file(f.file).aborts, records);
+}
+
+// The bucket's word on a cancelled file settles it: its copy there makes it uploaded, with nothing to abort
+// and nothing under Failed; its copy missing makes it cancelled, and an upload it had begun is aborted from
+// then on. A failed look-up keeps the record (shown nowhere as a refused abort), asked again after the
+// wait for passing failures, or at the next retry.
+TEST(UploadQueue, TheBucketsWordSettlesACancelledFile) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> upload_id;
+        CancelledLookUp look_up;
+        std::optional<UploadOutcome::Kind> row;
+        bool abort_due;
+    };
+    const Case cases[] = {
+        {"stored", "up", {CancelledLookUp::Kind::Stored, {}}, UploadOutcome::Kind::Uploaded, false},
+        {"not stored, upload begun",
+         "up",
+         {CancelledLookUp::Kind::NotStored, {}},
+         UploadOutcome::Kind::Cancelled,
+         true},
+        {"not stored, one PUT",
+         std::nullopt,
+         {CancelledLookUp::Kind::NotStored, {}},
+         UploadOutcome::Kind::Cancelled,
+         false},
+        {"no answer", "up", {CancelledLookUp::Kind::Transient, "no answer from host"}, std::nullopt, false},
+        {"refused", "up", {CancelledLookUp::Kind::Permanent, "AccessDenied (HTTP 403)"}, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job sent = job("k", 10, "/m/k.mov");
+        sent.id = 4;
+        sent.batch = 2;
+        sent.sent = true;
+        sent.upload_id = c.upload_id;
+        const StoredAbort record{sent, true, true};
+        QueueFixture f(RestoredQueue{.next_id = 5, .next_batch = 3, .aborts = {record}});
+        save_queue_file(f.file, {}, {record});  // as the start read it
+        ASSERT_EQ(f.queue->due_look_ups(), std::vector{sent});
+        ASSERT_EQ(f.queue->batch_summary(2, "acc").pending, 1u);
+        f.queue->settle_cancelled(sent, c.look_up);
+
+        const auto rows = f.queue->batch_rows(2);
+        ASSERT_EQ(rows.size(), c.row ? 1u : 0u);
+        if (c.row) EXPECT_EQ(rows[0].outcome.kind, *c.row);
+        EXPECT_EQ(f.queue->batch_summary(2, "acc").pending, c.row ? 0u : 1u);
+        EXPECT_EQ(f.queue->due_aborts().empty(), !c.abort_due);
+        EXPECT_TRUE(f.queue->due_look_ups().empty());
+        const auto snapshot = f.queue->snapshot_all();
+        EXPECT_TRUE(snapshot.refused_aborts.empty());
+        EXPECT_EQ(snapshot.finished.size(), c.row == UploadOutcome::Kind::Uploaded ? 1u : 0u);
+        EXPECT_EQ(snapshot.cancelled.size(), c.row == UploadOutcome::Kind::Cancelled ? 1u : 0u);
+        const auto stored = parse_queue(testing::read_file(f.file));
+        ASSERT_TRUE(stored);
+        if (c.abort_due)
+            EXPECT_EQ(stored->aborts, (std::vector{StoredAbort{sent, true, false}})) << "kept until aborted";
+        else if (c.row)
+            EXPECT_TRUE(stored->aborts.empty());
+        if (!c.row) {
+            EXPECT_EQ(stored->aborts, std::vector{record});
+            f.queue->retry_failed();
+            EXPECT_EQ(f.queue->due_look_ups(), std::vector{sent}) << "a retry asks again";
+        }
+    }
+}
+
 // The view of one batch and account: queued jobs by state, outcomes counted, a file queued again after
 // its cancel shown live and not counted as cancelled.
 TEST(UploadQueue, BatchSummaryCountsOneBatchAndAccount) {

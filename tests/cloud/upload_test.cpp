@@ -790,6 +790,94 @@ TEST(Upload, AQuitDuringTheCompletionIsAnUploadAfterTheRestart) {
     EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
 }
 
+// Cancel all while a file's PUT or completion is under way, and the program ends before the answer, by a
+// quit or a kill: after the restart the bucket is asked first. The object there, this file's bytes, makes it
+// uploaded, with no abort sent and nothing under Failed; no object makes it cancelled, its upload aborted.
+TEST(Upload, ACancelCutOffByTheProgramsEndIsSettledByWhatTheBucketHolds) {
+    struct Case {
+        const char* name;
+        std::size_t size;
+        bool stored;
+        bool killed;
+    };
+    const Case cases[] = {
+        {"a PUT stored, then a quit", 5000, true, false},
+        {"a PUT stored, then a kill", 5000, true, true},
+        {"a completion stored, then a quit", 20 * MiB, true, false},
+        {"a completion stored, then a kill", 20 * MiB, true, true},
+        {"a PUT lost, then a quit", 5000, false, false},
+        {"a completion lost, then a kill", 20 * MiB, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StubBucket bucket;
+        TempDir dir;
+        const std::string bytes = varied_bytes(c.size, 24);
+        write_file(dir / "f.bin", bytes);
+        std::uint64_t batch = 0;
+        std::atomic<bool> answered = false;
+        {
+            auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+            batch = queue->new_batch();
+            Job job = job_for(dir / "f.bin", "f.bin");
+            job.batch = batch;
+            queue->enqueue({job});
+            bucket.set_fault([&, once = std::make_shared<std::once_flag>()](const StubRequest& r) {
+                std::optional<StubReply> reply;
+                const bool request = c.size > largest_single_put ? r.method == "POST" && r.has_query("uploadId")
+                                                                 : r.method == "PUT" && r.query().empty();
+                if (!request) return reply;
+                std::call_once(*once, [&] {
+                    queue->cancel_jobs(std::nullopt);  // Cancel all, then Stop backup
+                    queue->stop();                     // the program ends while the request is under way
+                    std::this_thread::sleep_for(std::chrono::seconds(2));  // past the request's look at the stop
+                });
+                if (!c.stored) reply = StubReply{.drop_connection = true};
+                answered = true;
+                return reply;
+            });
+            auto attempt = queue->wait_for_job();
+            ASSERT_TRUE(attempt);
+            const AttemptResult result = attempt_upload(*queue, *attempt);
+            ASSERT_FALSE(result);
+            if (!c.killed) queue->finish_attempt(*attempt, result);
+            // The queue goes only once the provider's thread, which stopped it, is done with it.
+            ASSERT_TRUE(wait_until([&] { return answered.load(); }));
+        }
+        ASSERT_EQ(bucket.object("f.bin").has_value(), c.stored);
+        bucket.set_fault(nullptr);
+        const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+        ASSERT_TRUE(restored.jobs.empty());
+        ASSERT_EQ(restored.aborts.size(), 1u);
+        EXPECT_TRUE(restored.aborts[0].unsettled);
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", restored);
+        EXPECT_EQ(queue->batch_summary(batch, "acc").pending, 1u) << "its cloud transfer log waits";
+        const std::size_t before = bucket.requests().size();
+        abort_cancelled_uploads(*queue);
+
+        const auto rows = queue->batch_rows(batch);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].outcome.kind, c.stored ? UploadOutcome::Kind::Uploaded : UploadOutcome::Kind::Cancelled);
+        EXPECT_EQ(queue->batch_summary(batch, "acc").pending, 0u);
+        std::vector<std::string> sent;
+        for (std::size_t i = before; i < bucket.requests().size(); ++i) sent.push_back(bucket.requests()[i].method);
+        const bool abort = !c.stored && c.size > largest_single_put;
+        const std::vector<std::string> expected = abort ? std::vector<std::string>{"HEAD", "DELETE"}
+                                                        : std::vector<std::string>{"HEAD"};
+        EXPECT_EQ(sent, expected);
+        EXPECT_EQ(bucket.open_uploads(), 0u);
+        if (c.stored) {
+            EXPECT_EQ(bucket.object("f.bin")->bytes, bytes);
+        }
+        const QueueSnapshot snapshot = queue->snapshot_all();
+        EXPECT_TRUE(snapshot.refused_aborts.empty());
+        EXPECT_EQ(snapshot.finished.size(), c.stored ? 1u : 0u);
+        EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
+        EXPECT_EQ(restore_outcomes(outcome_file_for(dir / "uploads.json")).at(batch).at(0).outcome.kind,
+                  rows[0].outcome.kind);
+    }
+}
+
 // A job that turns out to be in the bucket already leaves the queue; an upload it had begun is aborted.
 TEST(Upload, AFileAlreadyInTheBucketAbortsTheUploadItHadBegun) {
     StubBucket bucket;
