@@ -84,7 +84,9 @@ private:
     IngestTimeShift& time_shift_;       // the shifts in force
     std::shared_ptr<cloud::UploadQueue> upload_queue_;
     std::vector<cloud::PendingCloudLog> pending_cloud_logs_;
-    std::vector<cloud::SavedCloudLog> saved_logs_;  // as the file holds them
+    // As the file holds them; none until the first save, which writes whatever the file held at the start:
+    // the logs restored from it, once written, leave it.
+    std::optional<std::vector<cloud::SavedCloudLog>> saved_logs_;
     QTimer cloud_log_timer_;
     std::set<std::uint64_t> batches_in_preparation_;
     std::optional<reelwarden::ingest::IngestChoice> handed_over_;  // the last run's, for Try again

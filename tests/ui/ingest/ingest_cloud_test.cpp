@@ -163,6 +163,28 @@ protected:
             [&] { return !status().starts_with("Waiting") && !status().starts_with("Uploading"); }, 10000));
         return status();
     }
+    // The quit and the next start: the windows and the queue go, what they saved stays; the queue comes back
+    // from its file, and the Ingest window with it unless `window` is false.
+    void restart(bool window = true) {
+        if (ui) {
+            // A copy that will not stop is left to the close below, which stops it.
+            static_cast<void>(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
+            ui->close_window();
+            ui.reset();
+        }
+        upload_thread->stop();
+        queue = test_queue(account, config / "uploads.json", LocalS3Server::secret,
+                           cloud::restore_queue_file(config / "uploads.json"));
+        upload_thread.emplace(queue);
+        if (!window) return;
+        auto cell = std::make_shared<exiftool::ExifToolCell>();
+        cell->mark_unavailable();
+        auto built = ingest_ui::build(settings, config / "settings.json", cell);
+        ASSERT_TRUE(built) << built.error();
+        ui = *built;
+        ui->jobs().set_upload_queue(queue);
+    }
+    void expect_one_log_after_three_starts(bool kept);
     bool uploads_done() {
         return QTest::qWaitFor(
             [&] { return queue->snapshot_all().rows.empty() && ui->jobs().pending_cloud_logs().empty(); }, 90000);
@@ -368,22 +390,7 @@ TEST_F(IngestCloud, ALogPendingAtAQuitIsWrittenAfterTheRestart) {
     ASSERT_GT(files, 0u);
     EXPECT_NE(read_file(config / "cloud-logs.json"), "[]");
 
-    // The quit: the windows and the queue go, what they saved stays.
-    // A copy that will not stop is left to the close below, which stops it.
-    static_cast<void>(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
-    ui->close_window();
-    ui.reset();
-    upload_thread->stop();
-    const std::shared_ptr<cloud::UploadQueue> before = std::exchange(
-        queue, test_queue(account, config / "uploads.json", LocalS3Server::secret,
-                          cloud::restore_queue_file(config / "uploads.json")));
-    upload_thread.emplace(queue);
-    auto cell = std::make_shared<exiftool::ExifToolCell>();
-    cell->mark_unavailable();
-    auto built = ingest_ui::build(settings, config / "settings.json", cell);
-    ASSERT_TRUE(built) << built.error();
-    ui = *built;
-    ui->jobs().set_upload_queue(queue);
+    ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_EQ(ui->jobs().pending_cloud_logs().size(), 1u) << "it waits for the restored uploads";
     EXPECT_TRUE(cloud_log_lines().empty());
 
@@ -395,6 +402,45 @@ TEST_F(IngestCloud, ALogPendingAtAQuitIsWrittenAfterTheRestart) {
               files)
         << fmt::format("{}", fmt::join(lines, "\n"));
     EXPECT_EQ(read_file(config / "cloud-logs.json"), "[]");
+}
+
+// The uploads settle after a quit left the log pending (the program ended before the log's tick): the next
+// start writes it, and only that start, under one name, here and in the bucket (when the run keeps its
+// transfer logs; else here alone).
+TEST_F(IngestCloud, ALogLeftPendingByAQuitIsWrittenOnce) { expect_one_log_after_three_starts(true); }
+TEST_F(IngestCloud, ALogLeftPendingByAQuitIsWrittenOnceWhereNoLogsAreKept) { expect_one_log_after_three_starts(false); }
+
+void IngestCloud::expect_one_log_after_three_starts(bool kept) {
+    settings->transfers.include_logs = kept;
+    queue->pause();
+    ui->open();
+    ui->source_card().set_source(IngestSource{.path = card});
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ui->destinations().set_cloud_backup("acc");
+    ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().pending_cloud_logs().size() == 1; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(restart(false));
+    queue->resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->snapshot_all().rows.empty(); }, 60000));
+    ASSERT_NE(read_file(config / "cloud-logs.json"), "[]");
+
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_NO_FATAL_FAILURE(restart());
+        ASSERT_TRUE(uploads_done());
+        QTest::qWait(2500);  // a tick more
+        EXPECT_EQ(log_files().size(), 1u);
+        EXPECT_EQ(read_file(config / "cloud-logs.json"), "[]");
+    }
+    const auto logs = log_files();
+    ASSERT_EQ(logs.size(), 1u);
+    const auto in_bucket = keys();
+    EXPECT_EQ(
+        std::ranges::count_if(in_bucket, [](const std::string& key) { return key.starts_with("Transfer logs/"); }),
+        kept ? 1 : 0)
+        << fmt::format("{}", fmt::join(in_bucket, ", "));
+    if (kept) EXPECT_TRUE(in_bucket.contains("Transfer logs/" + logs[0].filename().string()));
 }
 
 // Only to the cloud: sidecars staged per batch, the files go up from the source, the folder goes afterwards.
