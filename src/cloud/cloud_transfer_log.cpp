@@ -1,13 +1,21 @@
 #include "cloud/cloud_transfer_log.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 #include <fmt/format.h>
 
 #include "base/csv_field.h"
 #include "base/escaped_name.h"
 #include "base/logging.h"
+#include "base/path_text.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "base/xxh64.h"
+#include "cloud/s3.h"
+#include "platform/file_info.h"
 #include "cloud/object_key.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
@@ -39,20 +47,22 @@ std::string result_column(const cloud::BatchRow* row) {
 }
 
 // The job that uploads the written log; none when the file cannot be looked at. Its object records the
-// file's path, by which a later version of the log knows the object for its own.
-std::optional<cloud::Job> log_upload_job(const settings::CloudAccount& account, const std::filesystem::path& file,
+// file's path, by which, with the checksum of one of its earlier versions, a later version of the log knows
+// the object for its own.
+std::optional<cloud::Job> log_upload_job(const PendingCloudLog& log, const std::filesystem::path& file,
                                          std::string key) {
-    auto job = cloud::job_for_file(account.id, file, std::move(key), std::nullopt);
+    auto job = cloud::job_for_file(log.account.id, file, std::move(key), std::nullopt);
     if (!job) return std::nullopt;
     job->keep_existing = true;
     job->copy_path = percent_escaped_name(base::utf8_path(file));
-    job->replaces_own = true;
+    job->replaces = log.versions;
     return std::move(*job);
 }
 
 // The log's file: a later version replaces its own file under the name it was first written under; a new log
-// takes the first free of its name, " (2)", " (3)" … as the local transfer logs do, so that two ingests of
-// one card name settling in one tick (every camera of a make names its cards alike) each keep their own.
+// takes the first free of its name (its free_name when it goes to the bucket), " (2)", " (3)" … as the local
+// transfer logs do, so that two ingests of one card name settling in one tick (every camera of a make names
+// its cards alike) each keep their own.
 std::expected<std::filesystem::path, std::string> write_log_file(const PendingCloudLog& log, const std::string& text,
                                                                  std::time_t now) {
     if (auto created = platform::create_folders(*log.log_folder); !created)
@@ -63,8 +73,8 @@ std::expected<std::filesystem::path, std::string> write_log_file(const PendingCl
             return std::unexpected(replaced.error());
         return file;
     }
-    return platform::write_new_file_under_free_name(
-        *log.log_folder / base::path_from_utf8(cloud_log_file_name(now, log.source_name, log.account)), text);
+    const std::string name = log.free_name.value_or(cloud_log_file_name(now, log.source_name, log.account));
+    return platform::write_new_file_under_free_name(*log.log_folder / base::path_from_utf8(name), text);
 }
 
 void write_log(PendingCloudLog& log, const std::string& text, cloud::UploadQueue& queue, std::time_t now) {
@@ -78,8 +88,13 @@ void write_log(PendingCloudLog& log, const std::string& text, cloud::UploadQueue
     const std::string name = base::utf8_path(file->filename());
     log.file_name = name;
     if (!log.upload_log) return;
-    if (auto job = log_upload_job(log.account, *file, cloud_log_key(log.account, name)))
-        queue.enqueue({std::move(*job)});
+    if (auto job = log_upload_job(log, *file, cloud_log_key(log.account, name))) queue.enqueue({std::move(*job)});
+    log.versions.push_back(base::checksum_text(base::xxh64(text)));
+}
+
+// A new log for the bucket whose name has not been looked up there yet.
+bool needs_free_name(const PendingCloudLog& log) {
+    return log.log_folder && log.upload_log && !log.file_name && !log.free_name;
 }
 
 }  // namespace
@@ -134,8 +149,8 @@ std::string cloud_log_key(const settings::CloudAccount& account, const std::stri
     return fmt::format("{}Transfer logs/{}", cloud_key_prefix(account), file_name);
 }
 
-std::vector<std::uint64_t> write_cloud_transfer_logs(std::vector<PendingCloudLog>& pending, cloud::UploadQueue& queue,
-                                                     std::time_t now) {
+LogTick write_cloud_transfer_logs(std::vector<PendingCloudLog>& pending, cloud::UploadQueue& queue, std::time_t now) {
+    LogTick tick;
     std::vector<PendingCloudLog> finished;
     std::vector<PendingCloudLog> waiting;
     for (PendingCloudLog& log : std::exchange(pending, {})) {
@@ -146,6 +161,12 @@ std::vector<std::uint64_t> write_cloud_transfer_logs(std::vector<PendingCloudLog
         }
         // Settled: written when it is new or says something else than last time (a retry has settled).
         std::string text = cloud_log_text(log, queue.batch_rows(log.batch));
+        if (log.written != text && needs_free_name(log)) {
+            tick.to_name.push_back(
+                {log.batch, log.account, *log.log_folder, cloud_log_file_name(now, log.source_name, log.account)});
+            waiting.push_back(std::move(log));
+            continue;
+        }
         if (log.written != text) {
             write_log(log, text, queue, now);
             log.written = std::move(text);
@@ -154,14 +175,83 @@ std::vector<std::uint64_t> write_cloud_transfer_logs(std::vector<PendingCloudLog
         (summary.files.empty() ? finished : waiting).push_back(std::move(log));
     }
     pending = std::move(waiting);
-    std::vector<std::uint64_t> cleanable;
     for (const PendingCloudLog& log : finished) {
         const bool still_pending = std::any_of(pending.begin(), pending.end(),
                                                [&](const PendingCloudLog& other) { return other.batch == log.batch; });
-        if (!still_pending && std::find(cleanable.begin(), cleanable.end(), log.batch) == cleanable.end())
-            cleanable.push_back(log.batch);
+        if (!still_pending && std::ranges::find(tick.cleanable, log.batch) == tick.cleanable.end())
+            tick.cleanable.push_back(log.batch);
     }
-    return cleanable;
+    return tick;
+}
+
+namespace {
+
+// Trips its token once the limit has passed, unless it is destroyed before.
+class Deadline {
+public:
+    explicit Deadline(std::chrono::seconds limit)
+        : timer_([this, limit](std::stop_token done) {
+              std::mutex lock;
+              std::condition_variable_any woken;
+              std::unique_lock held(lock);
+              if (!woken.wait_for(held, done, limit, [] { return false; }) && !done.stop_requested())
+                  passed_.request_stop();
+          }) {}
+    std::stop_token token() const { return passed_.get_token(); }
+
+private:
+    std::stop_source passed_;
+    std::jthread timer_;  // last: it ends before passed_ goes
+};
+
+// The bucket holds an object under the log's key; none when it cannot be asked.
+std::optional<bool> held_in_bucket(const S3Client& client, const LogToName& log, const std::string& name) {
+    const auto head = s3_head_object(client, cloud_log_key(log.account, name));
+    if (!head) {
+        base::logging::get("reelwarden::ingest::trail")
+            ->info("cannot ask the bucket whether it holds a log named {}: {}", name, http_error_text(head.error()));
+        return std::nullopt;
+    }
+    return head->has_value();
+}
+
+}  // namespace
+
+std::vector<std::string> free_log_names(cloud::UploadQueue& queue, const std::vector<LogToName>& logs) {
+    const Deadline deadline(log_name_look_up_limit);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+        const LogToName& log = logs[i];
+        std::optional<S3Client> client;
+        if (log.account.connected)
+            if (auto made = queue.s3_client_for_job(log.account.id)) {
+                client = std::move(*made);
+                client->agent = std::make_shared<HttpAgent>(deadline.token());
+            }
+        const auto taken_before = [&](const std::string& name) {
+            for (std::size_t j = 0; j < i; ++j)
+                if (names[j] == name && base::paths_equal(logs[j].folder, log.folder)) return true;
+            return false;
+        };
+        for (int n = 1;; ++n) {
+            const std::string name = base::utf8_path(platform::numbered_name(base::path_from_utf8(log.name), n));
+            if (taken_before(name) || platform::file_info(log.folder / base::path_from_utf8(name))) continue;
+            const std::optional<bool> held = client ? held_in_bucket(*client, log, name) : std::nullopt;
+            if (held == true) continue;
+            if (!held) client.reset();  // the rest is not asked either: the upload tells
+            names.push_back(name);
+            break;
+        }
+    }
+    return names;
+}
+
+void naming_done(std::vector<PendingCloudLog>& pending, const std::vector<LogToName>& named,
+                 const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < named.size() && i < names.size(); ++i)
+        for (PendingCloudLog& log : pending)
+            if (log.batch == named[i].batch && log.account.id == named[i].account.id && !log.file_name)
+                log.free_name = names[i];
 }
 
 }  // namespace reelwarden::cloud

@@ -5,6 +5,7 @@
 
 #include "base/escaped_name.h"
 #include "base/logging.h"
+#include "base/xxh64.h"
 #include "cloud/outcome_file.h"
 #include "cloud/upload_file.h"
 #include "platform/file_info.h"
@@ -37,6 +38,7 @@ std::string serialize_pending_logs(const std::vector<SavedCloudLog>& logs) {
                         {"upload_log", log.upload_log},
                         {"written", log.written ? json(*log.written) : json(nullptr)},
                         {"file_name", log.file_name ? bytes_json(*log.file_name) : json(nullptr)},
+                        {"versions", log.versions},
                         {"rows", rows}});
     }
     return list.dump(2, ' ', false, json::error_handler_t::replace);
@@ -68,6 +70,16 @@ std::expected<std::vector<SavedCloudLog>, std::string> parse_pending_logs(std::s
         if (item.contains("file_name") && !item["file_name"].is_null()) {
             log.file_name = bytes_of_json(item["file_name"]);
             if (!log.file_name) return std::unexpected("a log's file name that cannot be read");
+        }
+        if (item.contains("versions")) {
+            const json& versions = item["versions"];
+            if (!versions.is_array() ||
+                !std::ranges::all_of(versions, [](const json& version) { return version.is_string(); }))
+                return std::unexpected("a log's versions that cannot be read");
+            log.versions = versions.get<std::vector<std::string>>();
+        } else if (log.written && log.file_name && log.upload_log) {
+            // Saved before the versions were: the one written last is the object in the bucket.
+            log.versions = {base::checksum_text(base::xxh64(*log.written))};
         }
         for (const json& value : item.value("rows", json::array())) {
             auto row = outcome_row_of(value, log.account.id);

@@ -1,5 +1,6 @@
 #include "cloud/upload_attempt.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <fmt/format.h>
@@ -76,11 +77,14 @@ std::vector<HeaderPair> object_metadata(const Job& job) {
     return headers;
 }
 
-// The object is the one this job's file put there in an earlier version, by the path it records.
+// The object is the one this job's file put there in an earlier version: it records the path, and carries
+// the checksum of one of those versions. Another computer's file of the same path is none of them.
 bool is_earlier_version(const ObjectHead& head, const Job& job) {
     const auto path = head.meta.find("path");
-    return job.replaces_own && !job.copy_path.empty() && path != head.meta.end() &&
-           path->second == sigv4_uri_encode(job.copy_path, true);
+    if (job.copy_path.empty() || path == head.meta.end() || path->second != sigv4_uri_encode(job.copy_path, true))
+        return false;
+    return std::ranges::any_of(job.replaces,
+                               [&](const std::string& earlier) { return carries_checksum(head, earlier); });
 }
 
 // The object under the key is the file: its size and checksum. A failed request leaves a completed

@@ -109,6 +109,17 @@ std::expected<std::optional<std::string>, std::string> read_optional_text(const 
     return std::optional(value.get<std::string>());
 }
 
+std::expected<std::vector<std::string>, std::string> read_texts(const json& value, std::string_view field) {
+    if (!value.is_array()) return Failure(type_problem(field));
+    std::vector<std::string> texts;
+    for (const json& item : value) {
+        auto text = read_text(item, field);
+        if (!text) return Failure(text.error());
+        texts.push_back(std::move(*text));
+    }
+    return texts;
+}
+
 std::expected<bool, std::string> read_flag(const json& value, std::string_view field) {
     if (!value.is_boolean()) return Failure(type_problem(field));
     return value.get<bool>();
@@ -157,7 +168,7 @@ std::expected<void, std::string> read_field(Job& job, std::string_view name, con
     if (name == "batch") return assign(job.batch, read_unsigned(value, name));
     if (name == "completed") return assign(job.completed, read_flag(value, name));
     if (name == "sent") return assign(job.sent, read_flag(value, name));
-    if (name == "replaces_own") return assign(job.replaces_own, read_flag(value, name));
+    if (name == "replaces") return assign(job.replaces, read_texts(value, name));
     if (name == "copy_path") return assign(job.copy_path, read_text(value, name));
     if (name == "note") return assign(job.note, read_text(value, name));
     return {};  // a field of another version: skipped
@@ -242,7 +253,7 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
         if (path_escaped) record["path_escaped"] = true;
         if (job.completed) record["completed"] = true;
         if (job.sent) record["sent"] = true;
-        if (job.replaces_own) record["replaces_own"] = true;
+        if (!job.replaces.empty()) record["replaces"] = job.replaces;
         if (!job.copy_path.empty()) record["copy_path"] = job.copy_path;
         if (!job.note.empty()) record["note"] = job.note;
         if (abort && abort->cancelled) record["cancelled"] = true;

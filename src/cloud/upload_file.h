@@ -22,8 +22,8 @@ struct StoredAbort {
 // The file's text: a JSON array of job objects, two-space indentation, keys in field order, no `held`.
 // A path that is not UTF-8 is written in the escaped form of object_key.h, with a key "path_escaped" set
 // to true; a completed multipart upload has a key "completed" set to true, one whose bytes went out a key
-// "sent" set to true, a later version of its file a key "replaces_own" set to true, a job that knows its
-// copy's path a key "copy_path", and one with a note a key "note". After the jobs
+// "sent" set to true, a later version of its file a key "replaces" listing the checksums of the earlier
+// ones, a job that knows its copy's path a key "copy_path", and one with a note a key "note". After the jobs
 // come the pending aborts, each with a key "cancelled" set to true when the user cancelled the file,
 // "unsettled" set to true while its row waits for the bucket's word, and a last key "abort" set to true.
 std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs,

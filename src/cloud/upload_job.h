@@ -39,8 +39,9 @@ struct Job {
     std::string copy_path{};                 // the copy's path below its destination, key form; empty: none
     std::string note{};                      // what goes up without it (a sidecar that could not be staged)
     bool completed = false;                  // the provider assembled the multipart upload: only its check is left
-    bool replaces_own = false;               // a later version of its file: may replace the object that records
-                                             // the same copy_path (a cloud transfer log rewritten after a retry)
+    std::vector<std::string> replaces{};     // checksums of earlier versions of its file (a cloud transfer log
+                                             // rewritten after a retry): it may replace the object that carries one
+                                             // of them and records the same copy_path
     bool sent = false;                       // its single PUT or its completion went out: this copy in the
                                              // bucket is its upload
     bool held = false;                       // restored at start-up; not stored in uploads.json

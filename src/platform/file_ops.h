@@ -39,6 +39,9 @@ std::expected<void, std::string> read_back_matches(const std::filesystem::path& 
 // Moves the whole file `from` onto `path`, replacing what is there in one step, and flushes the folder.
 std::expected<void, std::string> rename_replacing(const std::filesystem::path& from, const std::filesystem::path& path);
 
+// The name free names count through: `path` itself for 1, else "<stem> (<n>)<extension>" beside it.
+std::filesystem::path numbered_name(const std::filesystem::path& path, int n);
+
 // Writes `bytes` to a new own_temporary beside `path` and flushes it to the device; returns its name. A
 // temporary the write or the flush failed in is removed.
 std::expected<std::filesystem::path, std::string> write_temporary_durably(const std::filesystem::path& path,

@@ -10,14 +10,16 @@
 // A new file (a log above all) gets its name only once it is whole and on the device: a write or a flush
 // that fails leaves nothing under the name, and no partial file anywhere.
 namespace reelwarden::platform {
-namespace {
 
-std::filesystem::path numbered(const std::filesystem::path& path, int n) {
+std::filesystem::path numbered_name(const std::filesystem::path& path, int n) {
+    if (n == 1) return path;
     std::filesystem::path name = path.parent_path() / path.stem();
     name += base::path_from_utf8(fmt::format(" ({})", n));
     name += path.extension();
     return name;
 }
+
+namespace {
 
 // Gives the written temporary `path`, or with `free_name` the first of "<stem> (2)<extension>", " (3)" … that
 // is free; never replaces a file. The folder is flushed after, so the name survives a power loss. A temporary
@@ -36,7 +38,7 @@ std::expected<std::filesystem::path, std::string> publish(const std::filesystem:
             if (!stay) remove_quietly(temporary);
             return std::unexpected(moved.error().text);
         }
-        candidate = numbered(path, n);
+        candidate = numbered_name(path, n);
     }
 }
 

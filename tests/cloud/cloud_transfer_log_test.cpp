@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "base/utf8_path.h"
+#include "cloud/object_key.h"
+#include "cloud/sigv4.h"
 #include "cloud/upload_thread.h"
+#include "platform/file_ops.h"
 #include "support/command_output.h"
 #include "support/local_s3.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
 
@@ -18,6 +23,10 @@ std::vector<std::vector<std::string>> read_csv(const std::filesystem::path& file
         "python3 -c 'import csv, json, sys; print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\")))))' '" +
         file.string() + "'");
     return nlohmann::json::parse(out).get<std::vector<std::vector<std::string>>>();
+}
+
+void capture_output_of_aws(const testing::LocalS3Server& server, const std::string& arguments) {
+    static_cast<void>(testing::capture_output(server.aws(arguments) + " >/dev/null 2>&1"));
 }
 
 struct LogQueue {
@@ -94,10 +103,16 @@ TEST(CloudTransferLog, NamesKeysAndColumnsPerAccountPath) {
         q.queue->enqueue({job});
         q.queue->finish_attempt(q.queued(job), cloud::UploadOutcome::Kind::Uploaded);
         std::vector<PendingCloudLog> pending{{c.account, "A001", {job}, q.dir / "logs", q.batch, true}};
-        EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick), (std::vector<std::uint64_t>{q.batch}));
-        EXPECT_TRUE(pending.empty());
         const auto name = cloud_log_file_name(tick, "A001", c.account);
         EXPECT_EQ(name, c.name);
+        // Its name is looked up in the bucket first: the tick asks for it and writes nothing yet.
+        const LogTick asked = write_cloud_transfer_logs(pending, *q.queue, tick);
+        EXPECT_EQ(asked, (LogTick{{}, {{q.batch, c.account, q.dir / "logs", name}}}));
+        EXPECT_FALSE(std::filesystem::exists(q.dir / "logs"));
+        EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick), asked) << "asked again until named";
+        naming_done(pending, asked.to_name, {name});
+        EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick + 4), (LogTick{{q.batch}, {}}));
+        EXPECT_TRUE(pending.empty());
         const auto file = q.dir / "logs" / name;
         ASSERT_TRUE(std::filesystem::exists(file));
         const auto rows = read_csv(file);
@@ -128,12 +143,12 @@ TEST(CloudTransferLog, KeptWhileAJobWaits) {
     q.queue->enqueue({first, other});
     std::vector<PendingCloudLog> pending{{account, "CARD", {first, never}, q.dir / "logs", q.batch, false},
                                          {second, "CARD", {other}, std::nullopt, q.batch, true}};
-    EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick).empty());
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick), LogTick{});
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(q.dir / "logs"));
 
     q.queue->finish_attempt(q.queued(first), std::unexpected(cloud::UploadFailure::permanent("403 Forbidden")));
-    EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick).empty());  // the other account's log still waits
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick), LogTick{});  // the other account's log still waits
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[1].account.id, "b");
     const auto rows = read_csv(q.dir / "logs/2025-03-14_101502 CARD to B2.csv");
@@ -144,17 +159,17 @@ TEST(CloudTransferLog, KeptWhileAJobWaits) {
     EXPECT_EQ(q.queue->snapshot_all().rows.size(), 2u);  // no upload of the log without upload_log
 
     q.queue->finish_attempt(q.queued(other), cloud::UploadOutcome::Kind::Uploaded);
-    EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick + 2).empty()) << "the failed job is still queued";
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick + 2), LogTick{}) << "the failed job is still queued";
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].account.id, "a");
     EXPECT_EQ(q.queue->snapshot_all().rows.size(), 1u);  // nothing written, so nothing uploaded
-    EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick + 4).empty());
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick + 4), LogTick{});
     EXPECT_FALSE(std::filesystem::exists(q.dir / "logs/2025-03-14_101506 CARD to B2.csv")) << "nothing changed";
 
     q.queue->retry_failed();
-    EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick + 6).empty()) << "waits while it is retried";
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick + 6), LogTick{}) << "waits while it is retried";
     q.queue->finish_attempt(q.queued(first), cloud::UploadOutcome::Kind::Uploaded);
-    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick + 8), (std::vector<std::uint64_t>{q.batch}));
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick + 8), (LogTick{{q.batch}, {}}));
     EXPECT_TRUE(pending.empty());
     const auto next = read_csv(q.dir / "logs/2025-03-14_101502 CARD to B2.csv");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(q.dir / "logs"), {}), 1);
@@ -187,10 +202,14 @@ TEST(CloudTransferLog, TwoCardsOfOneNameSettlingInOneTickKeepTheirOwnLogs) {
     const cloud::UploadThread thread(q.queue);
     ASSERT_TRUE(testing::wait_until([&] { return q.queue->snapshot_all().rows.empty(); }));
 
-    const auto written = write_cloud_transfer_logs(pending, *q.queue, tick);
-    EXPECT_EQ(written, (std::vector<std::uint64_t>{q.batch, second_batch}));
     const std::string first_name = "2025-03-14_101502 EOS_DIGITAL to Local.csv";
     const std::string second_name = "2025-03-14_101502 EOS_DIGITAL to Local (2).csv";
+    const LogTick asked = write_cloud_transfer_logs(pending, *q.queue, tick);
+    ASSERT_EQ(asked.to_name.size(), 2u);
+    const auto names = free_log_names(*q.queue, asked.to_name);
+    EXPECT_EQ(names, (std::vector{first_name, second_name}));
+    naming_done(pending, asked.to_name, names);
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick + 2), (LogTick{{q.batch, second_batch}, {}}));
     for (const auto& [name, listed] : {std::pair{first_name, "IMG_1001.JPG"}, std::pair{second_name, "IMG_2001.JPG"}}) {
         SCOPED_TRACE(name);
         const auto rows = read_csv(q.dir / "logs" / name);
@@ -212,12 +231,81 @@ TEST(CloudTransferLog, TwoCardsOfOneNameSettlingInOneTickKeepTheirOwnLogs) {
     EXPECT_TRUE(snapshot.cancelled.empty()) << "no log's upload gave way to another's";
 }
 
+// A new log's name must be free in the bucket too: another computer's log of the same account path, card and
+// second is there (recording the same local path, as two computers set up alike do), and is kept; the log
+// takes the next name free in its folder and in the bucket, the same there and here. Where the bucket
+// cannot be asked (the account switched off, no answer), the name free in the folder.
+TEST(CloudTransferLog, ANewLogTakesANameFreeInTheBucketToo) {
+    testing::LocalS3Server server;
+    if (!testing::LocalS3Server::program())
+        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    ASSERT_TRUE(server.running());
+    if (!testing::have_program("aws")) GTEST_SKIP() << "the aws command line is not installed";
+    settings::CloudAccount account = testing::test_account(server.endpoint(), "S3RVER");
+    account.label = "Local";
+    settings::CloudAccount off = account, unreachable = account;
+    off.id = "off";
+    off.connected = false;
+    unreachable.id = "far";
+    unreachable.endpoint = "http://127.0.0.1:1";
+    LogQueue q({account, off, unreachable});
+    const std::string name = cloud_log_file_name(tick, "EOS_DIGITAL", account);
+    const auto logs = q.dir / "logs";
+    const auto numbered = [&](int n) {
+        return base::utf8_path(platform::numbered_name(base::path_from_utf8(name), n));
+    };
+    testing::write_file(q.dir / "other.csv", "another computer's log");
+    capture_output_of_aws(server, "s3api put-object --bucket bkt --key 'Transfer logs/" + name + "' --body '" +
+                                      (q.dir / "other.csv").string() + "' --metadata 'path=" +
+                                      sigv4_uri_encode(percent_escaped_name(base::utf8_path(logs / name)), true) + "'");
+    testing::write_file(logs / numbered(2), "an earlier log here");
+
+    testing::write_file(q.dir / "elsewhere" / name, "");
+    const std::vector<LogToName> asked{{q.batch, account, logs, name},
+                                       {q.batch + 1, account, logs, name},
+                                       {q.batch, off, q.dir / "elsewhere", name},
+                                       {q.batch, unreachable, q.dir / "elsewhere", name}};
+    testing::LogCapture said("reelwarden::ingest::trail");
+    EXPECT_EQ(free_log_names(*q.queue, asked), (std::vector{numbered(3), numbered(4), numbered(2), numbered(3)}));
+    ASSERT_EQ(said.lines().size(), 1u) << "the account switched off is not asked";
+    EXPECT_NE(said.lines()[0].find("cannot ask the bucket whether it holds a log named " + numbered(3) +
+                                   ": no answer from 127.0.0.1:1"),
+              std::string::npos)
+        << said.lines()[0];
+
+    // Written and uploaded under it, the other log kept.
+    testing::write_file(q.dir / "IMG_1001.JPG", testing::varied_bytes(3000, 1));
+    cloud::Job job = testing::job_for(q.dir / "IMG_1001.JPG", "IMG_1001.JPG");
+    job.batch = q.batch;
+    q.queue->enqueue({job});
+    const cloud::UploadThread thread(q.queue);
+    ASSERT_TRUE(testing::wait_until([&] { return q.queue->snapshot_all().rows.empty(); }));
+    std::vector<PendingCloudLog> pending{{account, "EOS_DIGITAL", {job}, logs, q.batch, true}};
+    const LogTick first = write_cloud_transfer_logs(pending, *q.queue, tick);
+    naming_done(pending, first.to_name, free_log_names(*q.queue, first.to_name));
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick + 2), (LogTick{{q.batch}, {}}));
+    ASSERT_TRUE(std::filesystem::exists(logs / numbered(3)));
+    ASSERT_TRUE(testing::wait_until([&] { return q.queue->snapshot_all().rows.empty(); }));
+    EXPECT_TRUE(q.queue->snapshot_all().rows.empty()) << "the log went up";
+    const auto fetched = q.dir / "fetched.csv";
+    for (const auto& [key, local] :
+         {std::pair{name, q.dir / "other.csv"}, std::pair{numbered(3), logs / numbered(3)}}) {
+        SCOPED_TRACE(key);
+        std::filesystem::remove(fetched);
+        capture_output_of_aws(
+            server, "s3api get-object --bucket bkt --key 'Transfer logs/" + key + "' '" + fetched.string() + "'");
+        EXPECT_EQ(testing::read_file(fetched), testing::read_file(local));
+    }
+}
+
 TEST(CloudTransferLog, UnwritableFolderDropsTheLog) {
     settings::CloudAccount account{.id = "a", .bucket = "bkt", .connected = true};
     LogQueue q({account});
     testing::write_file(q.dir / "logs", "a file where the folder should be");
     std::vector<PendingCloudLog> pending{{account, "CARD", {}, q.dir / "logs", q.batch, true}};
-    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick), (std::vector<std::uint64_t>{q.batch}));
+    const LogTick asked = write_cloud_transfer_logs(pending, *q.queue, tick);
+    naming_done(pending, asked.to_name, {cloud_log_file_name(tick, "CARD", account)});
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick), (LogTick{{q.batch}, {}}));
     EXPECT_TRUE(pending.empty());
     EXPECT_TRUE(q.queue->snapshot_all().rows.empty());
 }

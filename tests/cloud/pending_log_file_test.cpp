@@ -1,9 +1,11 @@
 #include "cloud/pending_log_file.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/log_capture.h"
 #include "support/test_support.h"
+#include "support/upload_fixture.h"
 
 namespace reelwarden::cloud {
 namespace {
@@ -32,9 +34,16 @@ TEST(PendingLogFile, ALogAndItsOutcomesOutliveARestart) {
     const Job waiting{.account = "a", .path = "/card/c.JPG", .key = "d/c.JPG", .size = 7, .batch = batch};
     before->record_outcome(done, {UploadOutcome::Kind::Uploaded, {}});
     before->record_outcome(failed, {UploadOutcome::Kind::Failed, "HTTP 403"});
-    const std::vector<PendingCloudLog> pending{
-        {account, "Card \xe9", {done, failed, waiting}, dir / "logs\xe9", batch, true, "an earlier text"},
-        {gone, "Card", {}, std::nullopt, batch, false}};
+    const std::vector<PendingCloudLog> pending{{account,
+                                                "Card \xe9",
+                                                {done, failed, waiting},
+                                                dir / "logs\xe9",
+                                                batch,
+                                                true,
+                                                "an earlier text",
+                                                "a.csv",
+                                                {"00000000000000aa", "00000000000000bb"}},
+                                               {gone, "Card", {}, std::nullopt, batch, false}};
     const auto saved = logs_to_save(pending, *before);
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].rows.size(), 2u);
@@ -52,6 +61,17 @@ TEST(PendingLogFile, ALogAndItsOutcomesOutliveARestart) {
     EXPECT_EQ(restored[0], expected);
     EXPECT_EQ(after->batch_rows(batch), before->batch_rows(batch));
     EXPECT_EQ(after->batch_summary(batch, "a").done, 1u);
+}
+
+// A log saved before its versions were knows the one written last, the object its next version replaces.
+TEST(PendingLogFile, ALogSavedWithoutItsVersionsKnowsTheLastOne) {
+    const std::string text = "destination,path\n";
+    auto saved = nlohmann::json::parse(serialize_pending_logs(
+        {{PendingCloudLog{{.id = "a"}, "Card", {}, "/logs", 1, true, text, "a.csv", {"00000000000000aa"}}, {}}}));
+    saved[0].erase("versions");
+    const auto logs = parse_pending_logs(saved.dump());
+    ASSERT_TRUE(logs) << logs.error();
+    EXPECT_EQ(logs->at(0).log.versions, std::vector{testing::checksum_of(text)});
 }
 
 TEST(PendingLogFile, AnUnreadableFileGivesNoneAndSaysSo) {

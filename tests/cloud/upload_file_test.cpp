@@ -58,8 +58,9 @@ TEST(UploadFile, WritesTheDocumentedLayout) {
 }
 
 TEST(UploadFile, RoundTripsEveryField) {
-    const std::vector<Job> jobs = {full_job(),
-                                   Job{.id = 7, .account = "b", .path = "x", .key = "k", .completed = true}};
+    const std::vector<Job> jobs = {
+        full_job(), Job{.id = 7, .account = "b", .path = "x", .key = "k", .completed = true},
+        Job{.id = 8, .key = "Transfer logs/a.csv", .copy_path = "%2Fl%2Fa.csv", .replaces = {"00000000000000aa"}}};
     const auto text = serialize_jobs(jobs);
     ASSERT_TRUE(text);
     EXPECT_EQ(parse_jobs(*text), jobs);

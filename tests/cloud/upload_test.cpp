@@ -1149,8 +1149,8 @@ TEST(Upload, AFileThatCannotBeReadFailsWithTheReason) {
 
 // An object is never replaced by another file: before anything is sent, an object under the key must be
 // this copy (its bytes, and its path where the object records one), or the job fails; a later version of a
-// file replaces only the object that records its own path. Every object sent
-// records both. Against the local S3 server, objects put there first by the aws command line.
+// file replaces only the object that records its own path and the checksum of one of its earlier versions
+// (another computer's file of the same path carries other bytes). Every object sent records both. Against the local S3 server, objects put there first by the aws command line.
 TEST(Upload, AnObjectIsNeverReplacedByAnotherFile) {
     LocalS3Server server;
     if (!LocalS3Server::program())
@@ -1167,7 +1167,7 @@ TEST(Upload, AnObjectIsNeverReplacedByAnotherFile) {
         std::optional<std::string> metadata;  // of an object put there first with the other file's bytes or these
         bool same_bytes;
         AttemptResult result;
-        bool later_version = false;
+        std::vector<std::string> replaces = {};  // the checksums of its earlier versions, for a later version
     };
     const UploadFailure refused = UploadFailure::permanent("a different file is already in the bucket under this name");
     const Case cases[] = {
@@ -1180,12 +1180,26 @@ TEST(Upload, AnObjectIsNeverReplacedByAnotherFile) {
          UploadOutcome::Kind::AlreadyThere},
         {"these bytes, no path recorded", "xxh64=" + checksum_of(bytes), true, UploadOutcome::Kind::AlreadyThere},
         // A later version of a file (a cloud transfer log rewritten) replaces its own earlier object alone.
-        {"a later version over its earlier one", "xxh64=" + checksum_of(other) + ",path=" + recorded, false,
-         UploadOutcome::Kind::Uploaded, true},
-        {"a later version over another copy's", "xxh64=" + checksum_of(other) + ",path=Day%201/caf%25E9.JPG", false,
-         std::unexpected(refused), true},
-        {"a later version over one without a path", "xxh64=" + checksum_of(other), false, std::unexpected(refused),
-         true},
+        {"a later version over its earlier one",
+         "xxh64=" + checksum_of(other) + ",path=" + recorded,
+         false,
+         UploadOutcome::Kind::Uploaded,
+         {checksum_of("first"), checksum_of(other)}},
+        {"a later version over another's of its path",
+         "xxh64=" + checksum_of(other) + ",path=" + recorded,
+         false,
+         std::unexpected(refused),
+         {checksum_of("first")}},
+        {"a later version over another copy's",
+         "xxh64=" + checksum_of(other) + ",path=Day%201/caf%25E9.JPG",
+         false,
+         std::unexpected(refused),
+         {checksum_of(other)}},
+        {"a later version over one without a path",
+         "xxh64=" + checksum_of(other),
+         false,
+         std::unexpected(refused),
+         {checksum_of(other)}},
     };
     auto queue = test_queue(test_account(server.endpoint(), LocalS3Server::key_id), dir / "uploads.json",
                             LocalS3Server::secret);
@@ -1201,7 +1215,7 @@ TEST(Upload, AnObjectIsNeverReplacedByAnotherFile) {
         }
         Job job = job_for(dir / "caf%E9.JPG", key);
         job.copy_path = copy_path;
-        job.replaces_own = c.later_version;
+        job.replaces = c.replaces;
         queue->enqueue({job});
         EXPECT_EQ(run_one_pass(*queue), c.result);
         queue->cancel_jobs(std::nullopt);

@@ -181,14 +181,28 @@ void IngestJobs::save_pending_logs() {
 
 void IngestJobs::on_cloud_log_timer() {
     if (upload_queue_ && !pending_cloud_logs_.empty()) {
-        const auto finished = cloud::write_cloud_transfer_logs(pending_cloud_logs_, *upload_queue_, std::time(nullptr));
+        auto tick = cloud::write_cloud_transfer_logs(pending_cloud_logs_, *upload_queue_, std::time(nullptr));
         // Their sidecars are uploaded: the staging folder loses what no queued job names.
-        if (const auto root = staging_root(); root && !finished.empty())
+        if (const auto root = staging_root(); root && !tick.cleanable.empty())
             cloud::clean_cloud_staging(*root, *upload_queue_, batches_in_preparation_);
         save_pending_logs();
+        if (!tick.to_name.empty() && !naming_logs_) name_cloud_logs(std::move(tick.to_name));
     }
     if (pending_cloud_logs_.empty()) cloud_log_timer_.stop();
     update_status_line();
+}
+
+void IngestJobs::name_cloud_logs(std::vector<cloud::LogToName> logs) {
+    naming_logs_ = true;
+    bg::spawn(
+        ui_.shared_from_this(), [queue = upload_queue_, logs] { return cloud::free_log_names(*queue, logs); },
+        [logs](IngestUi& ui, bg::Outcome<std::vector<std::string>> names) {
+            IngestJobs& jobs = ui.jobs();
+            jobs.naming_logs_ = false;
+            // A look-up that failed leaves the names to the next tick's.
+            if (names) cloud::naming_done(jobs.pending_cloud_logs_, logs, *names);
+            jobs.on_cloud_log_timer();
+        });
 }
 
 void IngestJobs::try_again() {

@@ -73,6 +73,8 @@ private:
     const SourceScan* window_scan_of(const std::filesystem::path& source) const;
     void on_retry_plan(std::uint64_t batch, PlanOutcome result);
     void save_pending_logs();  // when they or their outcomes changed
+    // Looks up in the background the names new logs take, free in the bucket too, then writes them.
+    void name_cloud_logs(std::vector<cloud::LogToName> logs);
     // The prepared ingest handed to the transfer, or the one line that says why it was not.
     std::string begin_ingest(PlanOutcome result);
 
@@ -88,6 +90,7 @@ private:
     // the logs restored from it, once written, leave it.
     std::optional<std::vector<cloud::SavedCloudLog>> saved_logs_;
     QTimer cloud_log_timer_;
+    bool naming_logs_ = false;  // a look-up of name_cloud_logs is under way
     std::set<std::uint64_t> batches_in_preparation_;
     std::optional<reelwarden::ingest::IngestChoice> handed_over_;  // the last run's, for Try again
     struct WaitingPreparation {
