@@ -55,6 +55,21 @@ struct LogQueue {
 
 constexpr std::time_t tick = 1'741'947'302;  // 2025-03-14 10:15:02 UTC
 
+// The local S3 server and its account, labelled Local; skipped without the server or the aws command line.
+class CloudTransferLogInABucket : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::LocalS3Server::program())
+            GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+        ASSERT_TRUE(server.running());
+        if (!testing::have_program("aws")) GTEST_SKIP() << "the aws command line is not installed";
+        account = testing::test_account(server.endpoint(), "S3RVER");
+        account.label = "Local";
+    }
+    testing::LocalS3Server server;
+    settings::CloudAccount account;
+};
+
 TEST(CloudTransferLog, NamesKeysAndColumnsPerAccountPath) {
     struct Case {
         const char* why;
@@ -181,14 +196,7 @@ TEST(CloudTransferLog, KeptWhileAJobWaits) {
 // Two ingests of cards of one name (every camera of a make names its cards alike), held until the bucket is
 // reached and then settling in one tick: each log keeps a file of its own, locally and in the bucket, and
 // lists its own ingest's files alone.
-TEST(CloudTransferLog, TwoCardsOfOneNameSettlingInOneTickKeepTheirOwnLogs) {
-    testing::LocalS3Server server;
-    if (!testing::LocalS3Server::program())
-        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
-    ASSERT_TRUE(server.running());
-    if (!testing::have_program("aws")) GTEST_SKIP() << "the aws command line is not installed";
-    settings::CloudAccount account = testing::test_account(server.endpoint(), "S3RVER");
-    account.label = "Local";
+TEST_F(CloudTransferLogInABucket, TwoCardsOfOneNameSettlingInOneTickKeepTheirOwnLogs) {
     LogQueue q({account});
     const std::uint64_t second_batch = q.queue->new_batch();
     std::vector<PendingCloudLog> pending;
@@ -235,14 +243,7 @@ TEST(CloudTransferLog, TwoCardsOfOneNameSettlingInOneTickKeepTheirOwnLogs) {
 // second is there (recording the same local path, as two computers set up alike do), and is kept; the log
 // takes the next name free in its folder and in the bucket, the same there and here. Where the bucket
 // cannot be asked (the account switched off, no answer), the name free in the folder.
-TEST(CloudTransferLog, ANewLogTakesANameFreeInTheBucketToo) {
-    testing::LocalS3Server server;
-    if (!testing::LocalS3Server::program())
-        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
-    ASSERT_TRUE(server.running());
-    if (!testing::have_program("aws")) GTEST_SKIP() << "the aws command line is not installed";
-    settings::CloudAccount account = testing::test_account(server.endpoint(), "S3RVER");
-    account.label = "Local";
+TEST_F(CloudTransferLogInABucket, ANewLogTakesANameFreeInTheBucketToo) {
     settings::CloudAccount off = account, unreachable = account;
     off.id = "off";
     off.connected = false;

@@ -126,6 +126,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
             << ui->window().status_text().toStdString();
     }
+    // The same with the queue paused, up to the cloud transfer log left pending.
+    void copy_with_the_uploads_paused() {
+        queue->pause();
+        ASSERT_NO_FATAL_FAILURE(copy_with_cloud_backup());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().pending_cloud_logs().size() == 1; }, 10000));
+    }
     // The same, waiting for every upload and log.
     void ingest_with_cloud_backup() {
         ASSERT_NO_FATAL_FAILURE(copy_with_cloud_backup());
@@ -378,14 +384,7 @@ TEST_F(IngestCloud, ACloudOnlyIngestShowsItsFilesProgressAndResult) {
 // A quit while the uploads wait leaves the cloud transfer log pending; the next start takes it up again, and
 // once the restored uploads are resumed and settle, it is written, saying each file went up.
 TEST_F(IngestCloud, ALogPendingAtAQuitIsWrittenAfterTheRestart) {
-    queue->pause();
-    ui->open();
-    ui->source_card().set_source(IngestSource{.path = card});
-    ui->destinations().set_primary_destination(dir / "Primary");
-    ui->destinations().set_cloud_backup("acc");
-    ui->jobs().start_ingest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().pending_cloud_logs().size() == 1; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(copy_with_the_uploads_paused());
     const std::size_t files = queue->snapshot_all().rows.size();
     ASSERT_GT(files, 0u);
     EXPECT_NE(read_file(config / "cloud-logs.json"), "[]");
@@ -412,14 +411,7 @@ TEST_F(IngestCloud, ALogLeftPendingByAQuitIsWrittenOnceWhereNoLogsAreKept) { exp
 
 void IngestCloud::expect_one_log_after_three_starts(bool kept) {
     settings->transfers.include_logs = kept;
-    queue->pause();
-    ui->open();
-    ui->source_card().set_source(IngestSource{.path = card});
-    ui->destinations().set_primary_destination(dir / "Primary");
-    ui->destinations().set_cloud_backup("acc");
-    ui->jobs().start_ingest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().pending_cloud_logs().size() == 1; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(copy_with_the_uploads_paused());
     ASSERT_NO_FATAL_FAILURE(restart(false));
     queue->resume();
     ASSERT_TRUE(QTest::qWaitFor([&] { return queue->snapshot_all().rows.empty(); }, 60000));
