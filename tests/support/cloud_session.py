@@ -155,9 +155,9 @@ class CloudRun:
         self.proxies = []
         self.environment, self.endpoint = None, None
 
-    def proxy(self, delay=lambda request: 0, refuse=lambda request: None):
+    def proxy(self, delay=lambda request: 0, refuse=lambda request: None, answer_delay=lambda request: 0):
         """A proxy of the test's own in front of the server, stopped with the run."""
-        self.proxies.append(HoldingProxy(self.endpoint, delay, refuse))
+        self.proxies.append(HoldingProxy(self.endpoint, delay, refuse, answer_delay))
         return self.proxies[-1]
 
     def starter(self, config):

@@ -1,6 +1,7 @@
 """An HTTP proxy of the test's own on 127.0.0.1, in front of the local S3 server: each request is forwarded
-as it came, after the delay the test chooses for it, and recorded, so that a test can slow or hold chosen
-requests (a PUT, a multipart completion) and see which went out (no abort, say).
+as it came, after the delay the test chooses for it, its answer passed back after another, and recorded, so
+that a test can slow or hold chosen requests (a PUT, a multipart completion) or their answers (a PUT the
+server has stored) and see which went out (no abort, say).
 
 Imported by the test scripts under tests/ (they put this folder on sys.path). It runs on threads of the
 test's own process and ends with it; `stop` ends it sooner.
@@ -23,6 +24,7 @@ class Request:
         self.key = urllib.parse.unquote(parts.path.split("/", 2)[2]) if parts.path.count("/") >= 2 else ""
         self.query = urllib.parse.parse_qs(parts.query, keep_blank_values=True)
         self.arrived = time.monotonic()
+        self.forwarded = None  # when the server had answered it
         self.answered = None
 
     def __repr__(self):
@@ -32,12 +34,15 @@ class Request:
 class HoldingProxy:
     """`delay(request)` gives the seconds a request waits before it is forwarded (0: none), or a
     threading.Event it waits for (a provider out of reach until the test sets it); `refuse(request)` an HTTP
-    status to answer in its place, without a body (None: forwarded)."""
+    status to answer in its place, without a body (None: forwarded); `answer_delay(request)` the seconds the
+    server's answer waits before it is passed back."""
 
-    def __init__(self, upstream, delay=lambda request: 0, refuse=lambda request: None):
+    def __init__(self, upstream, delay=lambda request: 0, refuse=lambda request: None,
+                 answer_delay=lambda request: 0):
         self.upstream = urllib.parse.urlsplit(upstream)
         self.delay = delay
         self.refuse = refuse
+        self.answer_delay = answer_delay
         self.requests = []
         self.lock = threading.Lock()
         proxy = self
@@ -73,6 +78,8 @@ class HoldingProxy:
                     connection.request(self.command, self.path, body=body, headers=headers)
                     answer = connection.getresponse()
                     data = answer.read()
+                    request.forwarded = time.monotonic()
+                    time.sleep(proxy.answer_delay(request))
                     self.send_response(answer.status, answer.reason)
                     for name, value in answer.getheaders():
                         if name.lower() not in HOP_BY_HOP and name.lower() != "content-length":

@@ -174,10 +174,20 @@ class Bar:
             self.program.act(close, "Press")
         self.program.act(chip, "Press")
 
+    def choose_from_the_menu(self, title, entry):
+        """Presses the main window's menu `title`, then its entry `entry`."""
+        self.program.act(wait_for(lambda: self.program.showing("menu item", title), f"the {title} menu")[-1], "Press")
+        self.program.act(wait_for(lambda: self.program.showing("menu item", entry), entry)[-1], "Press")
+
     def open_from_the_menu(self):
-        self.program.act(wait_for(lambda: self.program.showing("menu item", "Window"), "the Window menu")[-1], "Press")
-        self.program.act(wait_for(lambda: self.program.showing("menu item", "Show Cloud Backup"),
-                                  "Show Cloud Backup")[-1], "Press")
+        self.choose_from_the_menu("Window", "Show Cloud Backup")
+
+    def failed_chip(self, name_start="Cloud backup failed"):
+        """The chip that says the backup failed (its name starting with `name_start`); None while there is none."""
+        try:
+            return next((n for n in self.program.all_of("push button") if n.name.startswith(name_start)), None)
+        except Exception:  # the tree changed under the walk
+            return None
 
 
 def drive(pyatspi, start, environment, endpoint, config, options, home):
@@ -225,10 +235,8 @@ def drive(pyatspi, start, environment, endpoint, config, options, home):
     chip_name = f"Cloud backup failed {refused} file"
 
     def failed_chip():
-        try:
-            return next((n for n in bar.program.all_of("push button") if n.name == chip_name), None)
-        except Exception:  # the tree changed under the walk
-            return None
+        chip = bar.failed_chip(chip_name)
+        return chip if chip and chip.name == chip_name else None
 
     checks.expect(came(failed_chip, "the chip for the refused abort", seconds=60),
                   f"after a restart the chip reads \"{chip_name}\"")

@@ -53,6 +53,27 @@ def settled(config):
     return logs if logs and uploads_settled(config) else None
 
 
+def expect_the_log_says_what_the_bucket_holds(checks, logs, stored, contents):
+    """Checks that each object in the bucket (`stored`, by key) is its file, and that the ingest's one cloud
+    transfer log says "uploaded" for each file the bucket holds and "cancelled" for the others, some of them,
+    and is in "Transfer logs/" as written; the files in the bucket by name."""
+    files = {os.path.basename(key): data for key, data in stored.items() if not key.startswith("Transfer logs/")}
+    checks.expect(all(files[name] == contents[name] for name in files),
+                  f"every object in the bucket holds its file's bytes ({sorted(files)})")
+    checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({len(logs)})")
+    if not logs:
+        return files
+    results = log_results(logs[0])
+    expected = {name: "uploaded" if name in files else "cancelled" for name in contents}
+    checks.expect(results == expected, f"the log says what the bucket holds ({results}, not {expected})")
+    checks.expect("cancelled" in results.values(), "the files not begun are cancelled")
+    with open(logs[0], "rb") as file:
+        text = file.read()
+    in_bucket = [data for key, data in stored.items() if key.startswith("Transfer logs/")]
+    checks.expect(in_bucket == [text], f"the same log, and only it, is in Transfer logs/ ({len(in_bucket)})")
+    return files
+
+
 def main():
     options = cloud_options(("--completion", "hold a clip's multipart completion"))
     with cloud_run("reelwarden-stop-backup", DISPLAYS, options) as run:
@@ -80,23 +101,9 @@ def drive(bar, proxy, is_held, endpoint, config, contents, home):
 
     checks.expect(came(lambda: settled(config), "the uploads to settle and the log to be written", seconds=90),
                   "after Stop backup the uploads settle and the cloud transfer log is written")
-    logs = settled(config)
     stored = bucket_contents(endpoint, BUCKET, os.path.join(home, "bucket"))
-    photos = {os.path.basename(key): data for key, data in stored.items() if not key.startswith("Transfer logs/")}
-    checks.expect(all(photos[name] == contents[name] for name in photos),
-                  f"every object in the bucket holds its file's bytes ({sorted(photos)})")
-    checks.expect(os.path.basename(held.key) in photos, f"the file under way, {held.key}, reached the bucket")
-
-    if logs:
-        checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({len(logs)})")
-        results = log_results(logs[0])
-        expected = {name: "uploaded" if name in photos else "cancelled" for name in contents}
-        checks.expect(results == expected, f"the log says what the bucket holds ({results}, not {expected})")
-        checks.expect("cancelled" in results.values(), "the photos not begun are cancelled")
-        with open(logs[0], "rb") as file:
-            text = file.read()
-        in_bucket = [data for key, data in stored.items() if key.startswith("Transfer logs/")]
-        checks.expect(in_bucket == [text], f"the same log, and only it, is in Transfer logs/ ({len(in_bucket)})")
+    files = expect_the_log_says_what_the_bucket_holds(checks, settled(config) or [], stored, contents)
+    checks.expect(os.path.basename(held.key) in files, f"the file under way, {held.key}, reached the bucket")
 
     deletes = proxy.seen(lambda request: request.method == "DELETE")
     checks.expect(not deletes, f"no DELETE went out ({deletes})")
