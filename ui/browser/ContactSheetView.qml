@@ -143,14 +143,14 @@ Rectangle {
         }
         sheet_positions = kept
         shown_sheet = next
+        // To the top while the rows it shows are still there: the rows of the tab now shown come in place
+        // of these, and a view scrolled past all the rows that stay would be left with none to draw.
+        list.positionViewAtBeginning()
         Qt.callLater(show_sheet_position)
     }
     function show_sheet_position() {
         const position = sheet_positions[shown_sheet] ?? 0
         const last = Math.max(0, list.count * pitch - grid_area.height)
-        // The view's own idea of its first row is stale once rows went from under it: it lays out
-        // anew from the top before it is placed.
-        list.positionViewAtBeginning()
         list.contentY = Math.max(0, Math.min(position, last)) + list.originY
     }
 

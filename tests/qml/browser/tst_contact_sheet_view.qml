@@ -183,6 +183,31 @@ TestCase {
         compare(view.scrolled, 5 * 242)
     }
 
+    // A day's card scrolled to its end, then a tab of a few photos: the rows that go are all those the
+    // view showed.
+    function test_a_switch_from_the_end_of_a_large_sheet_draws_the_other_data() {
+        return [{ tag: "fewer rows than the view holds", rows: 1 },
+                { tag: "more rows than the view holds", rows: 9 }]
+    }
+    function test_a_switch_from_the_end_of_a_large_sheet_draws_the_other(data) {
+        Fixture.show_tab([1, 2], 0)
+        Fixture.set_rows(one_cell_rows(300))
+        const view = make_grid(400, 484)  // two rows of 242 fit
+        const list = list_of(view)
+        tryCompare(list, "count", 300)
+        list.contentY = list.originY + 298 * 242
+        tryVerify(() => row_at_top(list) === 298, 5000, "the large sheet at its end")
+
+        Fixture.show_tab([1, 2], 1)
+        Fixture.set_rows(one_cell_rows(data.rows))
+        tryVerify(() => row_at_top(list) === 0 && list.itemAtIndex(0) !== null, 5000, "the other sheet's first row drawn")
+
+        Fixture.show_tab([1, 2], 0)
+        Fixture.set_rows(one_cell_rows(300))
+        tryVerify(() => row_at_top(list) === 298 && list.itemAtIndex(299) !== null, 5000,
+                  "the large sheet back at its end")
+    }
+
     function test_the_view_takes_the_keyboard_data() {
         return [{ tag: "when another tab is chosen", ask: () => { BrowserWindowState.active_tab += 1 } },
                 { tag: "when the loupe is put away", ask: () => Fixture.ask_for_grid_focus() }]

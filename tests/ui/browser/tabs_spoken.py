@@ -3,11 +3,11 @@
 
 Usage: tabs_spoken.py <reelwarden program>
 
-The program restores two folders, "fifty" (fifty photos, the active one) and "nine" (nine). Checked with
-what Orca would speak:
-- the sheet of "fifty" taking the keyboard at start is heard as "List with 50 items": the count is the
-  folder's, though only the cells in view are made; Ctrl+PageDown and Ctrl+PageUp are heard as the folder
-  then shown;
+The program restores two folders, "three hundred" (a day's card of photos, the active one) and "nine"
+(nine). Checked with what Orca would speak:
+- the sheet of "three hundred" taking the keyboard at start is heard as "List with 300 items": the count
+  is the folder's, though only the cells in view are made; Ctrl+PageDown and Ctrl+PageUp are heard as the
+  folder then shown;
 - a key pressed at once after a switch is heard too: Right after Ctrl+PageDown speaks the cell it moves to.
 Every process it starts, Orca among them, is stopped again, also when a check fails. Exits 77 (skipped)
 where Orca or another facility is missing.
@@ -22,7 +22,7 @@ from browser_program import require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, came, press_keys, program_options,  # noqa: E402
                              run_in_fake_home, start_program, visible_windows, wait_for)
 from orca_speech import Orca, require_orca  # noqa: E402
-from tabs_keep_their_place import photo_names, write_home  # noqa: E402
+from tabs_keep_their_place import LARGE, LARGE_COUNT, NINE, photo_names, write_home  # noqa: E402
 
 DISPLAYS = range(660, 670)
 
@@ -34,9 +34,11 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     running = start_program(processes, program_environment, [options.program])
     wait_for(lambda: visible_windows(environment, running.pid), "the program's window", seconds=90)
     program = AccessibleApplication(pyatspi, "Reelwarden")
-    wait_for(lambda: program.labels_with("Selected: 0 of 50"), "the restored folder's fifty photos", seconds=30)
-    checks.expect(orca.heard(start, "List with 50 items", 30),
-                  f'the sheet of fifty is heard at start as "List with 50 items" (Orca said {orca.since(start)})')
+    wait_for(lambda: program.labels_with(f"Selected: 0 of {LARGE_COUNT}"), f"the restored folder's {LARGE_COUNT} photos",
+             seconds=30)
+    items = f"List with {LARGE_COUNT} items"
+    checks.expect(orca.heard(start, items, 30),
+                  f'the sheet of {LARGE!r} is heard at start as "{items}" (Orca said {orca.since(start)})')
     time.sleep(1.0)  # what the start says is said
 
     def after(keys, wanted, what, settle=0.0):
@@ -45,8 +47,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         checks.expect(orca.heard(mark, wanted), f"{' '.join(keys)} {what} (Orca said {orca.since(mark)})")
         time.sleep(settle)
 
-    after(["ctrl+Next"], "nine", "is heard as the folder nine", settle=1.0)
-    after(["ctrl+Prior"], "fifty", "is heard as the folder fifty", settle=1.0)
+    after(["ctrl+Next"], NINE, f"is heard as the folder {NINE}", settle=1.0)
+    after(["ctrl+Prior"], LARGE, f"is heard as the folder {LARGE}", settle=1.0)
     # No pause between the switch and the key: the switch's events must leave the key's speech standing.
     after(["ctrl+Next", "Right"], lambda said: said.startswith(tuple(photo_names(9))),
           "is heard to its end: the cell Right moves to is spoken")
