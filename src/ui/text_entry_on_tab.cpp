@@ -8,8 +8,10 @@
 namespace reelwarden::ui {
 namespace {
 
+// A field typed into; a read-only text is read on from where its caret stands.
 bool edits_text(const QObject& object) {
-    return object.inherits("QQuickTextInput") || object.inherits("QQuickTextEdit");
+    return (object.inherits("QQuickTextInput") || object.inherits("QQuickTextEdit")) &&
+           !object.property("readOnly").toBool();
 }
 
 class TextEntryOnTab : public QObject {

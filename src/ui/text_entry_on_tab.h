@@ -5,8 +5,8 @@
 
 namespace reelwarden::ui {
 
-// Applies to every text field of the program; a field focused by a click or by the program keeps the
-// cursor where the click or the program puts it.
+// Applies to every text field of the program but those read only; a field focused by a click or by the
+// program keeps the cursor where the click or the program puts it.
 void install_text_entry_on_tab(QGuiApplication& application);
 
 }  // namespace reelwarden::ui

@@ -21,8 +21,8 @@
 namespace reelwarden::ui {
 namespace {
 
-// A window with a line field, a multi-line field and a last field, each holding "Dusk" with its cursor
-// at the start, named for assistive technology.
+// A window with a line field, a multi-line field, a last field and a read-only text, each holding "Dusk"
+// with its cursor at the start, named for assistive technology.
 bool filter_installed() {
     static const bool installed = (install_text_entry_on_tab(*qGuiApp), true);
     return installed;
@@ -46,13 +46,15 @@ struct Fields {
                                Accessible.name: "Second" }
                     TextInput { objectName: "third"; width: 200; height: 20; text: "Dusk"; activeFocusOnTab: true
                                 Accessible.name: "Third" }
+                    TextEdit { objectName: "read"; width: 200; height: 40; text: "Dusk"; activeFocusOnTab: true
+                               readOnly: true; Accessible.name: "Read" }
                 }
             })",
                           QUrl());
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         EXPECT_NE(window, nullptr) << component.errorString().toStdString();
         if (!window) return;
-        for (const char* name : {"first", "second", "third"}) field(name)->setProperty("cursorPosition", 0);
+        for (const char* name : {"first", "second", "third", "read"}) field(name)->setProperty("cursorPosition", 0);
         window->requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
@@ -116,6 +118,17 @@ TEST(TextEntryOnTab, TheFocusIsToldBeforeTheCaretMoves) {
                            [](const auto& event) { return event.first == QAccessible::TextCaretMoved; }),
               second_alone.end())
         << "the caret's move is told too, after the focus";
+}
+
+// Nothing is typed into a read-only text: it is read on from where its caret stands.
+TEST(TextEntryOnTab, AReadOnlyTextKeepsItsCaret) {
+    Fields fields;
+    ASSERT_TRUE(fields.window);
+    fields.field("third")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(fields.window.get(), Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(fields.field("read")->hasActiveFocus());
+    EXPECT_EQ(fields.cursor("read"), 0);
 }
 
 TEST(TextEntryOnTab, AClickOrTheProgramPlacesTheCursorItself) {

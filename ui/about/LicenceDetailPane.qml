@@ -1,10 +1,8 @@
 import QtQuick
-import QtQuick.Templates as T
 import Reelwarden
-import "../controls/scroll_keys.js" as ScrollKeys
 
 // The selected entry: title, description, its components (or, for the toolkit, how it is licensed),
-// the licence text that scrolls in its box, and the note.
+// the licence text in its box, and the note.
 Item {
     id: root
     property LicencesWindowState window_state
@@ -81,57 +79,13 @@ Item {
         }
     }
 
-    Rectangle {
-        id: text_box
+    LicenceTextBox {
         objectName: "text_box"
         x: 32
         y: top_parts.y + top_parts.height + 12
         width: root.inner_width
         height: Math.max(0, (note.active ? note.y - 12 : root.height - 32) - y)
-        radius: 10
-        border.width: 1
-        border.color: Theme.border
-        color: Theme.dark ? "#141414" : "#E3E3E3"
-
-        Flickable {
-            id: text_view
-            x: 1
-            y: 1
-            width: parent.width - 2
-            height: parent.height - 2
-            clip: true
-            contentWidth: width
-            contentHeight: licence_text.height + 32
-            boundsBehavior: Flickable.StopAtBounds
-            T.ScrollBar.vertical: ScrollBar {}
-            // A Tab stop that reads the text and scrolls it by keys.
-            activeFocusOnTab: true
-            Keys.onPressed: event => ScrollKeys.scroll(text_view, event, 40)
-            Accessible.role: Accessible.StaticText
-            Accessible.name: "Licence text"
-            Accessible.description: licence_text.text
-            Accessible.focusable: true
-            // a newly shown entry starts at its top
-            Connections {
-                target: root.s
-                function onDetail_textChanged() { text_view.contentY = 0 }
-            }
-
-            MonoText {
-                id: licence_text
-                x: 16
-                y: 16
-                width: text_view.width - 32
-                wrapMode: Text.Wrap
-                clip: false
-                text: root.s.detail_text
-            }
-        }
-        Loader {
-            active: text_view.activeFocus
-            visible: active
-            sourceComponent: FocusRing { target: text_box; radius: 10 }
-        }
+        text: root.s.detail_text
     }
 
     Loader {

@@ -120,24 +120,41 @@ TestCase {
         }
     }
 
-    // The licence text is a Tab stop that reads it and scrolls by keys, back to its top for the next entry.
-    function test_the_licence_text_scrolls_by_keys() {
+    // The licence text is read-only text, a Tab stop read from its caret: the arrows move it a line, Page
+    // Down and Page Up a box's height, Ctrl+End and Ctrl+Home to the ends, and the box keeps it in view;
+    // the next entry's text starts at its top.
+    function test_the_licence_text_is_read_by_its_caret() {
         state.detail_text = Array.from({ length: 400 }, (_, i) => "Line " + i).join("\n")
         const box = part("text_box")
-        const text = box.children[0]
-        tryVerify(() => text.contentHeight > 2 * text.height)
-        compare([text.activeFocusOnTab, text.Accessible.name, text.Accessible.description],
-                [true, "Licence text", state.detail_text])
+        const view = findChild(box, "text_view")
+        const text = findChild(box, "licence_text")
+        tryVerify(() => view.contentHeight > 2 * view.height)
+        compare([text.activeFocusOnTab, text.readOnly, text.Accessible.role, text.Accessible.name, text.text],
+                [true, true, Accessible.EditableText, "Licence text", state.detail_text])
         text.forceActiveFocus(Qt.TabFocusReason)
-        const bottom = text.contentHeight - text.height
-        for (const [key, y] of [[Qt.Key_Down, 40], [Qt.Key_PageDown, 40 + text.height], [Qt.Key_Up, text.height],
-                                [Qt.Key_End, bottom], [Qt.Key_Down, bottom], [Qt.Key_Home, 0], [Qt.Key_Up, 0]]) {
-            keyClick(key)
-            compare(text.contentY, y, "key " + key)
-        }
-        keyClick(Qt.Key_End)
+        compare(text.cursorPosition, 0)
+        verify(findChild(text, "caret").visible, "its caret shows while it has the keyboard")
+        const line = () => text.text.slice(0, text.cursorPosition).split("\n").length - 1
+        const in_view = () => text.y + text.cursorRectangle.y >= view.contentY
+                              && text.y + text.cursorRectangle.y + text.cursorRectangle.height <= view.contentY + view.height
+        keyClick(Qt.Key_Down)
+        compare([line(), view.contentY], [1, 0])
+        keyClick(Qt.Key_PageDown)
+        compare(line(), 1 + Math.floor(view.height / text.cursorRectangle.height), "the lines the box shows on")
+        verify(view.contentY > 0 && in_view(), "the box follows the caret")
+        keyClick(Qt.Key_PageUp)
+        compare(line(), 1)
+        keyClick(Qt.Key_End, Qt.ControlModifier)
+        compare([text.cursorPosition, view.contentY], [text.length, view.contentHeight - view.height])
+        keyClick(Qt.Key_Home, Qt.ControlModifier)
+        compare([text.cursorPosition, view.contentY], [0, 0])
+        keyClick(Qt.Key_PageUp)
+        compare(text.cursorPosition, 0)
+        keyClick(Qt.Key_End, Qt.ControlModifier)
         state.detail_text = "another"
-        compare(text.contentY, 0)
+        compare([text.cursorPosition, view.contentY], [0, 0])
+        part("licence_list").forceActiveFocus(Qt.TabFocusReason)
+        verify(!findChild(text, "caret").visible, "and hides once the keyboard is elsewhere")
     }
 
     function test_a_click_selects_through_the_state() {

@@ -11,9 +11,9 @@ must reach every control of the bar. In Preferences (Ctrl+,) Tab must reach the 
 memory slider, whose Right and Left move it one percent, and the "Insert token" chips of the Templates
 and Contact sheet pages, where Space on a chip inserts its token into the line edited last. In the
 About window Escape must close it; in the Licences window Down on the focused list must select the next
-entry, Tab must then reach the licence text, which reads its text and scrolls by Page Down and Home, and
-Escape must close the window. With --shots the bar and the Licences window are
-photographed. Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when
+entry, Tab must then reach the licence text, read-only text that holds the licence, read from its caret,
+which Down, Page Down and Ctrl+Home move and the text follows, and Escape must close the window. With
+--shots the bar and the Licences window are photographed. Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when
 a facility is missing.
 """
 import json
@@ -174,37 +174,45 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                       f"Down selects the next entry ({first!r}, then {selected_entry(program)!r})")
         checks.expect(came(lambda: focused_entry(program) == selected_entry(program), "the entry focused"),
                       f"the selected entry has the keyboard ({focused_entry(program)!r})")
-    # The licence text: a Tab stop after the list that reads the text, and scrolls by keys; an entry whose
-    # text is longer than its box is chosen first.
+    # The licence text: a Tab stop after the list, read-only text that holds the licence and is read from
+    # its caret, which the keys move and the box follows; an entry whose text is longer than the window is
+    # chosen first.
     def text_box():
-        return program.showing("label", "Licence text")
+        return program.showing("text", "Licence text")
 
     def overflows():
-        boxes = text_box()
-        if not boxes or boxes[0].childCount == 0:
+        boxes, window = text_box(), program.showing("frame", "Licences")
+        if not boxes or not window:
             return False
-        text = boxes[0].getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        return text.height > boxes[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height
+        return boxes[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height > \
+            window[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height
     for _ in range(40):
         if overflows():
             break
         press_keys(environment, "Down")
         came(lambda: False, "the next entry's text", 0.3)
-    checks.expect(overflows(), "an entry whose licence text is longer than its box")
-    reached, _ = tab_until(program, environment, lambda *now: now == ("label", "Licence text"), limit=20)
+    checks.expect(overflows(), "an entry whose licence text is longer than its window")
+    reached, _ = tab_until(program, environment, lambda *now: now == ("text", "Licence text"), limit=20)
     text_box = text_box()
-    checks.expect(reached and bool(text_box) and bool(text_box[0].description),
-                  f"Tab reaches the licence text, which reads its text ({program.focused()})")
-    if reached and text_box and text_box[0].childCount > 0:
+    read = text_of(text_box[0]) if text_box else ""
+    checks.expect(reached and len(read) > 1000 and text_box[0].queryText().caretOffset == 0,
+                  f"Tab reaches the licence text, which holds its text, read from its start ({program.focused()}, "
+                  f"{len(read)} characters: {read[:40]!r})")
+    if reached and text_box:
         def text_top():
-            return text_box[0].getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+            return text_box[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+
+        def caret():
+            return text_box[0].queryText().caretOffset
         top = text_top()
-        press_keys(environment, "Next")
+        press_keys(environment, "Down")
+        checks.expect(came(lambda: caret() > 0, "the caret a line on", 5), f"Down moves its caret a line on ({caret()})")
+        press_keys(environment, "Next", "Next")
         checks.expect(came(lambda: text_top() < top, "the text scrolled", 5),
-                      f"Page Down scrolls the licence text ({top} → {text_top()})")
-        press_keys(environment, "Home")
-        checks.expect(came(lambda: text_top() == top, "the text at its top", 5),
-                      f"Home scrolls it back to its top ({text_top()})")
+                      f"Page Down scrolls the licence text with its caret ({top} → {text_top()}, caret {caret()})")
+        press_keys(environment, "ctrl+Home")
+        checks.expect(came(lambda: text_top() == top and caret() == 0, "the text at its top", 5),
+                      f"Ctrl+Home brings it back to its top ({text_top()}, caret {caret()})")
     if options.shots:
         time.sleep(0.3)
         photograph(environment, os.path.join(options.shots, f"licences-keyboard-{options.scheme}.png"))
