@@ -20,8 +20,10 @@ Rectangle {
     radius: 6
     color: selected ? Theme.accent_soft : touch.containsMouse ? Theme.surface_hover : "transparent"
 
+    // Heard as it reads: its name, then its licence.
     Accessible.role: Accessible.ListItem
     Accessible.name: root.entry_name
+    Accessible.description: root.licence
     Accessible.selected: selected
     Accessible.onPressAction: root.clicked(root.entry_id)
 

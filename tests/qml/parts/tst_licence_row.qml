@@ -142,9 +142,11 @@ TestCase {
         compare(name_spy.count, 1)
     }
 
-    function test_accessible_label_is_the_name() {
-        compare(row.Accessible.role, Accessible.ListItem)
-        compare(row.Accessible.name, "FFmpeg 6.0")
+    function test_read_as_its_name_and_its_licence() {
+        compare([row.Accessible.role, row.Accessible.name, row.Accessible.description],
+                [Accessible.ListItem, "FFmpeg 6.0", "LGPL-2.1-or-later"])
+        host.record = { count: "212", heading: "", id: "mit", licence: "", name: "MIT" }
+        compare([row.Accessible.name, row.Accessible.description], ["MIT", ""])
     }
 
     function test_more_label_data() {
