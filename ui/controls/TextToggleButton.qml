@@ -4,7 +4,7 @@ import "activation.js" as Activation
 
 // A text button that stays pressed in: a click, or Space or Enter while it has the focus, asks for the
 // other state through `toggled`, and the host stores it in `checked`. Assistive technology sees a
-// checkable button that says whether it is pressed in, and toggles it by Press or Toggle.
+// switch that says whether it is on, and toggles it by Press or Toggle.
 Rectangle {
     id: root
     property string text
@@ -20,7 +20,8 @@ Rectangle {
     color: checked ? Theme.surface_pressed : area.containsMouse ? Theme.surface_hover : Theme.surface
     activeFocusOnTab: true
     Keys.onPressed: event => { if (Activation.activates(event)) root.toggled(!root.checked) }
-    Accessible.role: Accessible.Button
+    // Qt's desktop bridge knows no toggle button: as a check box its state is read, and read as it changes.
+    Accessible.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked

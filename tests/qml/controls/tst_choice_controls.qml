@@ -120,6 +120,8 @@ TestCase {
         compare(host.toggles, [true, false])
         host.reverse = true
         compare(toggle.checked, true)
+        compare([toggle.Accessible.role, toggle.Accessible.checkable, toggle.Accessible.checked],
+                [Accessible.CheckBox, true, true], "heard as a switch that is on")
         compare(bare_toggle.width, 24)
         compare(bare_toggle.height, 32)
     }

@@ -70,7 +70,7 @@ TEST_F(ContactSheetAreaAccessibilityTest, ToolbarTellsRolesLabelsAndStates) {
         QString name;
         bool disabled;
     };
-    for (const Case& c : {Case{QAccessible::Button, QStringLiteral("Reverse"), false},
+    for (const Case& c : {Case{QAccessible::CheckBox, QStringLiteral("Reverse"), false},
                           Case{QAccessible::Button, QStringLiteral("Loupe"), false},
                           Case{QAccessible::Button, QStringLiteral("Delete…"), true},
                           Case{QAccessible::ComboBox, QStringLiteral("Sort by"), false},
@@ -85,7 +85,7 @@ TEST_F(ContactSheetAreaAccessibilityTest, ToolbarTellsRolesLabelsAndStates) {
     for (const auto& [name, value] : {std::pair{"Filter by rating", "Rating"}, std::pair{"Filter by label", "Label"}})
         EXPECT_EQ(accessible(named(QAccessible::ComboBox, QString::fromUtf8(name)))->text(QAccessible::Value),
                   QString::fromUtf8(value));
-    QQuickItem* reverse = named(QAccessible::Button, QStringLiteral("Reverse"));
+    QQuickItem* reverse = named(QAccessible::CheckBox, QStringLiteral("Reverse"));
     EXPECT_TRUE(accessible(reverse)->state().checkable) << "a switch";
     EXPECT_TRUE(
         accessible(reverse)->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));

@@ -10,8 +10,8 @@ shown as U+FFFD (caf\\xE9.JPG and caf\\xE8.JPG in Latin-1, and one that spells c
 and the loupe's title and header, must name them apart, as their escaped names. The open folder's tab
 must say it is selected, the other's not, and each tab's "Folder info" and "Close" buttons must be named
 with its folder; the thumbnail-size slider must be named and tell its size with its unit; the sort
-drop-down must be named by its purpose with its choice as its value, "Reverse" a switch that Toggle
-presses in; the loupe's zoom "Zoom out" and "Zoom in" must be buttons whose Press steps the zoom. Every
+drop-down must be named by its purpose with its choice as its value, "Reverse" a switch (a check box)
+that Toggle turns on; the loupe's zoom "Zoom out" and "Zoom in" must be buttons whose Press steps the zoom. Every
 process it starts is stopped again, also
 when a check fails. Exits 77 (skipped) when a facility is missing.
 """
@@ -103,14 +103,14 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     sort = comes(lambda: program.choice("Sort by"), "the sort drop-down's choice")
     checks.expect(sort == "Capture time", f'the sort drop-down is named "Sort by" and shows its choice as value ({sort!r})')
     checks.expect(not program.showing("combo box", "Capture time"), "no drop-down is named by its choice")
-    reverse = program.showing("push button", "Reverse")
+    reverse = program.showing("check box", "Reverse")
     switched = None
     if reverse and not program.has_state(reverse[0], pyatspi.STATE_CHECKED):
         program.act(reverse[0], "Toggle")
         switched = comes(lambda: program.has_state(reverse[0], pyatspi.STATE_CHECKED), '"Reverse" pressed in')
         program.act(reverse[0], "Toggle")
         comes(lambda: not program.has_state(reverse[0], pyatspi.STATE_CHECKED), '"Reverse" out again')
-    checks.expect(bool(switched), '"Reverse" is a switch: Toggle presses it in, and it says so')
+    checks.expect(bool(switched), '"Reverse" is a switch, a check box: Toggle turns it on, and it says so')
     cells = comes(lambda: all(program.showing("list item", name) for name in ODD_NAMES.values()), "the cells")
     checks.expect(bool(cells), "the cells of names that are not UTF-8 read apart as their escaped names "
                                f"({sorted(n.name for n in program.showing('list item'))})")
