@@ -114,6 +114,8 @@ Row {
             activeFocusOnTab: true
             Accessible.role: Accessible.List
             Accessible.name: "Items"
+            // Every item of the loupe list, its card made or not, as a screen reader counts the list's items.
+            function accessible_item_count(): int { return root.item_count }
 
             Repeater {
                 model: LoupeWindowState.strip_items

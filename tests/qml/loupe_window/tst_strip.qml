@@ -52,6 +52,13 @@ LoupeTestCase {
         tryCompare(Fixture, "calls", ["strip_range_changed 0 6", "strip_range_changed 9 16", "strip_range_changed 0 6"])
     }
 
+    // The model holds the records near the view; the list tells a screen reader every item.
+    function test_the_list_counts_every_item() {
+        Fixture.set_strip(cards(15))
+        LoupeWindowState.item_count = 61
+        compare(part("strip_cards").accessible_item_count(), 61)
+    }
+
     function test_scroll_to_current_data() {
         return [
             { tag: "visible: unchanged", start: 0, current: 3, after: 0 },
