@@ -9,6 +9,7 @@ MouseArea {
     property var cells
     property int cursor_position: -1    // the keyboard's cell to mark, -1 for none
     property int cursor_item: -1        // the cursor's cell, which holds the sheet's focus
+    property string switched_to         // the folder a tab switch has just shown, which the cells say
     signal background_clicked()
     signal cell_pressed()       // asks for the keyboard focus before a cell's click is passed on
 
@@ -27,6 +28,7 @@ MouseArea {
                 item: model.item
                 keyboard_cursor: model.item.index === root.cursor_position
                 focus: model.item.index === root.cursor_item
+                switched_to: root.switched_to
                 onClicked: (index, range, toggle) => {
                     root.cell_pressed()
                     BrowserState.item_clicked(index, range, toggle)

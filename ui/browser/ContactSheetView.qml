@@ -63,8 +63,13 @@ Rectangle {
     }
 
     function focus_grid() { grid_area.forceActiveFocus(Qt.MouseFocusReason) }
-    function background_clicked() {
+    // A press on a cell or beside the cells gives the sheet the keyboard.
+    function pressed_in_sheet() {
+        switched_to = ""
         focus_grid()
+    }
+    function background_clicked() {
+        pressed_in_sheet()
         BrowserState.clear_selection()
     }
 
@@ -131,10 +136,15 @@ Rectangle {
         const tabs = BrowserWindowState.tabs
         return at >= 0 && at < tabs.count ? tabs.get(at).title : ""
     }
+    // The folder a switch has just shown, said by the cells with their marks until a key or a click acts
+    // in the sheet: one list serves every tab, so the cell a switch leaves the keyboard on has no new
+    // place in it that would tell the folder.
+    property string switched_to
     function leave_sheet() {
         shown_folder = active_title()
         const next = active_sheet()
         if (next === shown_sheet) return
+        switched_to = shown_folder
         const kept = {}
         for (let at = 0; at < BrowserWindowState.tabs.count; ++at) {
             const id = BrowserWindowState.tabs.get(at).sheet_id
@@ -187,6 +197,7 @@ Rectangle {
             const control = (event.modifiers & Qt.ControlModifier) !== 0
             const shift = (event.modifiers & Qt.ShiftModifier) !== 0
             const word = root.command_word(event.key, event.text, control)
+            if (word !== "") root.switched_to = ""
             event.accepted = word !== "" && BrowserState.key_pressed(word, control, shift)
         }
 
@@ -225,8 +236,9 @@ Rectangle {
                 cells: model.cells
                 cursor_position: grid_area.activeFocus ? BrowserState.cursor_position : -1
                 cursor_item: BrowserState.cursor_position
+                switched_to: root.switched_to
                 onBackground_clicked: root.background_clicked()
-                onCell_pressed: root.focus_grid()
+                onCell_pressed: root.pressed_in_sheet()
             }
         }
 

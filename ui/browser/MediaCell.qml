@@ -9,6 +9,7 @@ Rectangle {
     id: root
     property cellData item
     property bool keyboard_cursor        // the keyboard's cell, while the contact sheet has the focus
+    property string switched_to          // the folder a tab switch has just shown, heard after the marks
     readonly property bool hovered: area.containsMouse
     readonly property bool is_playing: item.kind === MediaType.Video && CellPlaybackState.playing_index === item.index
     // The live frame replaces the thumbnail, also for a video that has no thumbnail yet.
@@ -43,6 +44,7 @@ Rectangle {
     Accessible.role: Accessible.ListItem
     Accessible.name: item.name
     Accessible.description: CellText.marks(item.rating, Theme.label_names[item.color_label] || "")
+                            + (switched_to !== "" ? ". " + switched_to : "")
     Accessible.selectable: true
     Accessible.selected: item.selected
     radius: 4

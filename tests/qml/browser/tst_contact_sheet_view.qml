@@ -321,6 +321,38 @@ TestCase {
         verify(list_of(view).activeFocus, "with no cursor the list holds it")
     }
 
+    // One list serves every tab: the cell a switch leaves the keyboard on says the folder now shown after
+    // its marks, until a key or a click acts in the sheet.
+    function test_a_switch_is_heard_with_the_folder_shown() {
+        Fixture.show_tab([1, 2], 0)
+        Fixture.set_rows([[{ index: 0, kind: 0 }, { index: 1, kind: 0 }]])
+        const view = make_view(400, 600)
+        wait_for_rows(view, 1)
+        BrowserState.cursor_position = 0
+        view.focus_grid()
+        const cell = at => findChild(list_of(view).itemAtIndex(0), "cells").children[at]
+        compare(cell(0).Accessible.description, "No rating, no color label", "no folder before a switch")
+        const switch_to = (tab, rows) => {
+            Fixture.show_tab([1, 2], tab)
+            Fixture.set_rows(rows)
+            wait_for_rows(view, 1)
+        }
+        switch_to(1, [[{ index: 0, kind: 0 }]])
+        verify(cell(0).activeFocus)
+        compare([cell(0).Accessible.description, list_of(view).Accessible.description],
+                ["No rating, no color label. Sheet 2", "Sheet 2"])
+        keyClick(Qt.Key_Right)
+        compare(cell(0).Accessible.description, "No rating, no color label", "a key: the marks alone")
+        switch_to(0, [[{ index: 0, kind: 0 }, { index: 1, kind: 0 }]])
+        compare(cell(1).Accessible.description, "No rating, no color label. Sheet 1")
+        mouseClick(cell(1))
+        compare(cell(1).Accessible.description, "No rating, no color label", "a click: the marks alone")
+        keyClick(Qt.Key_Control)
+        switch_to(1, [[{ index: 0, kind: 0 }]])
+        keyClick(Qt.Key_Shift)
+        compare(cell(0).Accessible.description, "No rating, no color label. Sheet 2", "a modifier acts on nothing")
+    }
+
     function test_cell_clicks_never_clear_the_selection() {
         Fixture.set_rows([[{ index: 0 }, { index: 1 }]])
         const view = make_view(800, 600)

@@ -8,7 +8,9 @@ The program restores two folders, "three hundred" (a day's card of photos, the a
 - the sheet of "three hundred" taking the keyboard at start is heard as "List with 300 items": the count
   is the folder's, though only the cells in view are made; Ctrl+PageDown and Ctrl+PageUp are heard as the
   folder then shown;
-- a key pressed at once after a switch is heard too: Right after Ctrl+PageDown speaks the cell it moves to.
+- a key pressed at once after a switch is heard too: Right after Ctrl+PageDown speaks the cell it moves to;
+- with the keyboard on a cell of each sheet, Ctrl+PageDown and Ctrl+PageUp are heard as the cell they come
+  to and as the folder then shown.
 Every process it starts, Orca among them, is stopped again, also when a check fails. Exits 77 (skipped)
 where Orca or another facility is missing.
 """
@@ -51,7 +53,19 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     after(["ctrl+Prior"], LARGE, f"is heard as the folder {LARGE}", settle=1.0)
     # No pause between the switch and the key: the switch's events must leave the key's speech standing.
     after(["ctrl+Next", "Right"], lambda said: said.startswith(tuple(photo_names(9))),
-          "is heard to its end: the cell Right moves to is spoken")
+          "is heard to its end: the cell Right moves to is spoken", settle=1.0)
+    after(["ctrl+Prior"], LARGE, f"is heard as the folder {LARGE}", settle=1.0)
+    after(["Right"], lambda said: said.startswith(tuple(photo_names(LARGE_COUNT))), "puts the keyboard on a cell",
+          settle=1.0)
+    # With the keyboard on a cell of each sheet a switch is heard as the cell it comes to, and as the folder.
+    for keys, folder, count in ((["ctrl+Next"], NINE, 9), (["ctrl+Prior"], LARGE, LARGE_COUNT)):
+        mark = orca.mark()
+        press_keys(environment, *keys)
+        cell = orca.heard(mark, lambda said: said.startswith(tuple(photo_names(count))))
+        checks.expect(cell and orca.heard(mark, folder),
+                      f"{keys[0]} with the keyboard on a cell is heard as the cell it comes to and as the folder "
+                      f"{folder} (Orca said {orca.since(mark)})")
+        time.sleep(1.0)
     checks.expect(running.poll() is None, "the program goes on")
     return checks.exit_code()
 
