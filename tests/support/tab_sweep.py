@@ -3,7 +3,8 @@ takes a press, a toggle or a value, edits text, or is of a kind a person acts on
 drop-down, …) must be reached by the keyboard and have a name.
 
 A control is reached when the keyboard focus lands on it, on a control inside it, or on a control it lies
-in (the entries of a focused list, the cells of a focused grid, which their own keys move between).
+in (the entries of a focused list, the cells of a focused grid, which their own keys move between), or, for
+a radio button, on another of its group (whose arrows move between them).
 Imported by the test scripts under tests/ (they put this folder on sys.path).
 """
 import time
@@ -134,11 +135,14 @@ def _stands_for_its_list(program, address, role):
 
 def unreached(program, controls, visited):
     """The controls of `controls_under` that no address of `visited` reaches, as (role, name)."""
-    stops = []
+    stops, groups = [], []
     for address, role in zip(visited, roles_at(program, visited)):
         stops.append(address[:-1] if _stands_for_its_list(program, address, role) else address)
+        if role == "radio button":
+            groups.append(address[:-1])
     return [(role, name) for address, role, name in controls
-            if not any(_related(address, stop) for stop in stops)]
+            if not any(_related(address, stop) for stop in stops)
+            and not (role == "radio button" and address[:-1] in groups)]
 
 
 def roles_at(program, addresses):

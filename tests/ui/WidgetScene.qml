@@ -176,6 +176,7 @@ Window {
             Row {
                 spacing: 8
                 SegmentedControl { width: implicitWidth; model: ["System", "Light", "Dark"]; current_index: scene.appearance
+                                   caption: "Appearance"
                                    onSelection_changed: i => scene.appearance = i }
                 TextToggleButton { text: "Reverse"; checked: scene.reverse; onToggled: v => scene.reverse = v }
             }

@@ -79,6 +79,7 @@ Rectangle {
         SegmentedControl {
             id: type_filter
             objectName: "type_filter"
+            caption: "Filter by media type"
             width: Math.min(implicitWidth, root.line_width)
             min_segment_width: 72
             model: root.type_filter_segments

@@ -2,12 +2,15 @@ import QtQuick
 import Reelwarden
 
 // A switch between a few exclusive choices, one segment per string of `model`. A click reports the
-// segment's index through `selection_changed`; the host stores it in current_index.
+// segment's index through `selection_changed`; the host stores it in current_index. To the keyboard it
+// is the radio group it reads as, named by `caption`: one Tab stop, the chosen segment (the first while
+// none is), whose arrows move to the segment before or after it, round the ends, and choose it.
 Rectangle {
     id: root
     property var model: []
     property int current_index: 0
     property real min_segment_width: 96
+    property string caption
     readonly property int count: model ? model.length : 0
     readonly property real gaps: count > 0 ? 2 * (count - 1) + 4 : 4
     readonly property var preferred_widths: {
@@ -29,6 +32,14 @@ Rectangle {
     color: Theme.surface
     border.width: 1
     border.color: Theme.border_strong
+    Accessible.role: Accessible.Grouping
+    Accessible.name: caption
+
+    function step(from: int, by: int) {
+        const to = (from + by + count) % count
+        segments.itemAt(to).forceActiveFocus(Qt.OtherFocusReason)
+        selection_changed(to)
+    }
 
     Repeater {
         id: segments
@@ -46,7 +57,9 @@ Rectangle {
             width: root.widths[index] || 0
             text: modelData === undefined ? "" : modelData
             selected: index === root.current_index
+            tab_stop: selected || (index === 0 && (root.current_index < 0 || root.current_index >= root.count))
             onActivated: root.selection_changed(index)
+            onStepped: by => root.step(index, by)
         }
     }
 }

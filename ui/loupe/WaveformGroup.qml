@@ -22,6 +22,7 @@ Column {
         }
         SegmentedControl {
             objectName: "scale"
+            caption: "Scale"
             model: ["Linear", "dB"]
             min_segment_width: 60
             width: implicitWidth

@@ -62,6 +62,7 @@ Item {
             Layout.preferredHeight: 32
             SegmentedControl {
                 objectName: "TextKind"
+                caption: "Thumbnail text"
                 width: Math.max(Math.min(implicitWidth, 520), 0)
                 model: ["Photos", "Video", "Audio"]
                 current_index: page.state.text_kind

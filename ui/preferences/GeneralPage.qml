@@ -75,6 +75,7 @@ Item {
             Layout.preferredHeight: 32
             SegmentedControl {
                 objectName: "Appearance"
+                caption: "Appearance"
                 width: Math.max(Math.min(implicitWidth, 472), 0)
                 model: ["System", "Light", "Dark"]
                 current_index: page.state.appearance

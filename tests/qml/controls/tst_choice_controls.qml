@@ -22,7 +22,7 @@ TestCase {
         property var filter_events: []
 
         SegmentedControl { id: segmented; x: 10; y: 10; width: 320; model: ["System", "Light", "Dark"]
-                           current_index: host.appearance
+                           current_index: host.appearance; caption: "Appearance"
                            onSelection_changed: index => { host.appearance = index; host.changes.push(index) } }
         SegmentedControl { id: natural; x: 10; y: 50; width: implicitWidth; model: ["System", "Light", "Dark"] }
         SegmentedControl { id: empty_segments; x: 10; y: 90; width: implicitWidth }
@@ -85,6 +85,35 @@ TestCase {
         verify(segment(segmented, 0).selected, "the host's binding survives the clicks")
         segment(segmented, 1).Accessible.pressAction()
         compare(host.changes, [2, 2, 1])
+    }
+
+    // To the keyboard the segments are the radio group they read as: one Tab stop, the chosen segment,
+    // whose arrows move to the next or the one before, round the ends, and choose it.
+    function test_segments_are_a_radio_group_data() {
+        return [{ tag: "Right", key: Qt.Key_Right, from: 1, to: 2 }, { tag: "Down", key: Qt.Key_Down, from: 1, to: 2 },
+                { tag: "Left", key: Qt.Key_Left, from: 1, to: 0 }, { tag: "Up", key: Qt.Key_Up, from: 1, to: 0 },
+                { tag: "Right from the last", key: Qt.Key_Right, from: 2, to: 0 },
+                { tag: "Left from the first", key: Qt.Key_Left, from: 0, to: 2 }]
+    }
+    function test_segments_are_a_radio_group(data) {
+        compare([segmented.Accessible.role, segmented.Accessible.name], [Accessible.Grouping, "Appearance"])
+        host.appearance = data.from
+        compare([0, 1, 2].map(i => segment(segmented, i).activeFocusOnTab), [0, 1, 2].map(i => i === data.from))
+        segment(segmented, data.from).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key)
+        compare(host.changes, [data.to])
+        verify(segment(segmented, data.to).activeFocus, "the keyboard goes with the choice")
+        compare(segment(segmented, data.to).activeFocusOnTab, true)
+        keyClick(Qt.Key_Tab)
+        verify(![0, 1, 2].some(i => segment(segmented, i).activeFocus), "Tab leaves the group")
+    }
+
+    function test_with_no_choice_the_first_segment_is_the_tab_stop() {
+        host.appearance = -1
+        compare([0, 1, 2].map(i => segment(segmented, i).activeFocusOnTab), [true, false, false])
+        segment(segmented, 0).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(host.changes, [0])
     }
 
     function test_segment_looks_data() {

@@ -71,6 +71,7 @@ TEST_F(ContactSheetAreaAccessibilityTest, ToolbarTellsRolesLabelsAndStates) {
         bool disabled;
     };
     for (const Case& c : {Case{QAccessible::CheckBox, QStringLiteral("Reverse"), false},
+                          Case{QAccessible::Grouping, QStringLiteral("Filter by media type"), false},
                           Case{QAccessible::Button, QStringLiteral("Loupe"), false},
                           Case{QAccessible::Button, QStringLiteral("Delete…"), true},
                           Case{QAccessible::ComboBox, QStringLiteral("Sort by"), false},

@@ -5,10 +5,10 @@ Usage: keyboard_through_preferences.py <reelwarden program> [--shots FOLDER]
 
 The program runs on a virtual display without a window manager; Ctrl+, brings up Preferences, which
 must take the keyboard on its first page tab. On the General page Tab must go through the page tabs, the radio buttons,
-the check boxes, the segments, the text field, the file manager's drop-down, "Export…", "Import…", "Reset to defaults", "Cancel"
-and "OK", and nothing else of the window reports that it takes the focus; the two "Do nothing" radio
-buttons lie in groups named by their sections; Space on a check box
-toggles it and Space on a page tab shows that page. The selected page tab must show on the screen as
+the check boxes, Appearance's chosen segment, the text field, the file manager's drop-down, "Export…", "Import…", "Reset to
+defaults", "Cancel" and "OK", and nothing else of the window reports that it takes the focus; the two "Do nothing" radio
+buttons lie in groups named by their sections, and the segments in the group "Appearance", whose arrows move the
+keyboard to the next segment and choose it; Space on a check box toggles it and Space on a page tab shows that page. The selected page tab must show on the screen as
 the pressed grey #E4E4E4 under the accent #0A5FC7. With --shots the window is photographed. Every
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
 missing.
@@ -49,7 +49,7 @@ GENERAL_ORDER = PAGES + [
     ("radio button", "Do nothing"), ("radio button", "Show Open contact sheet dialog"),
     ("radio button", "Show Ingest window"), ("radio button", "Restore contact sheets from last session"),
     ("radio button", "Do nothing"), ("radio button", "Show Ingest window with the card as source"),
-    ("radio button", "System"), ("radio button", "Light"), ("radio button", "Dark"),
+    ("radio button", "Light"),
     ("check box", "Show a notification when a transfer finishes"),
     ("check box", "Hide notifications after a short delay"),
     ("check box", "Auto-set a volume as source when its name matches…"),
@@ -137,9 +137,10 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     focusable = {mark[1:3] for mark in program.focusable_in("General") or []}
     checks.expect(focusable == set(GENERAL_ORDER),
                   f"nothing else of the window says it takes the focus ({sorted(focusable - set(GENERAL_ORDER))})")
-    groups = [group_of(node) for node in program.showing("radio button", "Do nothing")]
-    checks.expect(groups == [("panel", "On startup"), ("panel", "When a camera card is mounted")],
-                  f'the two "Do nothing" choices are told apart by their groups, named by their sections ({groups})')
+    groups = [group_of(node) for node in program.showing("radio button", "Do nothing") + program.showing("radio button", "Light")]
+    checks.expect(groups == [("panel", "On startup"), ("panel", "When a camera card is mounted"), ("panel", "Appearance")],
+                  f'the two "Do nothing" choices are told apart by their groups, named by their sections, and the '
+                  f'segments lie in the group "Appearance" ({groups})')
     if options.shots:
         photograph(environment, os.path.join(options.shots, "preferences-keyboard.png"))
 
@@ -154,22 +155,18 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(comes(lambda: program.has_state(program.showing("radio button", "Show Ingest window")[0],
                                                   pyatspi.STATE_CHECKED), "the choice made"),
                   "Return chooses the focused radio button")
-    # Appearance says which of its choices is made, and follows a choice made by keys.
+    # Appearance says which of its choices is made, and its arrows move to the next choice and make it.
     def appearance():
         return [node.name for node in program.showing("radio button")
                 if node.name in ("System", "Light", "Dark") and program.has_state(node, pyatspi.STATE_CHECKED)]
-    checks.expect(comes(lambda: len(appearance()) == 1, "one appearance checked") is not None,
-                  f"one of System, Light and Dark says it is chosen ({appearance()})")
-    chosen = appearance()[:1]
-    other = "Dark" if chosen != ["Dark"] else "Light"
-    tab_to(program, environment, "radio button", other)
-    press_keys(environment, "space")
-    checks.expect(comes(lambda: appearance() == [other], f"{other} checked") is not None,
-                  f"Space on {other} makes it the one chosen ({appearance()})")
-    if chosen:
-        tab_to(program, environment, "radio button", chosen[0])
-        press_keys(environment, "space")
-        comes(lambda: appearance() == chosen, "the appearance back")
+    checks.expect(comes(lambda: appearance() == ["Light"], "Light checked") is not None,
+                  f"of System, Light and Dark, the one chosen says so ({appearance()})")
+    tab_to(program, environment, "radio button", "Light")
+    for key, choice in (("Right", "Dark"), ("Right", "System"), ("Left", "Dark"), ("Left", "Light")):
+        press_keys(environment, key)
+        checks.expect(comes(lambda: appearance() == [choice] and focused(program) == ("radio button", choice),
+                            f"{choice} chosen") is not None,
+                      f"{key} moves the keyboard to {choice} and chooses it ({appearance()}, {focused(program)})")
     # The selected tab, the keyboard elsewhere: the pressed grey under the accent, 4.8:1.
     fill, colours = tab_colours(environment, program, program.showing("page tab", "General")[0])
     checks.expect(near(fill, (0xE4, 0xE4, 0xE4), 2), f"the selected page tab is filled #E4E4E4 ({fill})")
