@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/bus_backlog.h"
+
 namespace reelwarden::ui {
 namespace {
 
@@ -90,6 +92,7 @@ void send_pending_of_focused(QAccessibleEvent& event) {
 }
 
 void send_update(QAccessibleEvent* event) {
+    if (desktop_bridge()) note_bus_event(event->type());
     if (taken(*event)) return;
     send_pending_of_focused(*event);
     if (QPlatformAccessibility* platform = platform_accessibility()) platform->notifyAccessibilityUpdate(event);

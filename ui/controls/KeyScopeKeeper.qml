@@ -29,13 +29,20 @@ QtObject {
         return item === null || item === window.contentItem || !item.visible || !item.enabled
                || (fell_back && item === holder)
     }
+    // Qt can leave `focus` set on an item the keyboard has left (a window hidden with its Close focused,
+    // then Close destroyed), and forceActiveFocus() does nothing on an item that has it: it is cleared first.
+    function take(item: Item, reason: int) {
+        if (item.focus && item !== window.activeFocusItem) item.focus = false
+        item.forceActiveFocus(reason)
+    }
     function focus_first() {
         const first = scope.nextItemInFocusChain(true)
-        if (first && first !== scope && encloses(scope, first)) first.forceActiveFocus(Qt.TabFocusReason)
+        if (first && first !== scope && encloses(scope, first)) take(first, Qt.TabFocusReason)
     }
     function give() {
-        scope.forceActiveFocus(Qt.OtherFocusReason)
-        if (!scope.activeFocusOnTab && window.activeFocusItem === scope) focus_first()
+        take(scope, Qt.OtherFocusReason)
+        const now = window.activeFocusItem
+        if (!scope.activeFocusOnTab && (now === scope || lost(now))) focus_first()
     }
     function check() {
         if (!root || !scope || !window || !window.active || !scope.visible) return

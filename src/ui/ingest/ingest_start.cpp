@@ -149,8 +149,10 @@ std::string IngestJobs::begin_ingest(PlanOutcome result) {
     }
     std::shared_ptr<exiftool::ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
     handed_over_ = std::move(prepared.choice);
-    ui_.close_window();
+    // The transfer window shows first and the keyboard goes from this window straight to it: handed back to
+    // the main window between the two, it would be read out there and the transfer window open without it.
     ui_.transfer().start_transfer(std::move(prepared.request), std::move(prepared.metadata_template), std::move(pool));
+    ui_.close_window(ui_.transfer_host().loaded());
     return {};
 }
 

@@ -77,7 +77,8 @@ public:
 
     // Opening and closing.
     void open();
-    void close_window();
+    // Hides the window; the keyboard goes to `keyboard_to` when given and shown, else back where it was.
+    void close_window(QWindow* keyboard_to = nullptr);
     void close();  // the window's own close: stores the choices first
     void on_refresh_timer();
     bool refresh_timer_active() const { return refresh_timer_.isActive(); }

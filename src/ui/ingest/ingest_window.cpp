@@ -52,13 +52,13 @@ void IngestUi::open() {
     show_window(shown, "the Ingest window");
 }
 
-void IngestUi::close_window() {
+void IngestUi::close_window(QWindow* keyboard_to) {
     drive_health().close_health();
     refresh_timer_.stop();
     if (QQuickWindow* dialog_window = dialog_host_->loaded()) dialog_window->hide();
     options().drop_popups();
     time_shift().drop_time_shift_popup();
-    if (QQuickWindow* shown = ingest_host_->loaded()) shell::hide_giving_keyboard_back(*shown);
+    if (QQuickWindow* shown = ingest_host_->loaded()) shell::hide_giving_keyboard_back(*shown, keyboard_to);
 }
 
 void IngestUi::close() {

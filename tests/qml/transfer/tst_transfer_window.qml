@@ -348,4 +348,26 @@ TestCase {
         compare(part(alert, "alert_icon").source, data.icon)
         compare(String(part(alert, "alert_icon").color), String(StateColors.state_color(data.kind)))
     }
+
+    // Shown again for the next run, the window opens with the keyboard on its first control, also when the
+    // control that had it when the window hid (Close) is gone with the run that ended.
+    function test_shown_again_opens_on_its_first_control() {
+        const shown = createTemporaryObject(Qt.createComponent("qrc:/Reelwarden/ui/transfer/TransferWindow.qml"), null)
+        const model = state_component.createObject(shown, {phase: TransferPhase.Ended, finished: true})
+        shown.window_state = model
+        shown.visible = true
+        const named = () => shown.activeFocusItem ? shown.activeFocusItem.Accessible.name : ""
+        shown.requestActivate()
+        tryCompare(shown, "active", true)
+        tryVerify(() => named() === "Files", 1000, "the first run opens on the Files tab")
+        for (let i = 0; i < 8 && named() !== "Close"; ++i) keyClick(Qt.Key_Tab)
+        compare(named(), "Close")
+        shown.visible = false
+        model.finished = false
+        model.phase = TransferPhase.Running
+        shown.visible = true
+        shown.requestActivate()
+        tryCompare(shown, "active", true)
+        tryVerify(() => named() === "Files", 1000, "the next run opens on the Files tab, not on " + shown.activeFocusItem)
+    }
 }
