@@ -1,14 +1,15 @@
 import QtQuick
 import QtQuick.Templates as T
 import Reelwarden
-import "../controls/scroll_keys.js" as ScrollKeys
+import "../controls/row_keys.js" as RowKeys
 
 // The Files table: Name, Type, Size, a gap, then one column per destination and cloud destination. The
 // current file is highlighted and, when it changes (never when the table is made) to a row out of view,
 // brought to a third of the list's height, without scrolling before the first row or past the last.
 // A destination column is never narrower than a file in progress needs ("Uploading 100%" after its
 // spinner): rows that need more than the window's width scroll across, the header with them. The list
-// shows its scroll bars while its rows do not fit and, holding the keyboard, scrolls by its keys.
+// shows its scroll bars while its rows do not fit. Holding the keyboard, its current row has it: Up,
+// Down, Page Up, Page Down, Home and End move that row, Left and Right scroll across.
 Item {
     id: root
     property var window_state
@@ -26,6 +27,14 @@ Item {
     RegularLabel { id: copying_text; visible: false; Accessible.ignored: true; text: "Verifying 100%" }
     RegularLabel { id: uploading_text; visible: false; Accessible.ignored: true; text: "Uploading 100%" }
 
+    // The header's title of destination column `i`: locals first, then clouds, as the cells stand.
+    function column_title(i: int): string {
+        const locals = window_state && window_state.destination_cards ? window_state.destination_cards : null
+        const clouds = window_state && window_state.cloud_cards ? window_state.cloud_cards : null
+        const local_count = locals ? locals.count : 0
+        const card = i < local_count ? locals.get(i) : clouds && i - local_count < clouds.count ? clouds.get(i - local_count) : null
+        return card ? card.role + " · " + card.name : ""
+    }
     onCurrent_fileChanged: {
         const i = current_file
         if (i < 0) return
@@ -99,13 +108,17 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: root.rows
         activeFocusOnTab: true
-        // No row is current: the list itself takes the keyboard and tells it (a current row would take it
-        // within the list, unannounced), and its keys scroll it.
-        currentIndex: -1
+        // The current row takes the keyboard with the list, and is read as it does: the list keeps it in view
+        // while the keyboard is elsewhere, so Tab lands on a row that shows.
         keyNavigationEnabled: false
-        Keys.onPressed: event => ScrollKeys.scroll(list, event, 36)
+        highlightFollowsCurrentItem: false
+        Keys.onPressed: event => RowKeys.move(list, event, 36)
+        onContentYChanged: if (!activeFocus) RowKeys.keep_current_in_view(list)
+        onHeightChanged: if (!activeFocus) RowKeys.keep_current_in_view(list)
         Accessible.role: Accessible.List
         Accessible.name: "Files"
+        // Every file, as a screen reader counts the list's items, not only the rows made for the view.
+        function accessible_item_count(): int { return count }
         T.ScrollBar.vertical: ScrollBar { objectName: "files_down_bar" }
         T.ScrollBar.horizontal: ScrollBar { objectName: "files_across_bar" }
         delegate: Item {
@@ -115,16 +128,19 @@ Item {
             required property string size
             required property var statuses
             required property int kind
+            readonly property bool current: ListView.isCurrentItem
             width: root.row_width
             height: 36
-            // One item of the list, read as its cells read: name, type, size, then each destination's state.
+            focus: current
+            // One item of the list, read as its cells read: name, type, size, then each destination's state
+            // after the destination's title.
             Accessible.role: Accessible.ListItem
             Accessible.name: name
             Accessible.description: [type_word.text, size_text.text].concat(status_texts()).join(", ")
             function status_texts() {
                 const texts = []
                 for (let i = 0; i < status_cells.count; ++i)
-                    if (status_cells.itemAt(i)) texts.push(status_cells.itemAt(i).text)
+                    if (status_cells.itemAt(i)) texts.push(root.column_title(i) + ": " + status_cells.itemAt(i).text)
                 return texts
             }
             Rectangle {
@@ -189,8 +205,10 @@ Item {
             }
         }
     }
+    RowFocusRing { list: list }
+    // With no row (an empty list) the list itself shows that it has the keyboard.
     Loader {
-        active: list.activeFocus
+        active: list.activeFocus && list.currentItem === null
         visible: active
         x: list.x
         y: list.y

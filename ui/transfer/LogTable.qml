@@ -1,12 +1,12 @@
 import QtQuick
 import QtQuick.Templates as T
 import Reelwarden
-import "../controls/scroll_keys.js" as ScrollKeys
+import "../controls/row_keys.js" as RowKeys
 
 // The Log table: Time, Severity, Where and Message, in the order the transfer reported them, one LogRow
 // each; a note while there is nothing to show. Lines added later never move the list: a person reading
-// one keeps it in view. The list shows its scroll bars while its rows do not fit and, holding the
-// keyboard, scrolls by its keys.
+// one keeps it in view. The list shows its scroll bars while its rows do not fit. Holding the keyboard,
+// its current row has it, moved by the keys as the Files table's.
 Item {
     id: root
     property var window_state
@@ -63,9 +63,15 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: root.rows
         activeFocusOnTab: true
-        Keys.onPressed: event => ScrollKeys.scroll(list, event, 40)
+        keyNavigationEnabled: false
+        highlightFollowsCurrentItem: false
+        Keys.onPressed: event => RowKeys.move(list, event, 40)
+        onContentYChanged: if (!activeFocus) RowKeys.keep_current_in_view(list)
+        onHeightChanged: if (!activeFocus) RowKeys.keep_current_in_view(list)
         Accessible.role: Accessible.List
         Accessible.name: "Log"
+        // Every line, as a screen reader counts the list's items, not only the rows made for the view.
+        function accessible_item_count(): int { return count }
         T.ScrollBar.vertical: ScrollBar { objectName: "log_down_bar" }
         T.ScrollBar.horizontal: ScrollBar { objectName: "log_across_bar" }
         // Each row is as tall as its message needs; the list scrolls by those heights.
@@ -78,10 +84,17 @@ Item {
             state_kind: model.state
             severity: model.severity
             time: model.time
+            focus: ListView.isCurrentItem
+            // One item of the list, read as its message, then the file, the severity, where and when.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: message
+            Accessible.description: [path, severity, where, time].filter(text => text !== "").join(", ")
         }
     }
+    RowFocusRing { list: list }
+    // With no row (an empty report) the list itself shows that it has the keyboard.
     Loader {
-        active: list.activeFocus
+        active: list.activeFocus && list.currentItem === null
         visible: active
         x: list.x
         y: list.y

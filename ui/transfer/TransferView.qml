@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Reelwarden
 
 // The content of the transfer window over its state: header, the Source, activity and Destinations
@@ -302,6 +303,7 @@ Rectangle {
         height: 44
         spacing: 32
         TransferTab {
+            id: files_tab
             objectName: "files_tab"
             width: implicitWidth
             label: "Files"
@@ -310,6 +312,7 @@ Rectangle {
             onClicked: root.s.selected_tab = 0
         }
         TransferTab {
+            id: log_tab
             objectName: "log_tab"
             width: implicitWidth
             label: "Log"
@@ -321,8 +324,45 @@ Rectangle {
     }
     Rectangle { id: tabs_line; y: tabs.y + 44; width: root.width; height: 1; objectName: "divider"; color: Theme.border }
 
+    // The keyboard goes with the tab shown: where it is on a tab or in the table under them, a switch (the
+    // Log chosen for a run's first problem, a click on the other tab) takes it to the tab now shown, not
+    // left on the other or lost with the table; and where it comes to the other tab from nothing (the
+    // window opening on its first control, the Files tab, after the Log was chosen) it goes on to the tab
+    // shown.
+    property bool keyboard_below_tabs: false
+    property bool keyboard_from_nothing: true
+    function inside(item: Item, outer: Item): bool {
+        for (let up = item; up; up = up.parent)
+            if (up === outer) return true
+        return false
+    }
+    function keyboard_to_the_tab_shown() {
+        const shown = s.selected_tab === 1 ? log_tab : files_tab
+        if (!shown.activeFocus) shown.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.window.activeFocusItem
+            // What the keyboard falls back to when its control goes (no Tab stop) tells nothing.
+            if (!item || !item.activeFocusOnTab) {
+                root.keyboard_from_nothing = true
+                return
+            }
+            const from_nothing = root.keyboard_from_nothing
+            root.keyboard_from_nothing = false
+            root.keyboard_below_tabs = root.inside(item, tabs) || root.inside(item, files_table) || root.inside(item, log_table)
+            if (from_nothing && (item === files_tab || item === log_tab)) Qt.callLater(root.keyboard_to_the_tab_shown)
+        }
+    }
+    Connections {
+        target: root.s
+        function onSelected_tabChanged() { if (root.keyboard_below_tabs) root.keyboard_to_the_tab_shown() }
+    }
+
     // Each switch makes a fresh table, which starts at the top.
     Loader {
+        id: files_table
         objectName: "FilesTable"
         y: tabs_line.y + 1
         width: root.width
@@ -332,6 +372,7 @@ Rectangle {
         sourceComponent: FilesTable { window_state: root.s }
     }
     Loader {
+        id: log_table
         objectName: "LogTable"
         y: tabs_line.y + 1
         width: root.width

@@ -236,9 +236,10 @@ TestCase {
         compare(part(table, "files_header").x, -40, "the header scrolls with the rows")
     }
 
-    // More rows than fit: the vertical bar shows, the program's own scroll bar, and follows the list; the
-    // list holds the keyboard and scrolls by its keys, the arrows a row at a time.
-    function test_files_list_scrolls_by_bar_and_keys() {
+    // More rows than fit: the vertical bar shows, the program's own scroll bar, and follows the list. The
+    // list takes the keyboard on its current row, which its keys move, the list scrolling only as far as
+    // the row needs to show.
+    function test_files_list_moves_its_current_row_by_keys() {
         const stub = createTemporaryObject(stub_component, test)
         for (let i = 0; i < 150; ++i) stub.file_rows.append({name: "C" + i, size: "1 MB", kind: 1, statuses: []})
         const table = createTemporaryObject(files_component, test, {window_state: stub, width: 1400})
@@ -250,17 +251,73 @@ TestCase {
         fuzzyCompare(bar.size, list.height / (150 * 36), 1e-6)
         verify(!part(table, "files_across_bar").visible)
         verify(list.activeFocusOnTab)
+        compare(list.accessible_item_count(), 150, "every file is counted, not only the rows made")
+        const ring = part(table, "RowFocusRing")
+        verify(!ring.active, "no mark while the keyboard is elsewhere")
         list.forceActiveFocus(Qt.TabFocusReason)
-        const steps = [[Qt.Key_Down, 36], [Qt.Key_Down, 72], [Qt.Key_Up, 36], [Qt.Key_PageDown, 36 + 360],
-                       [Qt.Key_End, 150 * 36 - 360], [Qt.Key_Down, 150 * 36 - 360], [Qt.Key_PageUp, 150 * 36 - 720],
-                       [Qt.Key_Home, 0], [Qt.Key_Up, 0], [Qt.Key_Right, 0]]
-        for (const [key, offset] of steps) {
+        verify(list.itemAtIndex(0).activeFocus, "the first row has the keyboard")
+        verify(ring.active, "the row with the keyboard is marked")
+        const steps = [[Qt.Key_Down, 1, 0], [Qt.Key_Down, 2, 0], [Qt.Key_Up, 1, 0], [Qt.Key_PageDown, 11, 12 * 36 - 360],
+                       [Qt.Key_End, 149, 150 * 36 - 360], [Qt.Key_Down, 149, 150 * 36 - 360],
+                       [Qt.Key_PageUp, 139, 139 * 36], [Qt.Key_Home, 0, 0], [Qt.Key_Up, 0, 0], [Qt.Key_Right, 0, 0]]
+        for (const [key, row, offset] of steps) {
             keyClick(key)
-            fuzzyCompare(list.contentY, offset, 1e-6, "after key " + key)
+            compare(list.currentIndex, row, "the current row after key " + key)
+            verify(list.currentItem.activeFocus, "the current row has the keyboard after key " + key)
+            fuzzyCompare(list.contentY, offset, 1e-6, "the list's offset after key " + key)
         }
         keyClick(Qt.Key_End)
         fuzzyCompare(bar.position + bar.size, 1, 1e-6)
         verify(list.itemAtIndex(149) !== null, "the last row is made once in view")
+        compare(ring.y, list.currentItem.y - list.contentY + 4, "the mark goes with the row")
+    }
+
+    // While the keyboard is elsewhere the current row is one in view, so Tab lands on a row that shows; the
+    // row is read with its type, size and each destination's state after the destination's title.
+    function test_files_list_takes_the_keyboard_on_a_row_in_view() {
+        const stub = createTemporaryObject(stub_component, test)
+        for (let i = 0; i < 100; ++i)
+            stub.file_rows.append({name: "C" + i, size: "1 MB", kind: 1, statuses: [
+                {text: "Verified", progress: 1, state: CellState.Done}, {text: "Copying 50%", progress: 0.5, state: CellState.InProgress},
+                {text: "Waiting", progress: 0, state: CellState.Waiting}]})
+        const table = createTemporaryObject(files_component, test, {window_state: stub, width: 1400})
+        const list = table.list
+        compare(list.currentIndex, 0)
+        list.contentY = 20 * 36 + 10
+        compare(list.currentIndex, 21, "the first row wholly in view")
+        list.contentY = 22 * 36
+        compare(list.currentIndex, 22)
+        list.contentY = 20 * 36
+        compare(list.currentIndex, 22, "a current row in view stays")
+        list.forceActiveFocus(Qt.TabFocusReason)
+        const row = list.currentItem
+        verify(row.activeFocus)
+        compare(row.Accessible.role, Accessible.ListItem)
+        compare(row.Accessible.name, "C22")
+        compare(row.Accessible.description,
+                "Video, 1 MB, Primary · Shuttle A: Verified, Backup · Shuttle B: Copying 50%, Backup · B2: Waiting")
+        list.contentY = 60 * 36
+        compare(list.currentIndex, 22, "scrolled while it holds the keyboard, the row keeps it")
+    }
+
+    // The keyboard goes with the tab shown, from the other tab or from the table that goes away; held
+    // elsewhere, it stays there.
+    function test_keyboard_goes_with_the_tab_shown() {
+        const view = view_with({})
+        const files_tab = part(view, "files_tab"), log_tab = part(view, "log_tab")
+        files_tab.forceActiveFocus(Qt.TabFocusReason)
+        view.window_state.selected_tab = 1
+        verify(log_tab.activeFocus, "the Log chosen for the user takes the keyboard from the Files tab")
+        part(view, "log_list").forceActiveFocus(Qt.TabFocusReason)
+        view.window_state.selected_tab = 0
+        verify(files_tab.activeFocus, "from the Log list, which goes, to the Files tab")
+        part(view, "files_list").forceActiveFocus(Qt.TabFocusReason)
+        view.window_state.selected_tab = 1
+        verify(log_tab.activeFocus, "from a row of the Files list to the Log tab")
+        const cancel = part(view, "CancelButton").item
+        cancel.forceActiveFocus(Qt.TabFocusReason)
+        view.window_state.selected_tab = 0
+        verify(cancel.activeFocus, "the keyboard on Cancel stays there")
     }
 
     // A current file out of view comes a third of the list's height down, the list never scrolled before its
@@ -302,7 +359,8 @@ TestCase {
         compare(part(cell, "CellIcon").item.source, "tick")
     }
 
-    // The Log list shows its bars while its rows do not fit, across only when narrower than its columns.
+    // The Log list shows its bars while its rows do not fit, across only when narrower than its columns; its
+    // keys move its current line, which has the keyboard.
     function test_log_list_scroll_bars_data() {
         return [{tag: "wide", width: 1000, across: false}, {tag: "narrower than its columns", width: 400, across: true}]
     }
@@ -318,8 +376,19 @@ TestCase {
         compare(part(table, "log_down_bar").Accessible.role, Accessible.ScrollBar)
         compare(part(table, "log_across_bar").visible, data.across)
         compare(list.itemAtIndex(0).width, Math.max(data.width - 48, 440 + Math.ceil(part(table, "title_message").implicitWidth)))
+        compare(list.accessible_item_count(), 40)
         list.forceActiveFocus(Qt.TabFocusReason)
+        const first = list.currentItem
+        verify(first.activeFocus, "the first line has the keyboard")
+        compare(first.Accessible.role, Accessible.ListItem)
+        compare(first.Accessible.name, "line 0")
+        compare(first.Accessible.description, "Warning, Primary, 10:00:00")
+        keyClick(Qt.Key_PageDown)
+        verify(list.currentIndex > 1, "Page Down goes a view's height of lines on")
+        verify(list.currentItem.activeFocus)
         keyClick(Qt.Key_End)
+        compare(list.currentIndex, 39)
+        verify(list.currentItem.activeFocus)
         fuzzyCompare(list.contentY, list.originY + list.contentHeight - list.height, 1)
         if (data.across) {
             keyClick(Qt.Key_Right)
@@ -350,7 +419,8 @@ TestCase {
     }
 
     // Shown again for the next run, the window opens with the keyboard on its first control, also when the
-    // control that had it when the window hid (Close) is gone with the run that ended.
+    // control that had it when the window hid (Close) is gone with the run that ended; that control is the
+    // tab shown.
     function test_shown_again_opens_on_its_first_control() {
         const shown = createTemporaryObject(Qt.createComponent("qrc:/Reelwarden/ui/transfer/TransferWindow.qml"), null)
         const model = state_component.createObject(shown, {phase: TransferPhase.Ended, finished: true})
@@ -369,5 +439,16 @@ TestCase {
         shown.requestActivate()
         tryCompare(shown, "active", true)
         tryVerify(() => named() === "Files", 1000, "the next run opens on the Files tab, not on " + shown.activeFocusItem)
+        model.phase = TransferPhase.Ended
+        model.finished = true
+        for (let i = 0; i < 8 && named() !== "Close"; ++i) keyClick(Qt.Key_Tab)
+        compare(named(), "Close")
+        shown.visible = false
+        model.finished = false
+        model.phase = TransferPhase.Running
+        model.selected_tab = 1
+        shown.visible = true
+        shown.requestActivate()
+        tryVerify(() => named() === "Log", 1000, "a run whose Log is shown opens on the Log tab")
     }
 }

@@ -9,9 +9,9 @@ photos (IMG_0001.JPG ...), two photos whose names are Latin-1 bytes (caf\\xE9.JP
 whose name spells that escape (caf\\\\xE9.JPG), and 40 files that are no media, three of them named alike
 in the same way. The program starts with --ingest on a virtual display; "Start ingest" is pressed over the
 accessibility bus. Once the run ended, the Files list must show one scroll bar, down its side (two
-destinations fit the window's width), start at the top and be a Tab stop that End scrolls, and the three
-photos must read apart as their escaped names, none as U+FFFD; so must the Log list, where the three odd
-files that stay on the source are named apart. End moves no list that does not hold the keyboard. Every process it
+destinations fit the window's width), start at the top and be a Tab stop, landing on a row of it, that
+End scrolls, and the three photos must read apart as their escaped names, none as U+FFFD; so must the
+Log list, where the three odd files that stay on the source are named apart. End moves no list that does not hold the keyboard. Every process it
 starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import os
@@ -103,6 +103,12 @@ def shown_texts(program, list_node):
     return found
 
 
+def holds_focus(program, list_node):
+    """Whether one of the list's rows has the keyboard focus."""
+    return any(child is not None and program.has_state(child, program.pyatspi.STATE_FOCUSED)
+               for child in children(list_node))
+
+
 def the_list(program, name):
     shown = program.showing("list", name)
     return shown[0] if shown else None
@@ -122,8 +128,8 @@ def check_list(checks, program, environment, name, names, shots, shot_name):
         checks.expect(box.height > box.width, f"the {name} list's scroll bar runs down its side ({box.width} x "
                                               f"{box.height})")
     top = shown_texts(program, listed)
-    reached, passed = tab_until(program, environment, lambda role, shown: role == "list" and shown == name)
-    checks.expect(reached, f"Tab reaches the {name} list ({passed})")
+    reached, passed = tab_until(program, environment, lambda role, shown: role == "list item" and holds_focus(program, listed))
+    checks.expect(reached, f"Tab reaches the {name} list, on a row of it ({passed})")
     press_keys(environment, "End")
     end = comes(lambda: shown_texts(program, listed) if shown_texts(program, listed) != top else None,
                 f"the {name} list scrolled")
