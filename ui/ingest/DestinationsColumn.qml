@@ -98,6 +98,9 @@ Item {
                     id: destination_options
                     icon: "menu"
                     label: "Destination options"
+                    // Read with its card: the drive or folder, then its room.
+                    Accessible.description: [IngestWindowState.primary_name, IngestWindowState.primary_free]
+                                            .filter(text => text !== "").join(", ")
                     onClicked: root.open_primary_menu(primary_slot.width - 252, 40, destination_options)
                 }
             }
@@ -163,6 +166,8 @@ Item {
                     id: backup_options
                     icon: "menu"
                     label: "Backup options"
+                    Accessible.description: [IngestWindowState.backup_name, IngestWindowState.backup_free]
+                                            .filter(text => text !== "").join(", ")
                     onClicked: root.open_backup_menu(backup_slot.width - 252, 40, backup_options)
                 }
             }

@@ -7,6 +7,7 @@ WarningLine {
     required title
     required property string detail
     message: detail
+    subject: destination === Slot.Backup ? IngestWindowState.backup_name : IngestWindowState.primary_name
     link: "Check health…"
     onLink_clicked: IngestWindowState.check_health(destination)
 }

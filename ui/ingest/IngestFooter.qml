@@ -1,9 +1,11 @@
 import QtQuick
 import Reelwarden
 
-// The plan in one line, the status note, "Transfer options…" and "Start ingest".
+// The plan in one line, the status note, "Transfer options…" and "Start ingest", which reads as its
+// description what the preview's notes say.
 Item {
     id: root
+    property string notes
 
     Column {
         x: 24
@@ -40,6 +42,7 @@ Item {
         y: 16
         kind: "primary"
         text: "Start ingest"
+        Accessible.description: root.notes
         enabled: IngestWindowState.has_source && IngestWindowState.has_primary
                  && IngestWindowState.preview_rows.count > 0 && IngestWindowState.template_error === ""
                  && !IngestWindowState.busy

@@ -113,8 +113,28 @@ Window {
 
             IngestFooter {
                 y: key_scope.height - window.footer_height
+                notes: preview.notes_reading
                 width: key_scope.width
                 height: window.footer_height
+            }
+
+            // What the window opens for is said as it opens, with the keyboard where it was left, maybe far
+            // from the source card: the card whose mount brings it up, or the source kept from before.
+            ChoiceHeard {
+                objectName: "SourceHeard"
+                slot_name: "Source"
+                said_on_opening: true
+                held: IngestWindowState.has_source ? IngestWindowState.source_name : ""
+            }
+            ChoiceHeard {
+                objectName: "PrimaryHeard"
+                slot_name: "Primary"
+                held: IngestWindowState.has_primary ? IngestWindowState.primary_name : ""
+            }
+            ChoiceHeard {
+                objectName: "BackupHeard"
+                slot_name: "Backup"
+                held: IngestWindowState.has_backup ? IngestWindowState.backup_name : ""
             }
 
             // The popups of the Transfer options, the naming template, the drive health and the

@@ -78,6 +78,9 @@ Item {
                     id: source_options
                     icon: "menu"
                     label: "Source options"
+                    // Read with its card: the name, then what it holds.
+                    Accessible.description: [IngestWindowState.source_name, IngestWindowState.source_summary]
+                                            .filter(text => text !== "").join(", ")
                     onClicked: root.open_menu(slot.width - 36, 40, source_options)
                 }
             }

@@ -8,6 +8,16 @@ Rectangle {
     // Three fixed columns (200, 170, 180 px and their gaps) and room for an ellipsis, inside 24 px.
     readonly property real minimum_width: 598 + ellipsis.implicitWidth + 48
     readonly property real row_width: width - 48
+    // What the notes and warnings under the table say, one after the other, for "Start ingest" to be read
+    // with: they bear on it, and a screen reader would not come to them otherwise.
+    readonly property string notes_reading: {
+        const said = []
+        for (const note of [error_note, dates_note, clock_note, overlap_note, left_note, backup_note])
+            if (note.item) said.push(note.item.reading)
+        for (let i = 0; i < health_notes.count; ++i)
+            if (health_notes.itemAt(i)) said.push(health_notes.itemAt(i).reading)
+        return said.map(text => /[.!?…]$/.test(text) ? text : text + ".").join(" ")
+    }
 
     height: content.height + 32
     radius: 10
@@ -91,6 +101,7 @@ Rectangle {
         }
         // The notes and warnings of the preview, each only while it has something to say.
         Loader {
+            id: error_note
             objectName: "PreviewErrorNote"
             active: IngestWindowState.template_error !== ""
             visible: active
@@ -98,6 +109,7 @@ Rectangle {
             sourceComponent: PreviewErrorNote { width: root.row_width }
         }
         Loader {
+            id: dates_note
             objectName: "CaptureDatesNote"
             active: IngestWindowState.capture_dates_note !== "" && IngestWindowState.preview_rows.count > 0
             visible: active
@@ -105,6 +117,7 @@ Rectangle {
             sourceComponent: CaptureDatesNote { width: root.row_width }
         }
         Loader {
+            id: clock_note
             objectName: "ClockWarning"
             active: IngestWindowState.clock_warning === ClockLine.ClockOff
                     || IngestWindowState.clock_warning === ClockLine.Note
@@ -113,6 +126,7 @@ Rectangle {
             sourceComponent: ClockWarning { width: root.row_width }
         }
         Loader {
+            id: overlap_note
             objectName: "DeviceOverlapWarning"
             active: IngestWindowState.device_warning !== ""
             visible: active
@@ -120,6 +134,7 @@ Rectangle {
             sourceComponent: DeviceOverlapWarning { width: root.row_width }
         }
         Loader {
+            id: left_note
             objectName: "LeftOnCardWarning"
             active: IngestWindowState.left_on_card !== ""
             visible: active
@@ -127,6 +142,7 @@ Rectangle {
             sourceComponent: LeftOnCardWarning { width: root.row_width }
         }
         Loader {
+            id: backup_note
             objectName: "BackupWarning"
             active: !IngestWindowState.has_backup || IngestWindowState.backup_warning !== ""
             visible: active
@@ -134,6 +150,7 @@ Rectangle {
             sourceComponent: BackupWarning { width: root.row_width }
         }
         Repeater {
+            id: health_notes
             objectName: "HealthWarnings"
             model: IngestWindowState.destination_warnings
             HealthWarning { width: root.row_width }

@@ -3,7 +3,8 @@ import Reelwarden
 
 // One line under the Transfer preview: a pictogram, a bold title at its own width, a message that
 // takes the rest and is elided, and an optional link at the right end. Never wraps: the line is
-// 4 px taller than the taller of 16 px and its texts.
+// 4 px taller than the taller of 16 px and its texts. The link reads as what the line says, after
+// `subject`, what the line is about where the title does not name it (the drive of a destination).
 Item {
     id: root
     property string icon: "warning"
@@ -12,6 +13,9 @@ Item {
     property color title_color: Theme.warning
     property string message
     property string link                   // empty: no link
+    property string subject
+    // The line said in one: title, then message.
+    readonly property string reading: message !== "" ? title + ": " + message : title
     signal link_clicked()
 
     readonly property real link_width: link === "" ? 0 : Math.ceil(link_text.implicitWidth)
@@ -58,6 +62,7 @@ Item {
         height: root.height - 4
         text: root.link
         Accessible.role: Accessible.Button
+        Accessible.description: root.subject !== "" ? root.subject + ", " + root.reading : root.reading
         onClicked: root.link_clicked()
     }
 }

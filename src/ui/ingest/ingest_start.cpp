@@ -50,6 +50,8 @@ void IngestJobs::start_ingest() {
     const auto& primary = destinations_.primary();
     if (!source || (!primary && !destinations_.cloud_primary())) return;
     reelwarden::ingest::IngestChoice choice = choice_now();
+    // Each press gets its answer: a refusal given again is said again.
+    w.set_status_text({});
     const auto refuse = [&](std::string_view text) { w.set_status_text(desktop::qt_text(text)); };
     if (const auto refused = reelwarden::ingest::start_refusal(choice)) return refuse(*refused);
     if (ui_.transfer().copying()) return refuse("An ingest is already running.");

@@ -175,4 +175,76 @@ IngestWindowCase {
         const texts = array(row.children).filter(child => child.text !== undefined).map(child => [child.text, child.x])
         compare(texts, [["Photos", 24], ["1,284 · 3.1 GB", 216], ["/d", 598]])
     }
+
+    // Each card's options button names its card: the source, drive or folder, then what it holds or its room.
+    function test_option_buttons_name_their_cards() {
+        state({has_source: true, source_name: "CARD", source_summary: "2 photos · 12 MB", has_primary: true,
+               primary_name: "Shuttle A", primary_free: "1.2 TB free", has_backup: true, backup_name: "SHUTTLE"})
+        compare(part("SourceOptionsButton").item.Accessible.description, "CARD, 2 photos · 12 MB")
+        compare(part("DestinationOptionsButton").item.Accessible.description, "Shuttle A, 1.2 TB free")
+        compare(part("BackupOptionsButton").item.Accessible.description, "SHUTTLE", "a room not read yet is left out")
+        state({backup_free: "120 MB free"})
+        compare(part("BackupOptionsButton").item.Accessible.description, "SHUTTLE, 120 MB free")
+    }
+
+    // "Start ingest" is read with the preview's notes, which a screen reader would not come to otherwise, and a
+    // "Check health…" link with the drive its line is about.
+    function test_notes_are_read_with_start_and_their_links() {
+        state({has_primary: true, primary_name: "Shuttle A", has_backup: true, backup_name: "SHUTTLE",
+               left_on_card: "2 files on CARD are no photo, video or audio.",
+               destination_warnings: [{destination: Slot.Primary, title: "Primary runs at USB 2 speed", detail: "Check the cable."},
+                                      {destination: Slot.Backup, title: "Not enough space on Backup", detail: "2 GB needed, 1 GB free."}]})
+        compare(part("start_button").Accessible.description,
+                "Not copied: 2 files on CARD are no photo, video or audio. Primary runs at USB 2 speed: Check the cable. "
+                + "Not enough space on Backup: 2 GB needed, 1 GB free.")
+        const health = part("HealthWarnings")
+        compare(findChild(health.itemAt(0), "link").Accessible.description, "Shuttle A, Primary runs at USB 2 speed: Check the cable.")
+        compare(findChild(health.itemAt(1), "link").Accessible.description,
+                "SHUTTLE, Not enough space on Backup: 2 GB needed, 1 GB free.")
+        state({has_backup: false, left_on_card: "", destination_warnings: []})
+        compare(part("start_button").Accessible.description,
+                "No backup: Only one copy will exist after ingest. Drop a volume on Backup to add a second.")
+    }
+
+    // A status message, a refusal at Start among them, is said as it comes.
+    function test_status_message_is_said() {
+        state({status_text: "Not enough space on the destination: 2 GB needed, 1 GB free."})
+        const said = findChild(part("StatusNote").item, "StatusAnnouncement")
+        compare(said.Accessible.role, Accessible.Notification)
+        compare(said.Accessible.name, "Not enough space on the destination: 2 GB needed, 1 GB free.")
+        tryVerify(() => said.visible, 3000, "said")
+    }
+
+    // A slot's card changed while the window shows is said as chosen, and so is one removed; not in the window's
+    // first second, which its first control reads.
+    function test_a_choice_is_heard_as_made() {
+        const heard = findChild(part("BackupHeard"), "said")
+        state({has_backup: true, backup_name: "Shuttle B"})
+        compare(heard.text, "", "a change as the window opens is not a choice")
+        wait(1000)
+        state({has_backup: true, backup_name: "SHUTTLE"})
+        compare(heard.text, "Backup: SHUTTLE")
+        tryVerify(() => heard.visible, 3000, "said")
+        state({has_backup: false})
+        compare(heard.text, "Backup removed")
+        verify(!heard.visible, "to be said anew")
+        tryVerify(() => heard.visible, 3000, "said")
+    }
+
+    // The source is said as the window opens, the card a mount brings with it too, wherever the keyboard is.
+    function test_the_source_is_said_as_the_window_opens() {
+        const heard = findChild(part("SourceHeard"), "said")
+        state({has_source: true, source_name: "CARD"})
+        compare(heard.text, "Source: CARD", "the card that comes as the window opens")
+        tryVerify(() => heard.visible, 3000, "said")
+        window.visible = false
+        tryVerify(() => !heard.visible, 1000)
+        state({source_name: "CARD 2"})
+        window.visible = true
+        tryCompare(heard, "text", "Source: CARD 2", 1000, "the source held as the window shows again")
+        tryVerify(() => heard.visible, 3000, "said")
+        const backup = findChild(part("BackupHeard"), "said")
+        wait(1000)
+        verify(!backup.visible, "a destination is not said as the window opens")
+    }
 }
