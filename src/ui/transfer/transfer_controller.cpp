@@ -470,7 +470,8 @@ void TransferController::eject_source_after_ingest() {
         std::expected<void, std::string> result;
         bool still_listed = false;  // after a failure: a card that is gone is not offered again
     };
-    bg::spawn(
+    if (eject_job_.joinable()) eject_job_.join();  // the last eject, done by the time Eject is offered again
+    eject_job_ = bg::spawn_joinable(
         this,
         [root] {
             Ejected ejected{volumes::eject_volume(root)};

@@ -138,7 +138,10 @@ private:
     std::vector<CloudTarget> cloud_targets_;
     bool copying_ = false;
     bool cloud_only_ = false;
-    bool stopped_ = false;   // by stop_copy: a result still on its way is not shown
+    bool stopped_ = false;  // by stop_copy: a result still on its way is not shown
+    // The last eject's: the controller's end waits for it, so the program never ends with the card half
+    // ejected, nor with the thread still running (and logging) as the process takes its globals down.
+    std::jthread eject_job_;
     std::jthread copy_job_;  // last: joined before anything the job's handlers reach goes
 };
 

@@ -550,6 +550,22 @@ TEST(TransferController, EjectsTheCardAfterACompleteRun) {
     EXPECT_EQ(c.window.eject_text(), "");
 }
 
+// A controller that ends while its eject runs waits for it: the card is unmounted once it is gone, and no
+// thread of the eject runs on into the end of the program.
+TEST(TransferController, EndsOnceItsEjectHasEnded) {
+    std::string why;
+    const auto card = card_image(why);
+    if (!card) GTEST_SKIP() << why;
+    auto request = card->request;
+    request.unmount_after = true;
+    {
+        Controller c;
+        c.replay(record(request));
+        EXPECT_EQ(c.window.footer_note(), "Ejecting CARD…");
+    }
+    EXPECT_FALSE(card->image->mounted());
+}
+
 // Eject is offered while the volumes listed hold the card: a card unmounted after the run (from the desktop,
 // or the Ingest window's menu) takes the button with it, and brings it back when it is mounted again.
 TEST(TransferController, EjectFollowsTheCard) {
