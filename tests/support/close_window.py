@@ -16,4 +16,6 @@ if wm_delete_window not in (window.get_wm_protocols() or []):
 message = protocol.event.ClientMessage(window=window, client_type=wm_protocols,
                                        data=(32, [wm_delete_window, X.CurrentTime, 0, 0, 0]))
 window.send_event(message, event_mask=X.NoEventMask)
-connection.flush()
+# A round trip, not a flush: an X server that finds the connection hung up when it comes to read it closes it
+# without reading what is still queued, so on a busy machine the message would be lost as this exits.
+connection.sync()
