@@ -8,8 +8,10 @@ uploads.json with one job left from the last session, and an Ingest window set t
 with the cloud account as Backup. The program starts with --ingest and "Start ingest" is pressed over the
 accessibility bus. While the clips go up the cloud-backup bar must offer Pause (not Resume) and the held
 file must stay out of the bucket; Pause must bring Resume, and Resume must send the held file too. The
-program is quit, and the queue file is left as a session leaves it that cancelled a clip in parts which the
-local S3 server (it answers 405 to aborts) would not abort. At the next start the Failed tab must list the
+program reaches the server through a proxy of the test's own, which holds the last clip until Pause is
+pressed: however slow the machine, the clips still go up then. The program is quit, and the queue file is
+left as a session leaves it that cancelled a clip in parts which the local S3 server (it answers 405 to
+aborts) would not abort. At the next start the Failed tab must list the
 clip as "Not removed" with Dismiss, which Tab reaches and Space operates; the row must go, and the queue
 file keep no abort; the chip must lead there, reading "Cloud backup failed" "1 file", and the bar say the
 clip's parts are still in the bucket. A listener is on the bus throughout, as a screen reader is. With --shots the
@@ -23,6 +25,7 @@ import random
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
@@ -30,6 +33,7 @@ from desktop_session import (AccessibleApplication, Checks, Processes, came, cli
                              photograph, press_keys, quit_program, tab_until, wait_for)
 from cloud_session import aws, require_cloud_facilities, start_cloud_desktop  # noqa: E402
 from desktop_session import require_desktop_facilities  # noqa: E402
+from holding_proxy import HoldingProxy  # noqa: E402
 from resume_through_the_bar import ACCOUNT, BUCKET, bucket_object  # noqa: E402
 
 DISPLAYS = range(540, 550)
@@ -101,10 +105,13 @@ def main():
     processes = Processes()
     runtime = tempfile.TemporaryDirectory(prefix="reelwarden-pause-run-")
     home = tempfile.TemporaryDirectory(prefix="reelwarden-pause-home-")
+    paused = threading.Event()  # set once Pause is pressed
+    proxy = None
     try:
         environment, endpoint = start_cloud_desktop(processes, DISPLAYS, runtime.name, home.name, options.s3rver,
                                                     ACCOUNT, BUCKET)
-        config = write_home(home.name, endpoint, options.dark)
+        proxy = HoldingProxy(endpoint, lambda request: paused if os.path.basename(request.key) == CLIPS[-1] else 0)
+        config = write_home(home.name, proxy.endpoint, options.dark)
         pyatspi = import_pyatspi()
         program_environment = dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -113,9 +120,12 @@ def main():
             return processes.start([options.program, *arguments], env=program_environment,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-        return drive(pyatspi, start, environment, endpoint, config, options, home.name)
+        return drive(pyatspi, start, environment, endpoint, config, options, home.name, paused)
     finally:
         processes.stop_all()
+        if proxy:
+            paused.set()  # lets a request still held go, so the proxy's threads end
+            proxy.stop()
         runtime.cleanup()
         home.cleanup()
 
@@ -190,7 +200,7 @@ class Bar:
             return None
 
 
-def drive(pyatspi, start, environment, endpoint, config, options, home):
+def drive(pyatspi, start, environment, endpoint, config, options, home, paused):
     checks = Checks()
     scheme = "dark" if options.dark else "light"
     held_key = f"last/{HELD}"
@@ -211,6 +221,7 @@ def drive(pyatspi, start, environment, endpoint, config, options, home):
     checks.expect(bucket_object(endpoint, held_key, home) is None, "the held file is not sent with them")
     shot("uploading")
     bar.program.act(pause, "Press")
+    paused.set()
     checks.expect(came(lambda: bar.button("Resume"), "Resume after Pause"), "Pause brings Resume")
     checks.expect(not came(lambda: bar.button("Pause"), "Pause again", seconds=1), "and Pause goes")
     checks.expect(bool(bar.labels("Paused")), "the bar says the backup is paused")
