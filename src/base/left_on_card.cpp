@@ -6,6 +6,7 @@
 
 #include "base/count_text.h"
 #include "base/escaped_name.h"
+#include "base/text.h"
 #include "base/utf8_path.h"
 
 namespace reelwarden::base {
@@ -15,10 +16,7 @@ std::string extension_key(const std::filesystem::path& file) {
     const std::string name = utf8_path(file.filename());
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return {};
-    std::string extension = name.substr(dot + 1);
-    for (char& c : extension)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return extension;
+    return text::ascii_upper(std::string_view(name).substr(dot + 1));
 }
 
 std::vector<std::string> extension_parts(std::span<const std::filesystem::path> files) {

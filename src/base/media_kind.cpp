@@ -35,10 +35,8 @@ std::optional<MediaKind> media_kind_of_path(const std::filesystem::path& path) {
     const std::string name = utf8_path(named.filename());
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return std::nullopt;
-    std::string extension = name.substr(dot + 1);
+    const std::string extension = text::ascii_lower(std::string_view(name).substr(dot + 1));
     if (extension.empty() || !text::is_valid_utf8(extension)) return std::nullopt;
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     for (const auto& [known, kind] : extensions)
         if (extension == known) return kind;
     return std::nullopt;

@@ -144,7 +144,7 @@ std::optional<std::string> broadcast_wave_timecode(const nlohmann::json& tags) {
     const auto rate = timecode_rate(tags);
     if (!rate || !(*rate > 0)) return std::nullopt;
     const auto flag = exiftool::json_map_get_string(tags, "BwfxmlSpeedTimecodeFlag");
-    const bool drop_frame = flag && flag->size() == 2 && (flag->at(0) | 0x20) == 'd' && (flag->at(1) | 0x20) == 'f';
+    const bool drop_frame = flag && base::text::equal_ignoring_ascii_case(*flag, "df");
     const auto frames = round_half_away(*reference / *sample_rate * *rate);
     const auto fps = round_half_away(*rate);
     if (!frames || !fps || *fps > UINT32_MAX) return std::nullopt;

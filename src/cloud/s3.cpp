@@ -30,20 +30,14 @@ bool is_sendable_header(const HeaderPair& header) {
            header.first.find(':') == std::string::npos && std::none_of(header.second.begin(), header.second.end(), bad);
 }
 
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 bool is_plain_header_value(std::string_view value) {
     return std::all_of(value.begin(), value.end(), [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });
 }
 
 std::map<std::string, std::string> header_map(const std::vector<std::pair<std::string, std::string>>& headers) {
     std::map<std::string, std::string> map;
-    for (const auto& [name, value] : headers) map[lower_ascii(name)] = is_plain_header_value(value) ? value : "";
+    for (const auto& [name, value] : headers)
+        map[base::text::ascii_lower(name)] = is_plain_header_value(value) ? value : "";
     return map;
 }
 

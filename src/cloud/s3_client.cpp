@@ -47,10 +47,7 @@ std::string strip_url_scheme(std::string_view address) {
         if (const auto next = rest.find("://"); next != std::string_view::npos) rest = rest.substr(0, next);
     }
     if (const auto slash = rest.find('/'); slash != std::string_view::npos) rest = rest.substr(0, slash);
-    std::string host(rest);
-    for (char& c : host)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return host;
+    return base::text::ascii_lower(rest);
 }
 
 std::string region_for_host(std::string_view host) {

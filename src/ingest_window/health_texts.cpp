@@ -8,6 +8,7 @@
 
 #include "base/format_bytes.h"
 #include "base/percent.h"
+#include "base/text.h"
 #include "plan/free_space.h"
 
 namespace reelwarden::ingest_window {
@@ -23,8 +24,7 @@ constexpr auto slow_share = std::chrono::milliseconds(400);
 constexpr auto sluggish_share = std::chrono::milliseconds(120);
 
 bool is_fat(const std::string& name) {
-    std::string upper = name;
-    std::ranges::transform(upper, upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
+    const std::string upper = base::text::ascii_upper(name);
     return upper == "FAT" || upper == "FAT16" || upper == "FAT32" || upper == "MSDOS";
 }
 

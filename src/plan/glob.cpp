@@ -35,9 +35,7 @@ std::optional<std::uint64_t> unit_bytes(std::string_view unit) {
 }
 
 std::optional<std::uint64_t> parse_size(std::string_view size) {
-    std::string upper(size);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string upper = base::text::ascii_upper(size);
     const std::size_t number_end = std::min(upper.find_first_not_of("0123456789."), upper.size());
     const std::string_view number(upper.data(), number_end);
     if (number.find_first_of("0123456789") == std::string_view::npos || number.find('.') != number.rfind('.'))

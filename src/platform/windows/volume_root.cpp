@@ -1,5 +1,6 @@
 #include "platform/windows/volume_root.h"
 
+#include "base/text.h"
 #include "platform/windows/win32.h"
 
 namespace reelwarden::platform::win32 {
@@ -14,9 +15,7 @@ std::optional<VolumeFacts> volume_facts(const std::wstring& root) {
 }
 
 std::string file_system_type(const std::wstring& name) {
-    std::string lower = utf8(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = base::text::ascii_lower(utf8(name));
     return lower.starts_with("fat") ? "vfat" : lower;
 }
 
