@@ -1,21 +1,8 @@
 // The contact sheet's keys.
 #include "ui/browser/browser_controller.h"
+#include "ui/key_text.h"
 
 namespace reelwarden::ui::browser {
-
-namespace {
-
-// A digit key "0" to "9" as its value; none for any other text.
-std::optional<int> digit_of(const QString& key) {
-    if (key.size() != 1 || key[0] < QLatin1Char('0') || key[0] > QLatin1Char('9')) return std::nullopt;
-    return key[0].unicode() - '0';
-}
-
-bool is_letter(const QString& key, char letter) {
-    return key.size() == 1 && (key[0] == QLatin1Char(letter) || key[0] == QLatin1Char(letter - 'a' + 'A'));
-}
-
-}  // namespace
 
 bool BrowserWindowController::on_key(const QString& key, bool control, bool shift) {
     const long row = static_cast<long>(std::max<std::size_t>(columns_, 1));

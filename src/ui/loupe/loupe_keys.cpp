@@ -3,22 +3,10 @@
 #include <algorithm>
 
 #include "loupe_window/time_and_speed.h"
+#include "ui/key_text.h"
 #include "ui/loupe/loupe_controller.h"
 
 namespace reelwarden::ui::loupe {
-
-namespace {
-
-bool is_letter(const QString& key, char letter) {
-    return key.size() == 1 && (key[0] == QLatin1Char(letter) || key[0] == QLatin1Char(letter - 'a' + 'A'));
-}
-
-std::optional<int> digit_of(const QString& key) {
-    if (key.size() != 1 || key[0] < QLatin1Char('0') || key[0] > QLatin1Char('9')) return std::nullopt;
-    return key[0].unicode() - '0';
-}
-
-}  // namespace
 
 bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift) {
     if (!loupe_item_ || loupe_item_->position >= loupe_item_->order.size()) return false;
