@@ -1,6 +1,5 @@
 #include "base/path_text.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -50,12 +49,6 @@ std::string escaped_file_name_or_path(const std::filesystem::path& path) {
 
 bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b) {
     return components(a) == components(b);
-}
-
-bool path_inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    const auto inner = components(path);
-    const auto outer = components(folder);
-    return outer.size() <= inner.size() && std::equal(outer.begin(), outer.end(), inner.begin());
 }
 
 }  // namespace reelwarden::base

@@ -18,7 +18,4 @@ std::string escaped_file_name_or_path(const std::filesystem::path& path);
 // Equal by components: repeated and trailing "/" and inner "." count for nothing; case matters.
 bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// Whether `folder`'s components lead `path`'s: whole components only, and a folder is inside itself.
-bool path_inside(const std::filesystem::path& path, const std::filesystem::path& folder);
-
 }  // namespace reelwarden::base

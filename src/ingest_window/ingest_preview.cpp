@@ -16,6 +16,7 @@
 #include "clock/clock_text.h"
 #include "plan/glob.h"
 #include "plan/pathtpl.h"
+#include "platform/path_within.h"
 
 namespace reelwarden::ingest_window {
 namespace {
@@ -160,10 +161,11 @@ std::expected<IngestPreview, std::string> ingest_preview(const PreviewInput& inp
 }
 
 std::string folder_display_text(const std::filesystem::path& folder, const std::filesystem::path& root) {
-    if (base::utf8_path(root).size() <= 32 || !base::path_inside(folder, root)) return base::display_path(folder);
+    const auto below = platform::rest_within(folder, root);
+    if (base::utf8_path(root).size() <= 32 || !below) return base::display_path(folder);
     std::filesystem::path shown = base::path_from_utf8("\u2026");
     shown /= base::path_from_utf8(base::file_name_or_path(root));
-    shown /= folder.lexically_relative(root) == "." ? std::filesystem::path("") : folder.lexically_relative(root);
+    shown /= *below;
     return base::display_path(shown);
 }
 

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <numeric>
 
-#include "base/path_text.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
 #include "platform/dir_entries.h"
 #include "platform/file_names.h"
+#include "platform/path_within.h"
 #include "platform/unicode_case.h"
 
 namespace reelwarden::plan {
@@ -94,11 +94,12 @@ std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_r
 }
 
 std::filesystem::path folder_as_held(const std::filesystem::path& root, const std::filesystem::path& folder) {
-    if (!base::path_inside(folder, root)) return folder;
+    const auto below = platform::rest_within(folder, root);
+    if (!below) return folder;
     std::filesystem::path held = root;
     bool listing = true;  // below a folder the drive does not hold, nothing is there to list
-    for (const std::filesystem::path& part : folder.lexically_relative(root)) {
-        if (part == ".") continue;
+    for (const std::filesystem::path& part : *below) {
+        if (part.empty() || part == ".") continue;
         std::optional<std::string> spelt;
         if (listing) {
             const std::string key = fold_name(base::utf8_path(part));

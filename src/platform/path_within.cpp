@@ -15,12 +15,20 @@ bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) {
 }  // namespace
 
 bool path_within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    return rest_within(path, folder).has_value();
+}
+
+std::optional<std::filesystem::path> rest_within(const std::filesystem::path& path,
+                                                 const std::filesystem::path& folder) {
     auto at = path.begin();
-    for (auto part = folder.begin(); part != folder.end(); ++part, ++at) {
-        if (part->empty()) continue;  // a trailing separator
-        if (at == path.end() || !same_name(*at, *part)) return false;
+    for (const std::filesystem::path& part : folder) {
+        if (part.empty()) continue;  // a trailing separator
+        if (at == path.end() || !same_name(*at, part)) return std::nullopt;
+        ++at;
     }
-    return true;
+    std::filesystem::path rest;
+    for (; at != path.end(); ++at) rest /= *at;
+    return rest;
 }
 
 }  // namespace reelwarden::platform

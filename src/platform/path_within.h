@@ -2,6 +2,7 @@
 // Whether a path lies within a folder by their texts: the one rule of every such check, which compares
 // names as the system's drives do.
 #include <filesystem>
+#include <optional>
 
 namespace reelwarden::platform {
 
@@ -9,5 +10,10 @@ namespace reelwarden::platform {
 // compare them (without regard to case where names_ignore_case); a trailing separator of `folder` counts for
 // nothing. Neither path is resolved: callers give them as the drive names them.
 bool path_within(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+// The names of `path` after those path_within matched with `folder`'s, as a relative path ("" for the
+// folder itself); none when `path` is not within `folder`.
+std::optional<std::filesystem::path> rest_within(const std::filesystem::path& path,
+                                                 const std::filesystem::path& folder);
 
 }  // namespace reelwarden::platform

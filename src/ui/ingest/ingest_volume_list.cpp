@@ -11,6 +11,7 @@
 #include "cloud/cloud_transfer_log.h"
 #include "desktop/qt_text.h"
 #include "ingest/destination_names.h"
+#include "platform/path_within.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/mount_watch.h"
@@ -193,7 +194,7 @@ std::optional<volumes::Volume> IngestVolumeList::volume_for_path(const std::file
     std::lock_guard lock(volumes_mutex_);
     const volumes::Volume* best = nullptr;
     for (const volumes::Volume& volume : volumes_)
-        if (base::path_inside(path, volume.root) &&
+        if (platform::path_within(path, volume.root) &&
             (!best || volume.root.native().size() >= best->root.native().size()))
             best = &volume;
     return best ? std::optional(*best) : std::nullopt;
