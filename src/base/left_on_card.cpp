@@ -6,6 +6,7 @@
 
 #include "base/count_text.h"
 #include "base/escaped_name.h"
+#include "base/path_text.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 
@@ -58,13 +59,7 @@ ExtensionCounts extension_counts(std::span<const std::filesystem::path> files) {
 }
 
 std::string path_below(const std::filesystem::path& path, const std::filesystem::path& root) {
-    std::string below;
-    for (const std::filesystem::path& part : path.lexically_relative(root)) {
-        if (part == "." || part.empty()) continue;
-        if (!below.empty()) below += '/';
-        below += utf8_path(part);
-    }
-    return below;
+    return relative_text(path, root).value_or(utf8_path(path));
 }
 
 std::string unread_place(const UnreadFolder& unread, const std::filesystem::path& root) {

@@ -38,7 +38,8 @@ struct LeftOnCard {
 using ExtensionCounts = std::map<std::string, std::uint64_t>;
 ExtensionCounts extension_counts(std::span<const std::filesystem::path> files);
 
-// The path below the source's root, '/'-separated, the name's own bytes: "AUDIO/ZOOM0001.WAV".
+// The path below the source's root, '/'-separated, the name's own bytes: "AUDIO/ZOOM0001.WAV" (relative_text);
+// a path elsewhere whole.
 std::string path_below(const std::filesystem::path& path, const std::filesystem::path& root);
 
 // Where an unread folder or entry is below the source's root, '/'-separated, the names' own bytes (as

@@ -51,4 +51,22 @@ bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b)
     return components(a) == components(b);
 }
 
+std::optional<std::string> relative_text(const std::filesystem::path& path, const std::filesystem::path& root,
+                                         NameForm form) {
+    auto at = path.begin();
+    for (const std::filesystem::path& name : root) {
+        if (name.empty()) continue;  // a trailing separator
+        while (at != path.end() && at->empty()) ++at;
+        if (at == path.end() || *at != name) return std::nullopt;
+        ++at;
+    }
+    std::string text;
+    for (; at != path.end(); ++at) {
+        if (at->empty()) continue;
+        if (!text.empty()) text += '/';
+        text += form == NameForm::escaped ? escaped_path(*at) : utf8_path(*at);
+    }
+    return text;
+}
+
 }  // namespace reelwarden::base

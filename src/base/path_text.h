@@ -1,6 +1,8 @@
 #pragma once
-// Paths as the Ingest window names and compares them.
+// Paths as names and texts: how the Ingest window names and compares them, and a path's text below a root.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,14 @@ std::string escaped_file_name_or_path(const std::filesystem::path& path);
 
 // Equal by components: repeated and trailing "/" and inner "." count for nothing; case matters.
 bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// How relative_text writes each name: its own bytes, or escaped (base/escaped_name.h) for people.
+enum class NameForm : std::uint8_t { bytes, escaped };
+
+// `path` below `root` as '/'-separated text, each name in `form`: "A001/C0001.MP4" for "/media/Day 2" and
+// "/media/Day 2/A001/C0001.MP4", "" for the root itself; none unless `root`'s names, byte for byte, lead
+// `path`'s. Separators, repeated or trailing, count for nothing.
+std::optional<std::string> relative_text(const std::filesystem::path& path, const std::filesystem::path& root,
+                                         NameForm form = NameForm::bytes);
 
 }  // namespace reelwarden::base

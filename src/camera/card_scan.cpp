@@ -38,16 +38,6 @@ bool path_less(const fs::path& a, const fs::path& b) {
                                         [](const fs::path& x, const fs::path& y) { return x.native() < y.native(); });
 }
 
-std::string relative_label(const fs::path& folder, const fs::path& root) {
-    std::string label;
-    for (const fs::path& part : folder.lexically_relative(root)) {
-        if (part == ".") continue;
-        if (!label.empty()) label += '/';
-        label += base::utf8_path(part);
-    }
-    return label;
-}
-
 template <typename Key>
 void set_groups(std::vector<CardFile>& files, std::size_t first_new, Key key) {
     for (std::size_t i = first_new; i < files.size(); ++i) files[i].group = key(files[i]);
@@ -74,7 +64,7 @@ Appended walk_card_tree(const fs::path& tree, const ScanOptions& options, CardSc
             if (entry && entry->directory && !entry->symlink &&
                 !is_skipped_card_entry(base::text::to_display(entry->name)) && walk.enters(entry->path, scan))
                 stack.push_back(entry->path);
-        if (auto scanned = scan_card_folder(folder, relative_label(folder, tree), options, scan); !scanned)
+        if (auto scanned = scan_card_folder(folder, base::path_below(folder, tree), options, scan); !scanned)
             return scanned;
     }
     return {};

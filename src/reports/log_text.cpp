@@ -1,10 +1,7 @@
 #include "reports/log_text.h"
 
-#include <cstdint>
-
-#include "base/escaped_name.h"
+#include "base/path_text.h"
 #include "base/unicode.h"
-#include "base/utf8_path.h"
 #include "platform/unicode_case.h"
 
 namespace reelwarden::reports {
@@ -23,39 +20,12 @@ std::string sanitize_name_part(std::string_view name) {
     return result.empty() ? std::string("source") : result;
 }
 
-namespace {
-
-enum class NameForm : std::uint8_t { escaped, bytes };
-
-std::string component_text(const fs::path& component, NameForm form) {
-    return form == NameForm::escaped ? base::escaped_path(component) : base::utf8_path(component);
-}
-
-std::optional<std::string> relative_path(const fs::path& root, const fs::path& path, NameForm form) {
-    auto p = path.begin();
-    for (auto r = root.begin(); r != root.end(); ++r) {
-        if (r->empty()) continue;  // a trailing separator of the root
-        while (p != path.end() && p->empty()) ++p;
-        if (p == path.end() || *p != *r) return std::nullopt;
-        ++p;
-    }
-    std::string out;
-    for (; p != path.end(); ++p) {
-        if (p->empty()) continue;
-        if (!out.empty()) out += '/';
-        out += component_text(*p, form);
-    }
-    return out;
-}
-
-}  // namespace
-
 std::optional<std::string> relative_path_escaped(const fs::path& root, const fs::path& path) {
-    return relative_path(root, path, NameForm::escaped);
+    return base::relative_text(path, root, base::NameForm::escaped);
 }
 
 std::optional<std::string> relative_path_bytes(const fs::path& root, const fs::path& path) {
-    return relative_path(root, path, NameForm::bytes);
+    return base::relative_text(path, root);
 }
 
 }  // namespace reelwarden::reports

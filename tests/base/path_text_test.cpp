@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 using reelwarden::base::escaped_file_name_or_path;
 using reelwarden::base::file_name_or_path;
 using reelwarden::base::path_join_text;
 using reelwarden::base::paths_equal;
+using reelwarden::base::relative_text;
 
 TEST(PathText, JoinKeys) {
     struct Case {
@@ -70,5 +74,33 @@ TEST(PathText, EqualByComponents) {
     for (const auto& c : cases) {
         EXPECT_EQ(paths_equal(c.a, c.b), c.equal) << c.a << " vs " << c.b;
         EXPECT_EQ(paths_equal(c.b, c.a), c.equal) << c.b << " vs " << c.a;
+    }
+}
+
+// The path column of a transfer log, the paths of an ASC MHL manifest and the places on a card: the escaped
+// form keeps names that are not UTF-8 apart for people, the bytes name the file exactly.
+TEST(PathText, RelativeTextInBothForms) {
+    using reelwarden::base::NameForm;
+    struct Case {
+        std::filesystem::path root, path;
+        std::optional<std::string> escaped, bytes;
+    };
+    std::vector<Case> cases = {
+        {"/media/Day 2", "/media/Day 2/A001/C0001.MP4", "A001/C0001.MP4", "A001/C0001.MP4"},
+        {"/media/Day 2/", "/media/Day 2/x.wav", "x.wav", "x.wav"},
+        {"/media/Day 2", "/media/Day 2", "", ""},
+        {"/media/Day 2", "/media/Day 20/x", std::nullopt, std::nullopt},
+        {"/media/Day 2", "/other/x", std::nullopt, std::nullopt},
+        {"/media/Day 2", "/media/day 2/x", std::nullopt, std::nullopt},
+        {"/", "/a/b", "a/b", "a/b"},
+        {"/m", "/m/a/../b", "a/../b", "a/../b"},
+    };
+#ifndef _WIN32  // a Linux name may hold any byte but "/"
+    cases.push_back({"/m", "/m/caf\xE9/a\\b.MOV", "caf\\xE9/a\\\\b.MOV", "caf\xE9/a\\b.MOV"});
+#endif
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(relative_text(cases[i].path, cases[i].root, NameForm::escaped), cases[i].escaped);
+        EXPECT_EQ(relative_text(cases[i].path, cases[i].root), cases[i].bytes);
     }
 }
