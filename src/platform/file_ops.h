@@ -69,13 +69,23 @@ std::optional<std::filesystem::path> left_by_gone_writer(const std::filesystem::
 std::expected<std::filesystem::path, std::string> rename_to_free_name(const std::filesystem::path& from,
                                                                       const std::filesystem::path& path);
 
-// "<file>.bak", or the first of "<file>.bak.2", ".bak.3" … that no entry holds: an earlier backup is what an
-// earlier notice said was kept.
-std::filesystem::path free_backup_name(const std::filesystem::path& file);
+// The names a file set aside takes beside it: "<file><suffix>", then "<file><suffix>.<first_number>" and the
+// numbers after it. The settings' and the upload queue's backups are ".bak", ".bak.2", ".bak.3" …
+struct BackupNames {
+    std::string_view suffix = ".bak";
+    int first_number = 2;
+};
 
-// Moves a file that cannot be used aside to free_backup_name, never over another file: a name taken
-// meanwhile gives way to the next. Returns the name it went to; on a failure the file stays where it was.
-std::expected<std::filesystem::path, std::string> move_to_backup_name(const std::filesystem::path& file);
+// Moves a file that cannot be used aside to the first of `names` that no entry holds, never over another
+// file: an earlier backup is what an earlier notice said was kept, and a name taken meanwhile gives way to
+// the next. Flushes the folder. Returns the name it went to; on a failure the file stays where it was.
+std::expected<std::filesystem::path, std::string> move_to_backup_name(const std::filesystem::path& file,
+                                                                      BackupNames names = {});
+
+// For a file that cannot be moved aside: writes `bytes` (its copy) as move_to_backup_name would name it, as
+// write_new_file_durably writes a file, never over another one. Returns the name written.
+std::expected<std::filesystem::path, std::string> write_to_backup_name(const std::filesystem::path& file,
+                                                                       std::string_view bytes, BackupNames names = {});
 
 // Whether a new file can be made at `path`: it is created (failing when the name is taken), closed and
 // removed again; a failed removal is ignored.

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <fmt/format.h>
+#include <functional>
 #include <memory>
 
 #include "base/utf8_path.h"
@@ -21,58 +22,68 @@ std::filesystem::path numbered_name(const std::filesystem::path& path, int n) {
 
 namespace {
 
-// Gives the written temporary `path`, or with `free_name` the first of "<stem> (2)<extension>", " (3)" … that
-// is free; never replaces a file. The folder is flushed after, so the name survives a power loss. A temporary
-// that gets no name is removed unless it is to `stay`.
-std::expected<std::filesystem::path, std::string> publish(const std::filesystem::path& temporary,
-                                                          const std::filesystem::path& path, bool free_name,
-                                                          bool stay = false) {
-    std::filesystem::path candidate = path;
-    for (int n = 2;; ++n) {
-        auto moved = rename_no_replace(temporary, candidate);
+// The n-th name (from 1) a file may take; one name only, or the next when one is taken.
+using NameAt = std::function<std::filesystem::path(int)>;
+
+NameAt only(const std::filesystem::path& path) {
+    return [path](int) { return path; };
+}
+
+NameAt numbered(const std::filesystem::path& path) {
+    return [path](int n) { return numbered_name(path, n); };
+}
+
+NameAt backups(const std::filesystem::path& file, BackupNames names) {
+    return [file, suffix = std::string(names.suffix), first = names.first_number](int n) {
+        std::filesystem::path backup = file;
+        backup += base::path_from_utf8(n == 1 ? suffix : fmt::format("{}.{}", suffix, first + n - 2));
+        return backup;
+    };
+}
+
+// Gives `from` its first name, or with `free_name` the first of its names that is free; never replaces a
+// file. The folder is flushed after, so the name survives a power loss. A temporary that gets no name is
+// removed unless it is to `stay`.
+std::expected<std::filesystem::path, std::string> publish(const std::filesystem::path& from, const NameAt& name_at,
+                                                          bool free_name, bool stay = false) {
+    for (int n = 1;; ++n) {
+        const std::filesystem::path candidate = name_at(n);
+        if (free_name && file_info(candidate)) continue;
+        auto moved = rename_no_replace(from, candidate);
         if (moved) {
-            sync_folder(path.parent_path());
+            sync_folder(candidate.parent_path());
             return candidate;
         }
         if (!free_name || moved.error().kind != FileErrorKind::already_exists) {
-            if (!stay) remove_quietly(temporary);
+            if (!stay) remove_quietly(from);
             return std::unexpected(moved.error().text);
         }
-        candidate = numbered_name(path, n);
     }
 }
 
-// "<file>.bak" for n 1, else "<file>.bak.<n>".
-std::filesystem::path backup_name(const std::filesystem::path& file, int n) {
-    std::filesystem::path backup = file;
-    backup += n == 1 ? std::filesystem::path(".bak") : base::path_from_utf8(fmt::format(".bak.{}", n));
-    return backup;
+std::expected<std::filesystem::path, std::string> publish_written(const std::filesystem::path& path,
+                                                                  std::string_view bytes, const NameAt& name_at,
+                                                                  bool free_name) {
+    auto temporary = write_temporary_durably(path, bytes);
+    if (!temporary) return std::unexpected(temporary.error());
+    return publish(*temporary, name_at, free_name);
 }
 
 }  // namespace
 
-std::filesystem::path free_backup_name(const std::filesystem::path& file) {
-    for (int n = 1;; ++n)
-        if (auto backup = backup_name(file, n); !file_info(backup)) return backup;
+std::expected<std::filesystem::path, std::string> move_to_backup_name(const std::filesystem::path& file,
+                                                                      BackupNames names) {
+    return publish(file, backups(file, names), true, true);
 }
 
-std::expected<std::filesystem::path, std::string> move_to_backup_name(const std::filesystem::path& file) {
-    for (int n = 1;; ++n) {
-        const std::filesystem::path backup = backup_name(file, n);
-        if (file_info(backup)) continue;
-        auto moved = rename_no_replace(file, backup);
-        if (moved) {
-            sync_folder(file.parent_path());
-            return backup;
-        }
-        if (moved.error().kind != FileErrorKind::already_exists) return std::unexpected(moved.error().text);
-    }
+std::expected<std::filesystem::path, std::string> write_to_backup_name(const std::filesystem::path& file,
+                                                                       std::string_view bytes, BackupNames names) {
+    const NameAt name_at = backups(file, names);
+    return publish_written(name_at(1), bytes, name_at, true);
 }
 
 std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
-    auto temporary = write_temporary_durably(path, bytes);
-    if (!temporary) return std::unexpected(temporary.error());
-    auto published = publish(*temporary, path, false);
+    auto published = publish_written(path, bytes, only(path), false);
     if (!published) return std::unexpected(published.error());
     return {};
 }
@@ -106,7 +117,7 @@ std::expected<void, std::string> write_new_file_read_back(const std::filesystem:
         remove_quietly(*temporary);
         return same;
     }
-    auto published = publish(*temporary, path, false);
+    auto published = publish(*temporary, only(path), false);
     if (!published) return std::unexpected(published.error());
     return {};
 }
@@ -123,14 +134,12 @@ std::expected<void, std::string> replace_shared_file_read_back(const std::filesy
 
 std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
                                                                                  std::string_view bytes) {
-    auto temporary = write_temporary_durably(path, bytes);
-    if (!temporary) return std::unexpected(temporary.error());
-    return publish(*temporary, path, true);
+    return publish_written(path, bytes, numbered(path), true);
 }
 
 std::expected<std::filesystem::path, std::string> rename_to_free_name(const std::filesystem::path& from,
                                                                       const std::filesystem::path& path) {
-    return publish(from, path, true, true);
+    return publish(from, numbered(path), true, true);
 }
 
 }  // namespace reelwarden::platform

@@ -174,16 +174,14 @@ std::expected<ChainState, MhlFailure> read_chain(const fs::path& folder) {
                              fmt::format("it cannot be read: {}", platform::read_failure_text(bytes.error())));
     if (chain) return std::move(*chain);
 
-    fs::path aside = folder / base::path_from_utf8(std::string(chain_file) + ".damaged");
-    for (int n = 1; platform::file_info(aside); ++n)
-        aside = folder / base::path_from_utf8(fmt::format("{}.damaged.{}", chain_file, n));
-    if (auto moved = platform::rename_no_replace(path, aside); !moved)
-        return std::unexpected(MhlFailure{fmt::format("the chain cannot be set aside: {}", moved.error().text)});
+    // ".damaged", then ".damaged.1", ".damaged.2" …
+    const auto aside = platform::move_to_backup_name(path, {".damaged", 1});
+    if (!aside) return std::unexpected(MhlFailure{fmt::format("the chain cannot be set aside: {}", aside.error())});
     ChainState started;
     started.warning = fmt::format(
         "The ASC MHL chain could not be read ({}) and was kept as {}. A new chain was started "
         "with the intact manifests.",
-        chain.error(), base::utf8_path(aside.filename()));
+        chain.error(), base::utf8_path(aside->filename()));
     return started;
 }
 

@@ -51,27 +51,28 @@ void keep_for_this_run(const fs::path& file) {
 }
 
 // Moves the corrupt file aside; where it cannot be moved, a copy of its bytes (when they were read) has to
-// do. Where the file went, or none when it stays where it is.
+// do. Neither ever replaces an earlier backup. Where the file went, or none when it stays where it is.
 std::optional<fs::path> back_up_corrupt(const fs::path& file, std::optional<std::string_view> bytes,
                                         const std::string& reason) {
     const auto log = base::logging::get("reelwarden::settings");
-    const fs::path backup = platform::free_backup_name(file);
-    log->warn("corrupt settings {}: {}; moved to {}", shown(file), reason, shown(backup));
     // Through the platform layer, as every path the user names: Windows' own resolution changes some names.
-    const auto moved = platform::rename_no_replace(file, backup);
-    if (moved) return backup;
-    const std::string& rename_error = moved.error().text;
+    const auto moved = platform::move_to_backup_name(file);
+    if (moved) {
+        log->warn("corrupt settings {}: {}; moved to {}", shown(file), reason, shown(*moved));
+        return *moved;
+    }
+    log->warn("corrupt settings {}: {}", shown(file), reason);
     if (!bytes) {
-        log->warn("cannot back up corrupt settings: {}", rename_error);
+        log->warn("cannot back up corrupt settings: {}", moved.error());
         keep_for_this_run(file);
         return std::nullopt;
     }
-    auto copied = platform::replace_file_durably(backup, *bytes);
+    auto copied = platform::write_to_backup_name(file, *bytes);
     if (copied) {
-        log->warn("cannot move the corrupt settings aside ({}); copied them to {}", rename_error, shown(backup));
-        return backup;
+        log->warn("cannot move the corrupt settings aside ({}); copied them to {}", moved.error(), shown(*copied));
+        return *copied;
     }
-    log->warn("cannot back up corrupt settings: {}; copying failed too: {}", rename_error, copied.error());
+    log->warn("cannot back up corrupt settings: {}; copying failed too: {}", moved.error(), copied.error());
     keep_for_this_run(file);
     return std::nullopt;
 }

@@ -78,12 +78,14 @@ TEST(FileOps, ReplaceClearsAStaleTemporaryFirst) {
 }
 
 // A file set aside goes to "<file>.bak", or the first free ".bak.N", never over an earlier backup, nor over a
-// link or a folder under that name.
+// link or a folder under that name; so does a copy of one that cannot be moved. Other suffixes count alike
+// from their own first number.
 TEST(FileOps, MovingToABackupNameNeverReplacesAnything) {
     struct Case {
         const char* why;
         std::vector<std::string> taken;  // names beside the file, before the move
         std::string backup;
+        BackupNames names{};
     };
     const Case cases[] = {
         {"none taken", {}, "q.json.bak"},
@@ -91,29 +93,35 @@ TEST(FileOps, MovingToABackupNameNeverReplacesAnything) {
         {"two earlier backups and a gap", {"q.json.bak", "q.json.bak.2", "q.json.bak.4"}, "q.json.bak.3"},
         {"a dangling link", {"link:q.json.bak"}, "q.json.bak.2"},
         {"a folder", {"folder:q.json.bak"}, "q.json.bak.2"},
+        {"another suffix", {}, "q.json.damaged", {".damaged", 1}},
+        {"another suffix taken", {"q.json.damaged", "q.json.bak.2"}, "q.json.damaged.1", {".damaged", 1}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        TempDir dir;
-        write_file(dir / "q.json", "unreadable");
-        for (const std::string& taken : c.taken) {
-            if (taken.starts_with("link:"))
-                std::filesystem::create_symlink(dir / "nowhere", dir / taken.substr(5));
-            else if (taken.starts_with("folder:"))
-                std::filesystem::create_directory(dir / taken.substr(7));
-            else
-                write_file(dir / taken, "earlier " + taken);
-        }
-        EXPECT_EQ(free_backup_name(dir / "q.json"), dir / c.backup);
-        const auto moved = move_to_backup_name(dir / "q.json");
-        ASSERT_TRUE(moved) << moved.error();
-        EXPECT_EQ(*moved, dir / c.backup);
-        EXPECT_EQ(read_file(dir / c.backup), "unreadable");
-        EXPECT_FALSE(std::filesystem::exists(dir / "q.json"));
-        for (const std::string& taken : c.taken) {
-            if (!taken.contains(':')) {
-                EXPECT_EQ(read_file(dir / taken), "earlier " + taken);
+    for (const bool copied : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (copied ? ", copied" : ", moved"));
+            TempDir dir;
+            write_file(dir / "q.json", "unreadable");
+            for (const std::string& taken : c.taken) {
+                if (taken.starts_with("link:"))
+                    std::filesystem::create_symlink(dir / "nowhere", dir / taken.substr(5));
+                else if (taken.starts_with("folder:"))
+                    std::filesystem::create_directory(dir / taken.substr(7));
+                else
+                    write_file(dir / taken, "earlier " + taken);
             }
+            const auto backup = copied ? write_to_backup_name(dir / "q.json", "a copy", c.names)
+                                       : move_to_backup_name(dir / "q.json", c.names);
+            ASSERT_TRUE(backup) << backup.error();
+            EXPECT_EQ(*backup, dir / c.backup);
+            EXPECT_EQ(read_file(dir / c.backup), copied ? "a copy" : "unreadable");
+            EXPECT_EQ(std::filesystem::exists(dir / "q.json"), copied);
+            for (const std::string& taken : c.taken) {
+                if (!taken.contains(':')) {
+                    EXPECT_EQ(read_file(dir / taken), "earlier " + taken);
+                }
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
         }
     }
     TempDir dir;

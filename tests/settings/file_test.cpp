@@ -331,29 +331,42 @@ TEST(SettingsFile, CorruptFileThatCannotBeBackedUpIsNeverSavedOver) {
 #endif
 }
 
+// The copy takes the backup's name as a move would, never over an earlier backup.
 TEST(SettingsFile, CorruptFileThatCannotBeMovedIsCopiedToTheBackup) {
-    TempDir dir;
-    const fs::path file = dir / "settings.json";
+    for (const bool earlier_backup : {false, true}) {
+        SCOPED_TRACE(earlier_backup ? "beside an earlier backup" : "the first backup");
+        TempDir dir;
+        const fs::path file = dir / "settings.json";
+        if (earlier_backup) write_file(dir / "settings.json.bak", "an earlier backup");
+        const fs::path backup = dir / (earlier_backup ? "settings.json.bak.2" : "settings.json.bak");
 #ifdef _WIN32
-    // Another program holds the file open and lets it be read, but not renamed.
-    write_file(file, "{broken");
-    std::optional<HeldOpen> held(std::in_place, file, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    ASSERT_TRUE(held->held());
-    EXPECT_EQ(Settings::load(file), Settings{});
+        // Another program holds the file open and lets it be read, but not renamed.
+        write_file(file, "{broken");
+        std::optional<HeldOpen> held(std::in_place, file, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(held->held());
+        const LoadedSettings loaded = Settings::load_with_reset(file);
 #else
-    if (!running_as_root()) GTEST_SKIP() << "needs root to bind-mount a file over settings.json";
-    write_file(dir / "source", "{broken");
-    write_file(file, "");
-    if (mount((dir / "source").c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
-        GTEST_SKIP() << "bind mounts are not available here";
-    std::optional<MountGuard> held(file);
-    EXPECT_EQ(Settings::load(file), Settings{});  // renaming a mount point fails with EBUSY
+        if (!running_as_root()) GTEST_SKIP() << "needs root to bind-mount a file over settings.json";
+        write_file(dir / "source", "{broken");
+        write_file(file, "");
+        if (mount((dir / "source").c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "bind mounts are not available here";
+        std::optional<MountGuard> held(file);
+        const LoadedSettings loaded = Settings::load_with_reset(file);  // renaming a mount point fails with EBUSY
 #endif
-    EXPECT_EQ(read_file(dir / "settings.json.bak"), "{broken");
-    EXPECT_FALSE(fs::exists(dir / "settings.json.bak.tmp"));
-    held.reset();
-    // A backup exists, so the next save may replace the corrupt file.
-    EXPECT_TRUE(changed_settings().save(file));
+        EXPECT_EQ(loaded.settings, Settings{});
+        ASSERT_TRUE(loaded.reset);
+        EXPECT_EQ(loaded.reset->kept_as, backup);
+        EXPECT_EQ(read_file(backup), "{broken");
+        if (earlier_backup) {
+            EXPECT_EQ(read_file(dir / "settings.json.bak"), "an earlier backup");
+        }
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_FALSE(entry.path().extension() == ".tmp") << entry.path();
+        held.reset();
+        // A backup exists, so the next save may replace the corrupt file.
+        EXPECT_TRUE(changed_settings().save(file));
+    }
 }
 
 TEST(SettingsFile, FailedSaveLeavesTheFileAsItWas) {
