@@ -8,14 +8,14 @@
 #include <span>
 
 #include "about_window/licence_data.h"
+#include "base/json_tree.h"
 #include "base/logging.h"
-#include "settings/json_node.h"
 
 namespace reelwarden::about_window {
 namespace {
 
-using settings::settings_json::Member;
-using settings::settings_json::Node;
+using base::json_tree::Member;
+using base::json_tree::Node;
 using Failure = std::unexpected<std::string>;
 
 std::string_view kind_name(Node::Kind kind) {
@@ -111,7 +111,7 @@ std::expected<Licence, std::string> read_licence(const Node& node, const std::st
 }  // namespace
 
 std::expected<LicenceNotices, std::string> parse_licence_notices(std::string_view document) {
-    auto root = settings::settings_json::parse_document(document);
+    auto root = base::json_tree::parse_document(document, base::json_tree::TooLargeNumbers::infinite);
     if (!root) return Failure(root.error());
     if (auto ok = expect_kind(*root, Node::Kind::Object, "document"); !ok) return Failure(ok.error());
     static constexpr std::string_view keys[] = {"licences", "qt"};

@@ -1,11 +1,11 @@
-#include "settings/json_node.h"
+#include "base/json_tree.h"
 
 #include <limits>
-#include <optional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
-namespace reelwarden::settings::settings_json {
+namespace reelwarden::base::json_tree {
 namespace {
 
 using json = nlohmann::json;
@@ -182,16 +182,33 @@ private:
 
 }  // namespace
 
-std::expected<Node, std::string> parse_document(std::string_view text) {
+std::expected<Node, std::string> parse_document(std::string_view text, TooLargeNumbers too_large_numbers) {
     // nlohmann skips a byte-order mark silently; here it is an error, as any other byte before the value.
     if (text.starts_with("\xEF\xBB\xBF"))
         return std::unexpected("a byte-order mark is not allowed at line 1, column 1");
-    const std::optional<TooLarge> too_large = find_too_large(text);
+    const std::optional<TooLarge> too_large = too_large_numbers == TooLargeNumbers::infinite ? find_too_large(text)
+                                                                                             : std::nullopt;
     if (too_large) text = too_large->text;
     TreeBuilder builder(too_large ? &*too_large : nullptr);
     const bool parsed = json::sax_parse(text, &builder, json::input_format_t::json, true, false);
     if (!parsed) return std::unexpected(builder.error.empty() ? std::string("not JSON") : builder.error);
     return std::move(builder.root);
+}
+
+std::optional<std::string> key_given_twice(const Node& object) {
+    std::set<std::string_view> keys;
+    for (const Member& member : object.members)
+        if (!keys.insert(member.key).second) return member.key;
+    return std::nullopt;
+}
+
+std::optional<std::string> key_given_twice_anywhere(const Node& node) {
+    if (auto twice = key_given_twice(node)) return twice;
+    for (const Node& item : node.items)
+        if (auto twice = key_given_twice_anywhere(item)) return twice;
+    for (const Member& member : node.members)
+        if (auto twice = key_given_twice_anywhere(member.value)) return twice;
+    return std::nullopt;
 }
 
 Node node_from_tree(const json& tree) {
@@ -261,4 +278,4 @@ json tree_from_node(const Node& node) {
     return nullptr;
 }
 
-}  // namespace reelwarden::settings::settings_json
+}  // namespace reelwarden::base::json_tree

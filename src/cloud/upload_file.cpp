@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "base/json_tree.h"
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
@@ -22,66 +23,6 @@ using Failure = std::unexpected<std::string>;
 constexpr std::array<std::string_view, 14> field_names = {
     "id",        "account",   "path",  "key",   "size",        "mtime_ms",      "xxh64",
     "upload_id", "part_size", "parts", "error", "check_first", "keep_existing", "batch"};
-
-// Builds a tree like nlohmann's own parser, but refuses a key given twice in one object.
-class StrictTreeBuilder : public nlohmann::json_sax<json> {
-public:
-    json root;
-    std::string problem;
-
-    bool null() override { return add(nullptr); }
-    bool boolean(bool value) override { return add(value); }
-    bool number_integer(number_integer_t value) override { return add(value); }
-    bool number_unsigned(number_unsigned_t value) override { return add(value); }
-    bool number_float(number_float_t value, const string_t&) override { return add(value); }
-    bool string(string_t& value) override { return add(std::move(value)); }
-    bool binary(binary_t& value) override { return add(json::binary(std::move(value))); }
-    bool start_object(std::size_t) override { return open(json::object()); }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(json::array()); }
-    bool end_array() override { return close(); }
-    bool key(string_t& name) override {
-        if (open_.back()->contains(name)) {
-            problem = fmt::format("duplicate field `{}`", name);
-            return false;
-        }
-        key_ = std::move(name);
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        problem = error.what();
-        return false;
-    }
-
-private:
-    json* place(json value) {
-        if (open_.empty()) {
-            root = std::move(value);
-            return &root;
-        }
-        json& parent = *open_.back();
-        if (parent.is_array()) {
-            parent.push_back(std::move(value));
-            return &parent.back();
-        }
-        return &(parent[key_] = std::move(value));
-    }
-    bool add(json value) {
-        place(std::move(value));
-        return true;
-    }
-    bool open(json container) {
-        open_.push_back(place(std::move(container)));
-        return true;
-    }
-    bool close() {
-        open_.pop_back();
-        return true;
-    }
-
-    std::vector<json*> open_;  // the containers being filled, innermost last
-    std::string key_;
-};
 
 std::string type_problem(std::string_view field) { return fmt::format("invalid value for `{}`", field); }
 
@@ -274,11 +215,15 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
 }
 
 std::expected<QueueRecords, std::string> parse_queue(std::string_view text) {
-    StrictTreeBuilder builder;
-    if (!json::sax_parse(text, &builder)) return Failure(builder.problem);
-    if (!builder.root.is_array()) return Failure("the file is not a list of jobs");
+    const auto document = base::json_tree::parse_document(text);
+    if (!document) return Failure(document.error());
+    // Every object of the file is a record (a job, or a field of another version's).
+    if (const auto twice = base::json_tree::key_given_twice_anywhere(*document))
+        return Failure(fmt::format("duplicate field `{}`", *twice));
+    const json root = base::json_tree::tree_from_node(*document);
+    if (!root.is_array()) return Failure("the file is not a list of jobs");
     QueueRecords records;
-    for (const json& item : builder.root) {
+    for (const json& item : root) {
         auto record = read_job(item);
         if (!record) return Failure(record.error());
         if (record->abort)

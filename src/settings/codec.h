@@ -5,10 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "settings/json_node.h"
+#include "base/json_tree.h"
 #include "settings/settings.h"
 
 namespace reelwarden::settings::settings_json {
+
+using base::json_tree::Member;
+using base::json_tree::Node;
 
 // The root record by the reading rules: unknown keys skipped, a repeated key an error, missing keys
 // defaulted, the array form accepted. The error names the place ("ingest.types.video: ...").

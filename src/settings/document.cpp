@@ -1,19 +1,19 @@
 #include <nlohmann/json.hpp>
 
+#include "base/json_tree.h"
 #include "settings/codec.h"
-#include "settings/json_node.h"
 #include "settings/settings.h"
 
 namespace reelwarden::settings {
 
 std::expected<Settings, std::string> Settings::from_json(std::string_view text) {
-    auto document = settings::settings_json::parse_document(text);
+    auto document = base::json_tree::parse_document(text, base::json_tree::TooLargeNumbers::infinite);
     if (!document) return std::unexpected(std::move(document.error()));
     return settings::settings_json::read_settings(*document);
 }
 
 std::expected<Settings, std::string> Settings::from_value(const nlohmann::json& tree) {
-    return settings::settings_json::read_settings(settings::settings_json::node_from_tree(tree));
+    return settings::settings_json::read_settings(base::json_tree::node_from_tree(tree));
 }
 
 std::expected<std::string, std::string> Settings::to_json() const {

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "base/json_tree.h"
 #include "base/text.h"
 #include "platform/file_ops.h"
-#include "settings/json_node.h"
 
 namespace reelwarden::settings {
 namespace {
@@ -48,9 +48,9 @@ std::expected<Settings, SettingsImportError> import_settings(const std::filesyst
     // The file is read as UTF-8 text: bytes that are not cannot be read as such.
     if (!base::text::is_valid_utf8(*bytes))
         return std::unexpected(SettingsImportError{Kind::Io, "it is not valid UTF-8"});
-    const auto document = settings::settings_json::parse_document(*bytes);
+    const auto document = base::json_tree::parse_document(*bytes, base::json_tree::TooLargeNumbers::infinite);
     if (!document) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
-    const nlohmann::json tree = settings::settings_json::tree_from_node(*document);
+    const nlohmann::json tree = base::json_tree::tree_from_node(*document);
     if (!holds_a_section(tree)) return std::unexpected(SettingsImportError{Kind::NotSettings, {}});
     auto settings = Settings::from_value(tree);
     if (!settings) return std::unexpected(SettingsImportError{Kind::BadValue, std::move(settings.error())});

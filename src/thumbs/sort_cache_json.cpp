@@ -1,9 +1,10 @@
-// The sort-cache file's JSON form. Read through the SAX interface: a key given twice in the file record
-// or in an entry is an error, while a file or tag name given twice keeps its later value.
+// The sort-cache file's JSON form. A key given twice in the file record or in an entry is an error, while a
+// file or tag name given twice keeps its later value.
 #include "thumbs/sort_cache.h"
 
 #include <fmt/format.h>
 
+#include "base/json_tree.h"
 #include "base/stored_text.h"
 #include "base/utf8_path.h"
 
@@ -12,90 +13,26 @@ namespace {
 
 using nlohmann::json;
 
-enum class Role { Top, Files, Entry, Tags, Other };
+using base::json_tree::Member;
+using base::json_tree::Node;
 
-class TreeReader : public nlohmann::json_sax<json> {
-public:
-    json root;
-    bool duplicate_key = false;
-
-    bool null() override { return place(nullptr); }
-    bool boolean(bool value) override { return place(value); }
-    bool number_integer(number_integer_t value) override { return place(value); }
-    bool number_unsigned(number_unsigned_t value) override { return place(value); }
-    bool number_float(number_float_t value, const string_t&) override { return place(value); }
-    bool string(string_t& value) override { return place(std::move(value)); }
-    bool binary(binary_t& value) override { return place(json::binary(std::move(value))); }
-    bool start_object(std::size_t) override { return open(json::object()); }
-    bool start_array(std::size_t) override { return open(json::array()); }
-    bool end_object() override { return close(); }
-    bool end_array() override { return close(); }
-    bool key(string_t& name) override {
-        Frame& frame = stack_.back();
-        if ((frame.role == Role::Top || frame.role == Role::Entry) && frame.value->contains(name)) {
-            duplicate_key = true;
-            return false;
-        }
-        frame.key = std::move(name);
-        return true;
+// A key given twice in the file's record or in an entry: the names of "files" and of each "tags" are a map's.
+bool a_record_gives_a_key_twice(const Node& root) {
+    const Node* files = nullptr;
+    if (root.kind == Node::Kind::Object) {
+        if (base::json_tree::key_given_twice(root)) return true;
+        for (const Member& member : root.members)
+            if (member.key == "files") files = &member.value;
+    } else if (root.kind == Node::Kind::Array && root.items.size() == 3) {
+        files = &root.items[2];
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-private:
-    struct Frame {
-        json* value;
-        Role role;
-        std::string key;
-        std::size_t index = 0;
-    };
-
-    Role child_role() const {
-        if (stack_.empty()) return Role::Top;
-        const Frame& parent = stack_.back();
-        switch (parent.role) {
-            case Role::Top:
-                return (parent.value->is_object() ? parent.key == "files" : parent.index == 2) ? Role::Files
-                                                                                               : Role::Other;
-            case Role::Files: return Role::Entry;
-            case Role::Entry: return parent.key == "tags" ? Role::Tags : Role::Other;
-            default: return Role::Other;
-        }
-    }
-
-    json* put(json value) {
-        if (stack_.empty()) {
-            root = std::move(value);
-            return &root;
-        }
-        Frame& parent = stack_.back();
-        if (parent.value->is_object()) {
-            json& slot = (*parent.value)[parent.key];  // a name given again replaces the earlier value
-            slot = std::move(value);
-            return &slot;
-        }
-        ++parent.index;
-        parent.value->push_back(std::move(value));
-        return &parent.value->back();
-    }
-
-    bool place(json value) {
-        put(std::move(value));
-        return true;
-    }
-
-    bool open(json container) {
-        const Role role = child_role();
-        stack_.push_back({put(std::move(container)), role, {}});
-        return true;
-    }
-
-    bool close() {
-        stack_.pop_back();
-        return true;
-    }
-
-    std::vector<Frame> stack_;
-};
+    if (!files) return false;
+    for (const Node& entry : files->items)
+        if (base::json_tree::key_given_twice(entry)) return true;
+    for (const Member& entry : files->members)
+        if (base::json_tree::key_given_twice(entry.value)) return true;
+    return false;
+}
 
 std::optional<std::uint64_t> unsigned_value(const json& value) {
     if (!value.is_number_unsigned()) return std::nullopt;
@@ -141,10 +78,9 @@ std::optional<FolderFile> folder_file_from(const json* version, const json* dir,
 }  // namespace
 
 std::optional<FolderFile> parse(std::string_view text) {
-    TreeReader reader;
-    if (!json::sax_parse(text.begin(), text.end(), &reader, nlohmann::detail::input_format_t::json, true))
-        return std::nullopt;
-    const json& root = reader.root;
+    const auto document = base::json_tree::parse_document(text);
+    if (!document || a_record_gives_a_key_twice(*document)) return std::nullopt;
+    const json root = base::json_tree::tree_from_node(*document);
     if (root.is_array()) {
         if (root.size() != 3) return std::nullopt;
         return folder_file_from(&root[0], &root[1], &root[2]);

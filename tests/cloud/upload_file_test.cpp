@@ -111,8 +111,9 @@ TEST(UploadFile, RefusesInvalidFilesWhole) {
     for (const std::string_view text :
          {R"([{"id": 1, "size": 2, "size": 3}])", R"([{"size": null}])", R"([{"size": -1}])", R"([{"id": 1},])",
           R"([{"id": 1}] x)", R"([{"size": 1.5}])", R"([{"parts": [[4294967296, "e"]]}])", R"([{"parts": [[1]]}])",
-          R"([{"mtime_ms": 9223372036854775808}])", R"({"id": 1})", R"([{"xxh64": 5}])", "",
-          R"([{"check_first": 1}])"}) {
+          R"([{"mtime_ms": 9223372036854775808}])", R"({"id": 1})", R"([{"xxh64": 5}])", "", R"([{"check_first": 1}])",
+          R"([{"id": 1, "future": {"a": 1, "a": 1}}])", "\xEF\xBB\xBF[{\"id\": 1}]",
+          R"([{"id": 1, "future": 1e999}])"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parse_jobs(text));
     }

@@ -102,6 +102,11 @@ TEST(SortCache, ReadsOnlyValidFilesOfItsFolder) {
         {"key twice in the file", R"({"version":9,"dir":"/f","dir":"/f","files":{}})", false},
         {"key twice in an entry", R"({"version":9,"dir":"/f","files":{"a":{"size":1,"size":1,"mtime":2,"tags":{}}}})",
          false},
+        {"key twice in an entry of the array form", R"([9,"/f",{"a":{"size":1,"mtime":2,"mtime":2,"tags":{}}}])",
+         false},
+        {"a byte-order mark", "\xEF\xBB\xBF{\"version\":9,\"dir\":\"/f\",\"files\":{}}", false},
+        {"a number no double holds",
+         R"({"version":9,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":{"T":1e999}}}})", false},
         {"trailing text", R"({"version":9,"dir":"/f","files":{}} x)", false},
         {"not JSON", "{", false},
     };
