@@ -19,15 +19,24 @@ public:
     PipeReader() = default;
     explicit PipeReader(int handle) : handle_(handle) {}
     PipeReader(PipeReader&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-    PipeReader& operator=(PipeReader&& other) noexcept;
+    PipeReader& operator=(PipeReader&& other) noexcept {
+        if (this != &other) {
+            release(handle_);
+            handle_ = std::exchange(other.handle_, -1);
+        }
+        return *this;
+    }
     PipeReader(const PipeReader&) = delete;
     PipeReader& operator=(const PipeReader&) = delete;
-    ~PipeReader();
+    ~PipeReader() { release(handle_); }
 
     // Bytes read into `buffer`, 0 at the end of input; error: the system's message. Interrupted reads are repeated.
     std::expected<std::size_t, std::string> read(std::span<char> buffer);
 
 private:
+    // Closes the system's handle, if any, and leaves -1.
+    static void release(int& handle);
+
     int handle_ = -1;
 };
 

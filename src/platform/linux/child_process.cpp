@@ -141,15 +141,7 @@ std::expected<long, std::string> fork_program(std::vector<char*>& argv, const in
 
 }  // namespace
 
-PipeReader& PipeReader::operator=(PipeReader&& other) noexcept {
-    if (this != &other) {
-        close_handle(handle_);
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
-PipeReader::~PipeReader() { close_handle(handle_); }
+void PipeReader::release(int& handle) { close_handle(handle); }
 
 std::expected<std::size_t, std::string> PipeReader::read(std::span<char> buffer) {
     if (handle_ < 0) return std::unexpected(system_message(EBADF));

@@ -4,9 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
-#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,10 +56,6 @@ std::expected<void, std::string> rename_replacing(const std::filesystem::path& f
     if (std::rename(from.c_str(), path.c_str()) != 0) return last_error();
     sync_folder(path.parent_path());  // the rename itself reaches the device
     return {};
-}
-
-std::string os_error_text(int error_number) {
-    return fmt::format("{} (os error {})", std::strerror(error_number), error_number);
 }
 
 std::expected<std::filesystem::path, std::string> write_temporary_durably(const std::filesystem::path& path,

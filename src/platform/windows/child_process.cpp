@@ -89,15 +89,7 @@ std::expected<PROCESS_INFORMATION, std::string> create_process(const std::wstrin
 
 }  // namespace
 
-PipeReader& PipeReader::operator=(PipeReader&& other) noexcept {
-    if (this != &other) {
-        close_handle(handle_);
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
-PipeReader::~PipeReader() { close_handle(handle_); }
+void PipeReader::release(int& handle) { close_handle(handle); }
 
 std::expected<std::size_t, std::string> PipeReader::read(std::span<char> buffer) {
     if (handle_ == -1) return std::unexpected(win32::error_text(ERROR_INVALID_HANDLE));

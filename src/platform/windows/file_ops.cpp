@@ -1,8 +1,6 @@
 #include "platform/file_ops.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fmt/format.h>
 
 #include "platform/file_io.h"
 #include "platform/windows/file_errors.h"
@@ -53,10 +51,6 @@ std::expected<void, std::string> rename_replacing(const std::filesystem::path& f
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return last_error();
     return {};
-}
-
-std::string os_error_text(int error_number) {
-    return fmt::format("{} (os error {})", std::strerror(error_number), error_number);
 }
 
 std::expected<std::filesystem::path, std::string> write_temporary_durably(const std::filesystem::path& path,
