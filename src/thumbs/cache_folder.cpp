@@ -22,4 +22,21 @@ bool is_hashed_name(std::string_view name, std::initializer_list<std::string_vie
     return std::find(suffixes.begin(), suffixes.end(), name.substr(16)) != suffixes.end();
 }
 
+std::vector<CacheEntry> list_cache_files(const std::filesystem::path& folder, bool (*own)(std::string_view name)) {
+    std::vector<CacheEntry> entries;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code entry_error;
+        if (!own(it->path().filename().native())) continue;
+        if (!it->is_regular_file(entry_error) || it->is_symlink(entry_error)) continue;
+        const std::uint64_t size = it->file_size(entry_error);
+        if (entry_error) continue;
+        const auto modified = it->last_write_time(entry_error);
+        if (entry_error) continue;
+        entries.push_back({it->path(), size, modified});
+    }
+    return entries;
+}
+
 }  // namespace reelwarden::thumbs

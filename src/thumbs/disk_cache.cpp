@@ -153,20 +153,7 @@ RemovedFiles DiskCache::clear() {
 }
 
 std::vector<CacheEntry> DiskCache::list_entries(const fs::path& folder) {
-    std::vector<CacheEntry> entries;
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::error_code entry_error;
-        if (!is_cache_file_name(it->path().filename().native())) continue;
-        if (!it->is_regular_file(entry_error) || it->is_symlink(entry_error)) continue;
-        const std::uint64_t size = it->file_size(entry_error);
-        if (entry_error) continue;
-        const auto modified = it->last_write_time(entry_error);
-        if (entry_error) continue;
-        entries.push_back({it->path(), size, modified});
-    }
-    return entries;
+    return list_cache_files(folder, is_cache_file_name);
 }
 
 void DiskCache::remove_stale_temp_files(const fs::path& folder, fs::file_time_type reference) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "settings/sections.h"
+#include "thumbs/cache_folder.h"
 
 namespace reelwarden::thumbs {
 
@@ -26,13 +27,6 @@ struct DiskCacheLimits {
 
 // The limits a CacheSettings asks for (MiB and days; 0 days expires everything not used this instant).
 DiskCacheLimits disk_cache_limits(const settings::CacheSettings& settings);
-
-struct CacheEntry {
-    std::filesystem::path path;
-    std::uint64_t size = 0;
-    std::filesystem::file_time_type modified;
-    bool operator==(const CacheEntry&) const = default;
-};
 
 struct RemovedFiles {
     std::uint64_t files = 0;

@@ -82,25 +82,15 @@ void save(const fs::path& cache_dir, const fs::path& folder, std::map<std::strin
         log->warn("sort cache: cannot write {}: {}", path.string(), written.error());
 }
 
-std::vector<ListedFile> list_files(const fs::path& cache_dir) {
-    std::vector<ListedFile> files;
-    std::error_code error;
-    fs::directory_iterator it(cache_dir, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::error_code entry_error;
-        if (!is_sort_cache_name(it->path().filename().native())) continue;
-        if (!it->is_regular_file(entry_error) || it->is_symlink(entry_error)) continue;
-        const auto modified = it->last_write_time(entry_error);
-        if (!entry_error) files.push_back({it->path(), modified});
-    }
-    return files;
+std::vector<CacheEntry> list_files(const fs::path& cache_dir) {
+    return list_cache_files(cache_dir, is_sort_cache_name);
 }
 
 void sort_cache_expire_thread(std::shared_ptr<SortCache> cache) {
     const std::chrono::seconds expiry(cache->expiry_secs.load());
     if (expiry.count() == 0) return;
     const auto now = fs::file_time_type::clock::now();
-    for (const ListedFile& file : list_files(cache->dir)) {
+    for (const CacheEntry& file : list_files(cache->dir)) {
         if (now <= file.modified || now - file.modified <= expiry) continue;
         std::error_code ignored;
         fs::remove(file.path, ignored);
@@ -109,7 +99,7 @@ void sort_cache_expire_thread(std::shared_ptr<SortCache> cache) {
 
 std::uint64_t sort_cache_job(const std::shared_ptr<SortCache>& cache, bool empty) {
     std::uint64_t count = 0;
-    for (const ListedFile& file : list_files(cache->dir)) {
+    for (const CacheEntry& file : list_files(cache->dir)) {
         std::error_code error;
         if (empty)
             count += fs::remove(file.path, error) && !error;

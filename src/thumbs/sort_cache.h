@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "settings/sections.h"
+#include "thumbs/cache_folder.h"
 
 namespace reelwarden::thumbs::sort_cache {
 
@@ -62,13 +63,8 @@ std::optional<std::string> serialize(const FolderFile& file);
 // The file read back from its text; none when it is malformed.
 std::optional<FolderFile> parse(std::string_view text);
 
-struct ListedFile {
-    std::filesystem::path path;
-    std::filesystem::file_time_type modified;
-    bool operator==(const ListedFile&) const = default;
-};
 // The cache's files, finished (".json") and left-over temporary ones (".json.tmp").
-std::vector<ListedFile> list_files(const std::filesystem::path& cache_dir);
+std::vector<CacheEntry> list_files(const std::filesystem::path& cache_dir);
 
 // The start-up sweep, run once on a thread of its own: deletes files older than the expiry.
 void sort_cache_expire_thread(std::shared_ptr<SortCache> cache);
