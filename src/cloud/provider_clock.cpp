@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 
+#include "platform/civil_time.h"
+
 namespace reelwarden::cloud {
 namespace {
 
@@ -41,12 +43,16 @@ std::optional<std::chrono::system_clock::time_point> http_date(std::string_view 
     if (!day || !year || !hour || !minute || !second || month == months.end() || *hour > 23 || *minute > 59 ||
         *second > 60)
         return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year(*year),
-                                           std::chrono::month(static_cast<unsigned>(month - months.begin() + 1)),
-                                           std::chrono::day(static_cast<unsigned>(*day))};
+    const platform::LocalDateTime time{.year = *year,
+                                       .month = static_cast<std::uint8_t>(month - months.begin() + 1),
+                                       .day = static_cast<std::uint8_t>(*day),
+                                       .hour = static_cast<std::uint8_t>(*hour),
+                                       .minute = static_cast<std::uint8_t>(*minute),
+                                       .second = static_cast<std::uint8_t>(*second)};
+    const std::chrono::year_month_day date{std::chrono::year(time.year), std::chrono::month(time.month),
+                                           std::chrono::day(time.day)};
     if (!date.ok()) return std::nullopt;
-    return std::chrono::sys_days(date) + std::chrono::hours(*hour) + std::chrono::minutes(*minute) +
-           std::chrono::seconds(*second);
+    return std::chrono::system_clock::time_point(std::chrono::seconds(platform::civil_seconds(time)));
 }
 
 std::optional<std::string> clock_off_text(std::chrono::system_clock::time_point computer,
