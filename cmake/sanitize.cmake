@@ -9,11 +9,6 @@ if(REELWARDEN_SANITIZE)
     add_compile_options(-fsanitize=${REELWARDEN_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${REELWARDEN_SANITIZE})
 endif()
-# libstdc++ 12's stable_sort calls get_temporary_buffer, which C++23 deprecates: clang reports it in every
-# caller, though the call is the library's own.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    add_compile_options(-Wno-deprecated-declarations)
-endif()
 if(REELWARDEN_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "REELWARDEN_FUZZ needs clang (libFuzzer): configure with CXX=clang++-19 CC=clang-19")
