@@ -298,7 +298,9 @@ TEST(UploadQueue, TheBucketsWordSettlesACancelledFile) {
 
         const auto rows = f.queue->batch_rows(2);
         ASSERT_EQ(rows.size(), c.row ? 1u : 0u);
-        if (c.row) EXPECT_EQ(rows[0].outcome.kind, *c.row);
+        if (c.row) {
+            EXPECT_EQ(rows[0].outcome.kind, *c.row);
+        }
         EXPECT_EQ(f.queue->batch_summary(2, "acc").pending, c.row ? 0u : 1u);
         EXPECT_EQ(f.queue->due_aborts().empty(), !c.abort_due);
         EXPECT_TRUE(f.queue->due_look_ups().empty());
@@ -308,10 +310,11 @@ TEST(UploadQueue, TheBucketsWordSettlesACancelledFile) {
         EXPECT_EQ(snapshot.cancelled.size(), c.row == UploadOutcome::Kind::Cancelled ? 1u : 0u);
         const auto stored = parse_queue(testing::read_file(f.file));
         ASSERT_TRUE(stored);
-        if (c.abort_due)
+        if (c.abort_due) {
             EXPECT_EQ(stored->aborts, (std::vector{StoredAbort{sent, true, false}})) << "kept until aborted";
-        else if (c.row)
+        } else if (c.row) {
             EXPECT_TRUE(stored->aborts.empty());
+        }
         if (!c.row) {
             EXPECT_EQ(stored->aborts, std::vector{record});
             f.queue->retry_failed();

@@ -263,7 +263,9 @@ TEST(WithoutDeviceName, TheSystemReadsNoFixedNameAsADevice) {
                              "LPT\u00B3.jpg", "COM10", "CONSOLE",  " CON",        "CON_.jpg", "xCON.jpg", "A001.MOV"}) {
         SCOPED_TRACE(name);
         const std::wstring wide = base::path_from_utf8(name).native();
-        if (is_device(wide.c_str()) != 0) EXPECT_TRUE(names_a_device(name)) << "the system reads it as a device";
+        if (is_device(wide.c_str()) != 0) {
+            EXPECT_TRUE(names_a_device(name)) << "the system reads it as a device";
+        }
         const std::wstring fixed = base::path_from_utf8(without_device_name(name)).native();
         EXPECT_EQ(is_device(fixed.c_str()), 0U) << base::utf8_path(std::filesystem::path(fixed));
     }

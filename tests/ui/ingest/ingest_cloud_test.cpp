@@ -432,7 +432,9 @@ void IngestCloud::expect_one_log_after_three_starts(bool kept) {
         std::ranges::count_if(in_bucket, [](const std::string& key) { return key.starts_with("Transfer logs/"); }),
         kept ? 1 : 0)
         << fmt::format("{}", fmt::join(in_bucket, ", "));
-    if (kept) EXPECT_TRUE(in_bucket.contains("Transfer logs/" + logs[0].filename().string()));
+    if (kept) {
+        EXPECT_TRUE(in_bucket.contains("Transfer logs/" + logs[0].filename().string()));
+    }
 }
 
 // Only to the cloud: sidecars staged per batch, the files go up from the source, the folder goes afterwards.
