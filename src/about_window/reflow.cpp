@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "base/text.h"
 
 namespace reelwarden::about_window {
-namespace {
-
-bool is_ascii_alphanumeric(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-}  // namespace
 
 bool keeps_line_break(std::string_view line) {
     if (line.empty()) return false;
@@ -21,7 +15,7 @@ bool keeps_line_break(std::string_view line) {
     if (std::string_view("#(*->").find(rest[0]) != std::string_view::npos || rest.starts_with("\u2022")) return true;
     const std::size_t marker = rest.find_first_of(".)");
     if (marker == std::string_view::npos || marker < 1 || marker > 3) return false;
-    return std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(marker), is_ascii_alphanumeric);
+    return std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(marker), base::ascii::is_alphanumeric<char>);
 }
 
 std::string reflow_licence_text(std::string_view text) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/ascii.h"
+
 namespace reelwarden::base::text {
 namespace {
 
@@ -21,9 +23,6 @@ bool is_white_space(std::uint32_t code) {
            (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 || code == 0x202F || code == 0x205F ||
            code == 0x3000;
 }
-
-char lower_letter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -84,18 +83,18 @@ std::string_view trim(std::string_view text) { return trim_end(trim_start(text))
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_letter(x) == lower_letter(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii::lower(x) == ascii::lower(y); });
 }
 
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
-    std::ranges::transform(out, out.begin(), lower_letter);
+    std::ranges::transform(out, out.begin(), ascii::lower<char>);
     return out;
 }
 
 std::string ascii_upper(std::string_view text) {
     std::string out(text);
-    std::ranges::transform(out, out.begin(), upper_letter);
+    std::ranges::transform(out, out.begin(), ascii::upper<char>);
     return out;
 }
 

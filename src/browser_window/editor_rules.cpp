@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "base/text.h"
 #include "platform/file_ops.h"
 #include "platform/process_id.h"
@@ -16,7 +17,7 @@ namespace reelwarden::browser_window {
 std::string digits_only(std::string_view text) {
     std::string digits;
     for (const char c : text)
-        if (c >= '0' && c <= '9') digits += c;
+        if (base::ascii::is_digit(c)) digits += c;
     return digits;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/media_kind.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
@@ -214,11 +215,10 @@ bool is_skipped_card_entry(std::string_view name) {
 
 bool is_dcf_folder_name(std::string_view name) {
     if (name.size() != 8) return false;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     for (std::size_t i = 0; i < 3; ++i)
-        if (!digit(name[i])) return false;
+        if (!base::ascii::is_digit(name[i])) return false;
     for (std::size_t i = 3; i < 8; ++i)
-        if (!digit(name[i]) && !(name[i] >= 'A' && name[i] <= 'Z') && name[i] != '_') return false;
+        if (!base::ascii::is_digit(name[i]) && !base::ascii::is_upper(name[i]) && name[i] != '_') return false;
     return true;
 }
 

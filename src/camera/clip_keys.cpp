@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "base/text.h"
 
 namespace reelwarden::camera {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool all_digits(std::string_view text) { return std::all_of(text.begin(), text.end(), is_digit); }
+bool all_digits(std::string_view text) { return std::all_of(text.begin(), text.end(), base::ascii::is_digit<char>); }
 
 struct LastUnderscore {
     std::string_view before;
@@ -31,7 +30,8 @@ std::optional<std::string> reel_from_clip_name(std::string_view stem) {
 }
 
 std::optional<std::string> gopro_recording_key(std::string_view stem) {
-    if (stem.size() != 8 || (stem[0] != 'G' && stem[0] != 'g') || !is_letter(stem[1]) || !all_digits(stem.substr(2)))
+    if (stem.size() != 8 || base::ascii::lower(stem[0]) != 'g' || !base::ascii::is_letter(stem[1]) ||
+        !all_digits(stem.substr(2)))
         return std::nullopt;
     std::string key(stem.substr(0, 2));
     key += stem.substr(4);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/ascii.h"
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
@@ -255,7 +256,7 @@ std::optional<std::int32_t> parse_utc_offset(std::string_view text) {
     const int sign = text.front() == '-' ? -1 : 1;
     std::string digits;
     for (const char c : text.substr(1))
-        if (c >= '0' && c <= '9') digits += c;
+        if (base::ascii::is_digit(c)) digits += c;
     if (digits.size() != 4) return std::nullopt;
     return sign * (std::stoi(digits.substr(0, 2)) * 60 + std::stoi(digits.substr(2, 2)));
 }

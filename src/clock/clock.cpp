@@ -6,6 +6,7 @@
 #include <numeric>
 #include <set>
 
+#include "base/ascii.h"
 #include "base/escaped_name.h"
 #include "base/media_kind.h"
 #include "clock/clip_sidecars.h"
@@ -62,8 +63,6 @@ std::string model_key(const CaptureInfo* info) {
 
 bool is_photo(base::MediaKind kind) { return kind == base::MediaKind::Raw || kind == base::MediaKind::Jpeg; }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 struct NumberedFile {
     std::string key;
     platform::LocalDateTime time;
@@ -80,12 +79,12 @@ std::optional<NumberedFile> numbered_file(const plan::ScannedFile& file, const p
     };
     std::vector<Run> runs;
     for (std::size_t i = 0; i < name.size();) {
-        if (!is_digit(name[i])) {
+        if (!base::ascii::is_digit(name[i])) {
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < name.size() && is_digit(name[end])) ++end;
+        while (end < name.size() && base::ascii::is_digit(name[end])) ++end;
         runs.push_back({i, end - i});
         i = end;
     }

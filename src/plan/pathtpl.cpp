@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
@@ -67,9 +68,7 @@ bool is_replaced(char32_t c) {
            std::u32string_view(U"\"*/:<>?\\|").find(c) != std::u32string_view::npos;
 }
 
-char ascii_upper(char32_t c) {
-    return c >= U'a' && c <= U'z' ? static_cast<char>(c - U'a' + U'A') : static_cast<char>(c);
-}
+char ascii_upper(char32_t c) { return static_cast<char>(base::ascii::upper(c)); }
 
 // A digit that ends a port's device name: 0 to 9, and the superscripts ¹, ² and ³, which Windows takes for
 // the same ports.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "base/text.h"
 
 namespace reelwarden::preferences_window {
@@ -24,11 +25,10 @@ std::string_view without_slashes_at_ends(std::string_view text) {
 // The length of the scheme and "://" that `text` starts with (a letter, then letters, digits, "+", "-" or
 // "."); 0 when it starts with none.
 std::size_t scheme_length(std::string_view text) {
-    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     const std::size_t colon = text.find("://");
-    if (colon == 0 || colon == std::string_view::npos || !letter(text.front())) return 0;
+    if (colon == 0 || colon == std::string_view::npos || !base::ascii::is_letter(text.front())) return 0;
     const bool scheme = std::ranges::all_of(text.substr(0, colon), [&](char c) {
-        return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        return base::ascii::is_alphanumeric(c) || c == '+' || c == '-' || c == '.';
     });
     return scheme ? colon + 3 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "color/profiles.h"
@@ -43,7 +44,7 @@ std::string model_name(std::string_view model) {
     const std::string_view rest = model.substr(5);
     const auto mark = rest.rfind('M');
     if (mark != std::string_view::npos && mark != 0 && mark + 1 < rest.size() &&
-        std::ranges::all_of(rest.substr(mark + 1), [](char c) { return c >= '0' && c <= '9'; }))
+        std::ranges::all_of(rest.substr(mark + 1), base::ascii::is_digit<char>))
         return fmt::format("Alpha {} Mk.{}", rest.substr(0, mark), rest.substr(mark + 1));
     return fmt::format("Alpha {}", rest);
 }

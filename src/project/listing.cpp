@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "base/ascii.h"
 #include "base/text.h"
 #include "camera/clip_keys.h"
 #include "platform/dir_entries.h"
@@ -43,7 +44,7 @@ bool ends_in_date_time(std::string_view reel) {
     const auto underscore = reel.rfind('_');
     if (underscore == std::string_view::npos) return false;
     const std::string_view digits = reel.substr(underscore + 1);
-    return digits.size() == 14 && std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+    return digits.size() == 14 && std::ranges::all_of(digits, base::ascii::is_digit<char>);
 }
 
 std::string group_key_text(Role role, std::optional<base::MediaKind> kind, const std::string& stem) {

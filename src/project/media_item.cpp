@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/ascii.h"
 #include "base/escaped_name.h"
 #include "base/utf8_path.h"
 #include "platform/unicode_case.h"
@@ -11,8 +12,6 @@ namespace fs = std::filesystem;
 
 namespace reelwarden::project {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string file_name_text(const fs::path& path) { return base::escaped_path(path.filename()); }
 
@@ -75,10 +74,11 @@ std::optional<std::uint32_t> stem_number_of(std::string_view stem) {
     std::string_view considered = stem;
     if (const auto underscore = stem.rfind('_'); underscore != std::string_view::npos && underscore != 0) {
         const std::string_view after = stem.substr(underscore + 1);
-        if (after.size() < 3 && std::ranges::all_of(after, is_digit)) considered = stem.substr(0, underscore);
+        if (after.size() < 3 && std::ranges::all_of(after, base::ascii::is_digit<char>))
+            considered = stem.substr(0, underscore);
     }
     std::size_t start = considered.size();
-    while (start > 0 && is_digit(considered[start - 1])) --start;
+    while (start > 0 && base::ascii::is_digit(considered[start - 1])) --start;
     if (start == considered.size()) return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : considered.substr(start)) {

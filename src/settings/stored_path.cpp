@@ -1,19 +1,13 @@
 #include "settings/stored_path.h"
 
+#include "base/ascii.h"
+
 namespace reelwarden::settings {
 namespace {
 
 template <typename Char>
 bool is_separator(Char c) {
     return c == '/' || c == '\\';
-}
-template <typename Char>
-bool is_letter(Char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-template <typename Char>
-Char lower(Char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
 }
 
 // Walks a path's components without copying: an optional prefix, the root, then the names. The text is
@@ -53,7 +47,7 @@ public:
 private:
     // A drive letter ("C:"), or a share or device prefix ("\\server\share", "\\?\", "\\.\").
     View take_prefix() {
-        if (rest_.size() >= 2 && is_letter(rest_[0]) && rest_[1] == ':') {
+        if (rest_.size() >= 2 && base::ascii::is_letter(rest_[0]) && rest_[1] == ':') {
             const View drive = rest_.substr(0, 2);
             rest_.remove_prefix(2);
             return drive;
@@ -88,7 +82,7 @@ private:
 template <typename Char>
 bool same_prefix(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
     if (a.size() != b.size()) return false;
-    if (a.size() == 2 && a[1] == ':') return lower(a[0]) == lower(b[0]) && b[1] == ':';
+    if (a.size() == 2 && a[1] == ':') return base::ascii::lower(a[0]) == base::ascii::lower(b[0]) && b[1] == ':';
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i] && !(is_separator(a[i]) && is_separator(b[i]))) return false;
     return true;

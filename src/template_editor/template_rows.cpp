@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/ascii.h"
 #include "base/media_type.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
@@ -64,7 +65,7 @@ settings::MediaTemplate media_template_from_row(const TemplateRow& row, std::uin
 std::optional<CounterStart> parse_counter_text(std::string_view text) {
     const std::string digits = trimmed(text);
     if (digits.empty() || digits.size() > settings::MediaTemplate::max_counter_digits ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        !std::all_of(digits.begin(), digits.end(), base::ascii::is_digit<char>))
         return std::nullopt;
     return CounterStart{static_cast<std::uint32_t>(std::stoul(digits)), static_cast<std::uint32_t>(digits.size())};
 }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
@@ -27,7 +28,7 @@ fs::path normalized_root(const fs::path& root) {
     // A drive letter names its drive in either case: "e:\" is "E:\".
     if (const fs::path::string_type name = normal.root_name().native(); name.size() == 2 && name[1] == ':') {
         fs::path::string_type text = normal.native();
-        if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<fs::path::value_type>(text[0] - 'a' + 'A');
+        text[0] = base::ascii::upper(text[0]);
         normal = fs::path(std::move(text));
     }
     return normal;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ascii.h"
+
 using namespace reelwarden;
 using namespace reelwarden::base;
 
@@ -34,6 +36,22 @@ TEST(DisplayText, AsciiCaseOnly) {
     EXPECT_EQ(text::ascii_lower("A001_C003.MXF @[`{ \xC3\x89"), "a001_c003.mxf @[`{ \xC3\x89");
     EXPECT_EQ(text::ascii_upper("a001_c003.mxf @[`{ \xC3\xA9"), "A001_C003.MXF @[`{ \xC3\xA9");
     EXPECT_EQ(text::ascii_lower(std::string_view("Z\0a", 3)), std::string_view("z\0a", 3));
+}
+
+// Bytes, UTF-16 and code points go through the same rule: only A to Z and a to z are letters that change
+// case, and a byte past ASCII (negative as a char) is none, whatever its width.
+TEST(DisplayText, OneCharactersAsciiClassAndCaseAtEveryWidth) {
+    static_assert(ascii::lower('Q') == 'q' && ascii::upper(L'q') == L'Q' && ascii::upper(U'z') == U'Z');
+    static_assert(ascii::lower('@') == '@' && ascii::lower('[') == '[' && ascii::upper('`') == '`');
+    static_assert(ascii::upper('{') == '{' && ascii::lower('\xC9') == '\xC9' && ascii::upper(L'\u00E9') == L'\u00E9');
+    static_assert(ascii::upper(U'\uFF41') == U'\uFF41');  // a fullwidth letter is not ASCII
+    static_assert(ascii::is_letter('a') && ascii::is_letter(L'Z') && !ascii::is_letter('@') && !ascii::is_letter('['));
+    static_assert(!ascii::is_letter('`') && !ascii::is_letter('{') && !ascii::is_letter('\xE9'));
+    static_assert(!ascii::is_letter(U'\u00C9') && !ascii::is_letter(static_cast<unsigned char>(0xC1)));
+    static_assert(ascii::is_digit('0') && ascii::is_digit(L'9') && !ascii::is_digit('/') && !ascii::is_digit(':'));
+    static_assert(!ascii::is_digit(U'\u00B9') && !ascii::is_digit(U'\uFF11'));  // superscript and fullwidth one
+    static_assert(ascii::is_alphanumeric('7') && ascii::is_alphanumeric('k') && !ascii::is_alphanumeric('_'));
+    SUCCEED();
 }
 
 TEST(DisplayText, TrimRemovesUnicodeWhiteSpaceAtBothEnds) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/escaped_name.h"
 #include "base/utf8_path.h"
 #include "platform/file_io.h"
@@ -43,8 +44,7 @@ std::optional<std::string> why_not_one_name(std::wstring_view name) {
     for (const std::string_view separator : {"\\", "/"})
         if (name.find(static_cast<wchar_t>(separator.front())) != std::wstring_view::npos)
             separators.emplace_back(separator);
-    const bool drive = name.size() >= 2 && name[1] == L':' &&
-                       ((name[0] >= L'A' && name[0] <= L'Z') || (name[0] >= L'a' && name[0] <= L'z'));
+    const bool drive = name.size() >= 2 && name[1] == L':' && base::ascii::is_letter(name[0]);
     std::vector<std::string> reasons;
     if (!separators.empty()) reasons.push_back(fmt::format("no name there can hold {}", fmt::join(separators, " or ")));
     if (drive)

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
 #include "base/utf8_path.h"
 #include "platform/run_program.h"
 
@@ -16,7 +17,7 @@ std::optional<std::string> drive_of(const std::filesystem::path& root) {
     const std::wstring& text = root.native();
     if (text.size() < 2 || text[1] != L':') return std::nullopt;
     const wchar_t letter = text[0];
-    if (!((letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z'))) return std::nullopt;
+    if (!base::ascii::is_letter(letter)) return std::nullopt;
     return std::string{static_cast<char>(letter), ':'};
 }
 

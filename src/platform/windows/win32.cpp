@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "base/ascii.h"
+
 namespace reelwarden::platform::win32 {
 
 std::wstring utf16(std::string_view utf8) {
@@ -26,8 +28,6 @@ std::string utf8(std::wstring_view utf16) {
 namespace {
 
 bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-bool is_letter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
 // "\\?\" or "\\.\" (the device namespace), in either separators.
 bool has_namespace_prefix(std::wstring_view text, wchar_t mark) {
@@ -83,8 +83,9 @@ std::filesystem::path unprefixed(const std::filesystem::path& path) {
     if (!long_form && !has_namespace_prefix(text, L'.')) return path;
     const std::wstring_view rest = std::wstring_view(text).substr(4);
     // "\\?\Z:" is the drive; "\\.\Z:" is its device, which DeviceIoControl opens, and stays.
-    if (long_form && rest.size() == 2 && is_letter(rest[0]) && rest[1] == L':') return std::wstring(rest) + L'\\';
-    if (rest.size() >= 3 && is_letter(rest[0]) && rest[1] == L':' && is_separator(rest[2]))
+    if (long_form && rest.size() == 2 && base::ascii::is_letter(rest[0]) && rest[1] == L':')
+        return std::wstring(rest) + L'\\';
+    if (rest.size() >= 3 && base::ascii::is_letter(rest[0]) && rest[1] == L':' && is_separator(rest[2]))
         return std::filesystem::path(std::wstring(rest)).make_preferred();
     if (rest.size() >= 4 && CompareStringOrdinal(rest.data(), 3, L"UNC", 3, TRUE) == CSTR_EQUAL &&
         is_separator(rest[3]))
