@@ -1,5 +1,6 @@
 // The About and Licences windows as the program builds them, under a real window manager on an X server
 // of the test's own, at scale 1 and 2: each opens centred over the main window, where the server puts it.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -32,6 +33,25 @@ QPoint framed_at(QWindow& window) {
     return window.mapToGlobal(QPoint(0, 0));
 }
 
+// Waits until the window manager has placed `window` where it stays: framed, and unmoved for half a second.
+// On a busy machine the frame's size can come before the move into the window manager's place, and a
+// window centred over the main window meanwhile is centred over where the main window was made.
+bool placed_by_manager(const QWindow& window) {
+    QRect last;
+    QElapsedTimer unmoved;
+    unmoved.start();
+    return testing::process_until(
+        [&] {
+            if (const QRect now = window.frameGeometry(); window.frameMargins().isNull() || now != last) {
+                last = now;
+                unmoved.restart();
+                return false;
+            }
+            return unmoved.elapsed() >= 500;
+        },
+        30000);
+}
+
 // Opens About, then Licences from it, over a main window; both must come up centred over it. The fault
 // met a window whose native window was made before it was placed: the window manager's first report
 // still gave where it was made, and the window was put back there. It came at random, so each round
@@ -60,8 +80,7 @@ void opens_centred(const std::string& scale, const std::string& screen, int disp
         main.create();  // as start-up makes it, before anything is centred over it
         shell::set_browser_window(main);
         shell::show_with_keyboard(main);
-        if (!testing::process_until([&] { return !main.frameMargins().isNull(); }, 30000))
-            GTEST_SKIP() << "the window manager drew no frame";
+        if (!placed_by_manager(main)) GTEST_SKIP() << "the window manager drew no frame where it stays";
         testing::process_until([&] { return main.isActive(); });
 
         for (int round = 0; round < 3; ++round) {
