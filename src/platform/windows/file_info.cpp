@@ -91,9 +91,8 @@ std::optional<std::uint64_t> device_of(const std::filesystem::path& path) {
     const bool read = GetFileInformationByHandle(file, &info);
     CloseHandle(file);
     if (!read) return std::nullopt;
-    std::string root_name = win32::utf8(*root);
-    if (root_name.size() >= 2 && root_name[1] == ':')
-        root_name = base::text::ascii_upper(root_name.substr(0, 1)) + root_name.substr(1);
+    // A drive letter and a share's name are one in either case: "e:\" is "E:\", "\\NAS\footage" is "\\nas\footage".
+    const std::string root_name = base::text::ascii_upper(win32::utf8(*root));
     return (base::xxh64(root_name) << 32) | info.dwVolumeSerialNumber;
 }
 

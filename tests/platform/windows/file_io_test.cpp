@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/text.h"
 #include "base/utf8_path.h"
 #include "platform/dir_entries.h"
 #include "platform/file_info.h"
@@ -249,6 +250,9 @@ TEST(WindowsFiles, ASharesFilesAreOnTheShare) {
     EXPECT_TRUE(volume_space(share.root() / "day1"));
     EXPECT_EQ(dead_mount_error(share.root() / "day2"), std::nullopt);
     EXPECT_EQ(device_of(share.root() / "day1"), device_of(share.root()));
+    // A share's name is one in either case, as a drive letter is: two folders of it are on one drive.
+    const fs::path spelt_otherwise = base::path_from_utf8(base::text::ascii_upper(base::utf8_path(share.root())));
+    EXPECT_EQ(device_of(spelt_otherwise / "day1"), device_of(share.root()));
     EXPECT_NE(device_of(share.root()), device_of(dir.path()));
 
     const fs::path gone = share.gone() / "day1";
