@@ -31,11 +31,19 @@ class Request:
         return f"{self.method} {self.key} {sorted(self.query)}"
 
 
+def wait_out(wait):
+    """Waits the seconds `wait` gives, or until the threading.Event it is has been set."""
+    if isinstance(wait, threading.Event):
+        wait.wait()
+    elif wait:
+        time.sleep(wait)
+
+
 class HoldingProxy:
     """`delay(request)` gives the seconds a request waits before it is forwarded (0: none), or a
     threading.Event it waits for (a provider out of reach until the test sets it); `refuse(request)` an HTTP
     status to answer in its place, without a body (None: forwarded); `answer_delay(request)` the seconds the
-    server's answer waits before it is passed back."""
+    server's answer waits before it is passed back, or an Event it waits for."""
 
     def __init__(self, upstream, delay=lambda request: 0, refuse=lambda request: None,
                  answer_delay=lambda request: 0):
@@ -59,11 +67,7 @@ class HoldingProxy:
                     proxy.requests.append(request)
                 length = int(self.headers.get("Content-Length") or 0)
                 body = self.rfile.read(length) if length else None
-                wait = proxy.delay(request)
-                if isinstance(wait, threading.Event):
-                    wait.wait()
-                elif wait:
-                    time.sleep(wait)
+                wait_out(proxy.delay(request))
                 refusal = proxy.refuse(request)
                 if refusal:
                     self.send_response(refusal)
@@ -79,7 +83,7 @@ class HoldingProxy:
                     answer = connection.getresponse()
                     data = answer.read()
                     request.forwarded = time.monotonic()
-                    time.sleep(proxy.answer_delay(request))
+                    wait_out(proxy.answer_delay(request))
                     self.send_response(answer.status, answer.reason)
                     for name, value in answer.getheaders():
                         if name.lower() not in HOP_BY_HOP and name.lower() != "content-length":

@@ -12,8 +12,9 @@ answer; with --slow-check it holds that photo's verifying HEAD instead; with --c
 up in parts comes first, and the proxy holds its multipart completion before the server completes it. The
 program starts with --ingest; "Start ingest" is pressed over the accessibility bus, and while the request is
 held the bar's "Cancel all" and the dialog's "Stop backup" are pressed. Then the program ends, before the
-held request is answered: by SIGTERM, by File › Quit (--quit) or by SIGKILL (--kill). Once the
-server holds the file, the program is started again and the uploads settle, the restored ones left held:
+held request is answered: by SIGTERM, by File › Quit (--quit) or by SIGKILL (--kill). The proxy holds it
+until then, however long the presses and the end take on a busy machine, and lets it go once the program has
+ended. Once the server holds the file, the program is started again and the uploads settle:
 the held file must read "uploaded" in the cloud transfer log, byte-equal in the bucket, and the files not
 begun "cancelled"; the same log must be under "Transfer logs/" in the bucket; no abort may have gone out,
 uploads.json keep nothing and the chip never say the backup failed. Every process it starts is stopped
@@ -23,6 +24,7 @@ import os
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
@@ -35,7 +37,6 @@ from stop_backup_during_a_put import (CLIP, PHOTOS, expect_the_log_says_what_the
 
 DISPLAYS = range(700, 710)
 HELD_PHOTO = PHOTOS[1]
-HOLD_SECONDS = 12  # long enough for the presses and the end on a busy machine, which the checks make sure of
 
 
 def held_request(options):
@@ -64,12 +65,16 @@ def main():
                             ("--quit", "end by File › Quit instead of SIGTERM"), ("--kill", "end by SIGKILL"))
     with cloud_run("reelwarden-stop-then-end", DISPLAYS, options) as run:
         is_held, answer_held = held_request(options)
-        proxy = run.proxy(delay=lambda r: HOLD_SECONDS if is_held(r) and not answer_held else 0,
+        ended = threading.Event()  # the held request goes on once the program has ended
+        proxy = run.proxy(delay=lambda r: ended if is_held(r) and not answer_held else 0,
                           refuse=lambda r: 405 if r.method == "DELETE" else None,
-                          answer_delay=lambda r: HOLD_SECONDS if is_held(r) and answer_held else 0)
+                          answer_delay=lambda r: ended if is_held(r) and answer_held else 0)
         config, contents = write_home(run.home, proxy.endpoint, options.completion)
         pyatspi = import_pyatspi()
-        return drive(pyatspi, run, proxy, is_held, config, contents, options)
+        try:
+            return drive(pyatspi, run, proxy, is_held, ended, config, contents, options)
+        finally:
+            ended.set()
 
 
 def end_program(bar, program, options):
@@ -83,7 +88,7 @@ def end_program(bar, program, options):
     return stopped_by(program, signal.SIGKILL if options.kill else signal.SIGTERM, 60)
 
 
-def drive(pyatspi, run, proxy, is_held, config, contents, options):
+def drive(pyatspi, run, proxy, is_held, ended, config, contents, options):
     checks = Checks()
     start = run.starter(config)
     program = start("--ingest")
@@ -101,10 +106,11 @@ def drive(pyatspi, run, proxy, is_held, config, contents, options):
     checks.expect(held.answered is None, f"Stop backup was pressed while {held} was under way")
     code = end_program(bar, program, options)
     checks.expect(held.answered is None, f"the program ended before {held} was answered")
+    ended.set()
     expected = -signal.SIGKILL if options.kill else 0
     checks.expect(code == expected, f"the program ends with {expected} ({code})")
     name = CLIP if options.completion else HELD_PHOTO
-    checks.expect(came(lambda: held.answered is not None, "the held request to be answered", seconds=HOLD_SECONDS + 30),
+    checks.expect(came(lambda: held.answered is not None, "the held request to be answered", seconds=60),
                   "the server answers the held request after the program has ended")
     stored = bucket_contents(run.endpoint, BUCKET, os.path.join(run.home, "bucket-before"))
     checks.expect(any(os.path.basename(key) == name for key in stored), f"the server holds {name}")
