@@ -13,6 +13,7 @@
 #include "base/utf8_path.h"
 #include "platform/file_io.h"
 #include "platform/path_within.h"
+#include "platform/windows/case_alike_names.h"
 #include "platform/windows/find_files.h"
 #include "platform/windows/win32.h"
 
@@ -80,12 +81,14 @@ std::expected<std::vector<std::expected<DirEntry, DirError>>, DirError> list_dir
     if (!found) return std::unexpected(DirError{folder, win32::error_text(found.error())});
     std::map<std::wstring_view, std::size_t> times_listed;
     for (const WIN32_FIND_DATAW& data : *found) ++times_listed[data.cFileName];
+    const win32::NamesReachingOthers reaching_others = win32::names_reaching_others(folder, *found);
     // By name, as the entry's own bytes: an entry refused by its name has no DirEntry to carry it.
     std::vector<std::pair<std::string, std::expected<DirEntry, DirError>>> named;
     for (const WIN32_FIND_DATAW& data : *found) {
         const std::wstring_view name = data.cFileName;
         std::optional<std::string> why = why_not_one_name(name);
         if (const std::size_t times = times_listed[name]; !why && times > 1) why = listed_alike(name, times);
+        if (const auto other = reaching_others.find(name); !why && other != reaching_others.end()) why = other->second;
         if (why) {
             named.emplace_back(win32::utf8(name),
                                std::unexpected(refused_name(folder, name, std::move(*why), data.dwFileAttributes)));
