@@ -1,9 +1,12 @@
 #include "ingest/prepare_ingest.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
+#include "base/left_on_card.h"
 #include "base/logging.h"
 #include "base/media_type.h"
 #include "ingest/destination_names.h"
@@ -75,6 +78,14 @@ void log_plan(const plan::TransferPlan& plan) {
                plan.bytes_backup);
 }
 
+// Why a plan has no file. A source whose folders or files could not all be read is not said to hold no media:
+// what it could not read may be all of it, and a card told it is empty may be formatted.
+std::string nothing_to_ingest(const base::LeftOnCard& left, const std::filesystem::path& root) {
+    if (left.unread.empty()) return "Nothing to ingest: no media of the selected types on the source.";
+    return fmt::format("No media of the selected types could be read on the source: {}",
+                       base::unread_folders_text(left, root));
+}
+
 }  // namespace
 
 std::expected<PreparedIngest, std::string> prepare_ingest(IngestChoice choice, const IngestSetup& setup,
@@ -108,7 +119,7 @@ std::expected<PreparedIngest, std::string> prepare_ingest(IngestChoice choice, c
     log_plan(request.plan);
     const bool no_uploads = std::ranges::all_of(prepared.uploads, [](const auto& u) { return u.jobs.empty(); });
     if (request.plan.primary.empty() && (!request.destination_names.empty() || no_uploads))
-        return std::unexpected(std::string("Nothing to ingest: no media of the selected types on the source."));
+        return std::unexpected(nothing_to_ingest(request.left_on_card, request.source_root));
     prepared.choice = std::move(choice);
     return prepared;
 }

@@ -10,6 +10,7 @@
 
 #include "camera/card_scan.h"
 #include "plan/free_space.h"
+#include "support/deep_folder.h"
 #include "support/plan_fixture.h"
 #include "support/volume_fixture.h"
 
@@ -119,6 +120,27 @@ TEST_F(PlanTask, RefusalsComeAsOneLine) {
         ASSERT_FALSE(result);
         EXPECT_TRUE(result.error().starts_with(c.text)) << result.error();
     }
+}
+
+// A card whose folders could not all be read is not said to hold no media, which would let it be formatted:
+// with no file to copy among what was read, the refusal names what could not be read and why.
+TEST_F(PlanTask, ACardWithNothingReadIsRefusedNamingWhatCouldNotBeRead) {
+    const fs::path unread_card = dir / "unread";
+    write_file(unread_card / "DCIM/100CANON/notes.txt", "not media");
+    const reelwarden::testing::DeepFolder deep(unread_card / "DCIM/100CANON");
+    ASSERT_FALSE(deep.unreachable().empty()) << "the chain of folders could not be made";
+    choice.source_root = unread_card;
+    const auto result = prepare_ingest(choice, setup);
+    ASSERT_FALSE(result);
+    const std::string below = deep.unreachable().lexically_relative(unread_card).string();
+    EXPECT_EQ(result.error(), "No media of the selected types could be read on the source: " + below +
+                                  " can't be read: File name too long (os error 36). Its files are not copied.");
+    // What was read and held no media of the selected types is still said to be that.
+    choice.options.types = {.photos = false, .video = true};
+    choice.source_root = card;
+    const auto nothing = prepare_ingest(choice, setup);
+    ASSERT_FALSE(nothing);
+    EXPECT_EQ(nothing.error(), "Nothing to ingest: no media of the selected types on the source.");
 }
 
 // An old recorder's Latin-1 names: on both destinations every copy keeps the bytes of its camera folder
