@@ -76,8 +76,9 @@ bool is_port_digit(char32_t c) {
     return (c >= U'0' && c <= U'9') || c == U'\u00B9' || c == U'\u00B2' || c == U'\u00B3';
 }
 
-// CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also COM¹-³ and LPT¹-³) name devices on Windows, as its part before
-// the first dot reads without its trailing spaces: "CON.tar.jpg", "con " and "CON .jpg" are all CON.
+// CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also COM¹-³ and LPT¹-³) name devices on Windows, and CONIN$ and
+// CONOUT$ the console's input and output, as its part before the first dot reads without its trailing spaces:
+// "CON.tar.jpg", "con " and "CON .jpg" are all CON, "CONIN$.jpg" is the console.
 bool is_reserved_device_name(std::u32string_view name) {
     std::u32string_view base = name.substr(0, name.find(U'.'));
     while (base.ends_with(U' ')) base.remove_suffix(1);
@@ -87,7 +88,8 @@ bool is_reserved_device_name(std::u32string_view name) {
     std::string upper;
     for (char32_t c : letters) upper += ascii_upper(c);
     if (port) return upper == "COM" || upper == "LPT";
-    return upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL";
+    return upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" || upper == "CONIN$" ||
+           upper == "CONOUT$";
 }
 
 bool is_dot_name(std::string_view name) { return name == "." || name == ".."; }

@@ -70,9 +70,9 @@ std::expected<std::string, PathTemplateError> expand_token(std::string_view name
 std::string sanitize_name_component(std::string_view text);
 
 // The name with "_" after its part before the first '.' when that part, without its trailing spaces, names a
-// device on Windows (CON, PRN, AUX, NUL, COM0-9, LPT0-9, also with ¹, ² or ³ for the digit, any case):
-// "CON.tar.jpg" becomes "CON_.tar.jpg", "con " "con _"; any other name as it is. The one rule for file names,
-// folder names and destinations.
+// device on Windows (CON, PRN, AUX, NUL, COM0-9, LPT0-9, also with ¹, ² or ³ for the digit, and the console's
+// CONIN$ and CONOUT$, any case): "CON.tar.jpg" becomes "CON_.tar.jpg", "con " "con _"; any other name as it
+// is. The one rule for file names, folder names and destinations.
 std::string without_device_name(std::string_view name);
 
 // Whether the name, as without_device_name reads it, names a device on Windows.

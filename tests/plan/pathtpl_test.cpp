@@ -223,6 +223,37 @@ TEST(SanitizeNameComponent, LinuxAndWindowsRules) {
     }
 }
 
+// Every name Windows keeps for a device: the four, the two of the console, and each port's with every digit it
+// takes.
+std::vector<std::string> reserved_device_names() {
+    std::vector<std::string> names{"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* port : {"COM", "LPT"})
+        for (const char* digit : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "\u00B9", "\u00B2", "\u00B3"})
+            names.push_back(std::string(port) + digit);
+    return names;
+}
+
+TEST(WithoutDeviceName, EveryReservedNameGetsTheUnderscoreInAnyCase) {
+    for (const std::string& name : reserved_device_names()) {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& spelt : {name, lower, name + ".jpg", lower + " .tar.jpg"}) {
+            SCOPED_TRACE(spelt);
+            EXPECT_TRUE(names_a_device(spelt));
+            const std::size_t dot = spelt.find('.');
+            EXPECT_EQ(without_device_name(spelt),
+                      dot == std::string::npos ? spelt + "_" : spelt.substr(0, dot) + "_" + spelt.substr(dot));
+        }
+        // A letter more, or one less, is a name like any other.
+        for (const std::string& other :
+             {name + "X", "X" + name, name.substr(0, 3) == "CON" ? name + "$" : name + "0"}) {
+            SCOPED_TRACE(other);
+            EXPECT_FALSE(names_a_device(other));
+            EXPECT_EQ(without_device_name(other), other);
+        }
+    }
+}
+
 TEST(WithoutDeviceName, OnlyDeviceNamesGetTheUnderscore) {
     const std::vector<std::pair<std::string, std::string>> cases{{"CON", "CON_"},
                                                                  {"aux", "aux_"},
@@ -239,6 +270,10 @@ TEST(WithoutDeviceName, OnlyDeviceNamesGetTheUnderscore) {
                                                                  {"COM\u2074", "COM\u2074"},
                                                                  {"\u0143OM1", "\u0143OM1"},
                                                                  {"CONSOLE", "CONSOLE"},
+                                                                 {"CONIN$.jpg", "CONIN$_.jpg"},
+                                                                 {"conout$ .mov", "conout$ _.mov"},
+                                                                 {"CONERR$", "CONERR$"},
+                                                                 {"CONIN", "CONIN"},
                                                                  {"COM10", "COM10"},
                                                                  {"A001", "A001"},
                                                                  {"\xC3\x89"
@@ -257,10 +292,11 @@ TEST(WithoutDeviceName, TheSystemReadsNoFixedNameAsADevice) {
     const auto is_device = reinterpret_cast<IsDevice>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlIsDosDeviceName_U")));
     ASSERT_NE(is_device, nullptr);
-    for (const char* name : {"CON",           "con",   "CON.jpg",  "CON.tar.jpg", "CON .jpg", "con ",     "CON.",
-                             "CON  . .jpg",   "nul.d", "Aux",      "PRN.txt",     "COM1",     "COM1 ",    "com1.d",
-                             "COM9.mov",      "LPT1",  "lpt9.wav", "LPT5 .x",     "COM0",     "LPT0",     "COM\u00B9",
-                             "LPT\u00B3.jpg", "COM10", "CONSOLE",  " CON",        "CON_.jpg", "xCON.jpg", "A001.MOV"}) {
+    for (const char* name :
+         {"CON",      "con",      "CON.jpg",  "CON.tar.jpg", "CON .jpg",   "con ",          "CON.",     "CON  . .jpg",
+          "nul.d",    "Aux",      "PRN.txt",  "COM1",        "COM1 ",      "com1.d",        "COM9.mov", "LPT1",
+          "lpt9.wav", "LPT5 .x",  "COM0",     "LPT0",        "COM\u00B9",  "LPT\u00B3.jpg", "COM10",    "CONSOLE",
+          " CON",     "CON_.jpg", "xCON.jpg", "A001.MOV",    "conin$.jpg", "CONOUT$ .x",    "CONERR$"}) {
         SCOPED_TRACE(name);
         const std::wstring wide = base::path_from_utf8(name).native();
         if (is_device(wide.c_str()) != 0) {
@@ -269,6 +305,13 @@ TEST(WithoutDeviceName, TheSystemReadsNoFixedNameAsADevice) {
         const std::wstring fixed = base::path_from_utf8(without_device_name(name)).native();
         EXPECT_EQ(is_device(fixed.c_str()), 0U) << base::utf8_path(std::filesystem::path(fixed));
     }
+    // The console's names are the system's devices as the others are, and after the "_" no longer.
+    for (const std::string& name : reserved_device_names()) {
+        SCOPED_TRACE(name);
+        const std::wstring fixed = base::path_from_utf8(without_device_name(name + ".jpg")).native();
+        EXPECT_EQ(is_device(fixed.c_str()), 0U) << base::utf8_path(std::filesystem::path(fixed));
+    }
+    for (const wchar_t* console : {L"CONIN$", L"conout$.jpg"}) EXPECT_NE(is_device(console), 0U);
 }
 #endif
 
