@@ -40,6 +40,7 @@
 #include "ingest_run_cloud_options.h"
 #include "plan/free_space.h"
 #include "plan/plan.h"
+#include "platform/path_as_held.h"
 #include "platform/program_arguments.h"
 #include "settings/import.h"
 #include "settings/settings.h"
@@ -132,16 +133,20 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
 
 // The program's ingest of the source to the destinations, with the arguments' settings, verification and
 // logs. The destinations' devices are recorded now, as the Ingest window records them when
-// their folders are chosen.
+// their folders are chosen. The folders are named as the drive holds them, however they were typed, as a
+// folder chosen in the window is.
 ingest::IngestChoice ingest_choice(const Arguments& arguments) {
-    ingest::IngestChoice choice{.source_root = arguments.source,
-                                .source_name = base::escaped_path(arguments.source.filename()),
+    const std::filesystem::path source = platform::path_as_held(arguments.source);
+    ingest::IngestChoice choice{.source_root = source,
+                                .source_name = base::escaped_path(source.filename()),
                                 .source_kind = transfer::SourceKind::Folder,
                                 .options = arguments.settings.ingest};
     if (arguments.verification) choice.options.verification = *arguments.verification;
     std::vector<ingest::DiskDestination> destinations;
-    for (const auto& folder : arguments.destinations)
+    for (const auto& typed : arguments.destinations) {
+        const std::filesystem::path folder = platform::path_as_held(typed);
         destinations.push_back({folder, base::escaped_path(folder), plan::destination_device(folder)});
+    }
     choice.primary = destinations[0];
     if (destinations.size() > 1) choice.backup = destinations[1];
     return choice;
