@@ -32,13 +32,18 @@ unsigned rotation_of(const AVStream* stream) {
     return 0;
 }
 
+// Where a stream starts, in its own time base; 0 when unknown or before 0.
+std::int64_t start_stamp(const AVStream* stream) {
+    return stream->start_time == AV_NOPTS_VALUE ? 0 : std::max<std::int64_t>(stream->start_time, 0);
+}
+
 class FfmpegSource final : public VideoSource {
 public:
     FfmpegSource(AVFormatContext* input, AVCodecContext* decoder, int stream_index, std::uint32_t max_dim)
         : input_(input), decoder_(decoder), stream_index_(stream_index), max_dim_(max_dim) {
         const AVStream* stream = input_->streams[stream_index_];
-        origin_ = stream_start(input_, stream_index_);
         time_base_ = stream->time_base;
+        origin_ = start_stamp(stream);
         if (stream->duration > 0)
             duration_ = seconds_of(stream->duration, time_base_);
         else if (input_->duration > 0)
@@ -66,7 +71,7 @@ public:
         const double tolerance = frame_rate_ > 0 ? 0.5 / frame_rate_ : 0.02;
         for (double back = 0;; back = back > 0 ? back * 2 : 1.0) {
             const double from = std::max(target - back, 0.0);
-            if (const int result = seek_input(input_, origin_ + from); result < 0)
+            if (const int result = seek_input(input_, seconds_of(origin_, time_base_) + from); result < 0)
                 return std::unexpected(ffmpeg_error(result));
             ff().avcodec_flush_buffers(decoder_);
             input_ended_ = false;
@@ -108,7 +113,7 @@ private:
     double time_of(const AVFrame* frame) const {
         std::int64_t stamp = frame->best_effort_timestamp;
         if (stamp == AV_NOPTS_VALUE) stamp = frame->pts;
-        return stamp == AV_NOPTS_VALUE ? 0.0 : seconds_of(stamp, time_base_) - origin_;
+        return stamp == AV_NOPTS_VALUE ? 0.0 : seconds_of(stamp - origin_, time_base_);  // whole pictures stay whole
     }
 
     std::expected<RgbImage, VideoError> convert(const AVFrame* frame) {
@@ -149,7 +154,7 @@ private:
     int stream_index_;
     std::uint32_t max_dim_;
     AVRational time_base_{0, 1};
-    double origin_ = 0;  // the first picture's time on the file's clock: positions count from it
+    std::int64_t origin_ = 0;  // the first picture's time stamp: positions count from it
     double duration_ = 0;
     double frame_rate_ = 0;
     unsigned rotation_ = 0;
@@ -217,8 +222,7 @@ std::expected<bool, VideoError> receive_frame(AVFormatContext* input, AVCodecCon
 double stream_start(const AVFormatContext* input, int stream) {
     if (stream < 0 || unsigned(stream) >= input->nb_streams) return 0.0;
     const AVStream* s = input->streams[stream];
-    if (s->start_time == AV_NOPTS_VALUE) return 0.0;
-    return std::max(seconds_of(s->start_time, s->time_base), 0.0);
+    return seconds_of(start_stamp(s), s->time_base);
 }
 
 double clip_origin(AVFormatContext* input, int sound) {

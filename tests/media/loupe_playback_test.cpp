@@ -394,7 +394,7 @@ TEST_F(PlaybackSoundTest, SoundOnlyClipEndsWhenItsSoundHasPlayed) {
 TEST_F(PlaybackSoundTest, PictureAndSoundCountFromTheFirstPictureWhereverTheFilesClockStarts) {
     struct Case {
         const char* name;
-        int offset;
+        double offset;
     };
     for (const Case& c : {Case{"clip.mov", 0}, Case{"clip.mts", 0}, Case{"ten_minutes.mts", 600}}) {
         SCOPED_TRACE(c.name);

@@ -69,10 +69,12 @@ TEST_F(VideoSourceTest, DecodesEveryPictureScaledAndSeeksBack) {
 TEST_F(VideoSourceTest, TimesCountFromTheFirstPictureWhereverTheFilesClockStarts) {
     struct Case {
         const char* name;
-        int offset;
+        double offset;
     };
-    for (const Case& c :
-         {Case{"clip.mov", 0}, Case{"clip.mts", 0}, Case{"ten_minutes.mts", 600}, Case{"an_hour.mts", 3600}}) {
+    // 1.421333 s, as FFmpeg starts a clip whose sound it delays: pictures on whole seconds from there
+    // are a hair short of them when the start is taken off in seconds.
+    for (const Case& c : {Case{"clip.mov", 0}, Case{"clip.mts", 0}, Case{"odd_start.mts", 0.021333},
+                          Case{"ten_minutes.mts", 600}, Case{"an_hour.mts", 3600}}) {
         SCOPED_TRACE(c.name);
         const fs::path clip = dir / c.name;
         ASSERT_TRUE(testing::ramp_clip(clip, c.offset));
@@ -83,6 +85,8 @@ TEST_F(VideoSourceTest, TimesCountFromTheFirstPictureWhereverTheFilesClockStarts
         ASSERT_EQ(frames.size(), 75u);
         EXPECT_NEAR(frames.front().time, 0.0, 1e-6);
         EXPECT_NEAR(frames.back().time, 2.96, 1e-6);
+        for (const int second : {1, 2})
+            EXPECT_GE(frames[std::size_t(second) * 25].time, second) << "read a second short";
         for (const double target : {2.52, 0.0, 2.96}) {
             SCOPED_TRACE(target);
             ASSERT_TRUE((*source)->seek(target));

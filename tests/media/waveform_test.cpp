@@ -70,7 +70,7 @@ TEST_F(WaveformSummaryTest, LargeFilesAreSampledAtEachColumn) {
 TEST_F(WaveformSummaryTest, SampledColumnsCountFromTheStartOfTheSound) {
     struct Case {
         const char* name;
-        int offset;
+        double offset;
     };
     for (const Case& c : {Case{"clip.mov", 0}, Case{"clip.mts", 0}, Case{"ten_minutes.mts", 600}}) {
         SCOPED_TRACE(c.name);

@@ -31,7 +31,7 @@ inline bool ffmpeg(const std::string& arguments, const std::filesystem::path& ou
 // A clip of 3 s at 25 pictures a second (none reordered) whose sound is a ramp of t / 4 on the left and
 // its negative on the right, in lossless PCM. ".mts": an MPEG transport stream, whose clock FFmpeg starts
 // at 1.4 s, `offset` seconds later still, as camera and recorder clips start anywhere; ".mov" from 0.
-inline bool ramp_clip(const std::filesystem::path& output, int offset = 0) {
+inline bool ramp_clip(const std::filesystem::path& output, double offset = 0) {
     const bool transport = output.extension() == ".mts";
     return ffmpeg(
         "-f lavfi -i testsrc2=size=64x48:rate=25:duration=3 -f lavfi -i \"aevalsrc=t/4|-t/4:s=48000:d=3\" "
