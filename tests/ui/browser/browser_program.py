@@ -38,3 +38,25 @@ def write_player_home(home, dark):
         file.write("pcm.!default { type hw card 99 }\n")
     # A card mounted elsewhere on the machine meanwhile would bring up the Ingest window with the keyboard.
     return write_config(home, {"preferences": {"appearance": "Dark" if dark else "Light", "on_mount": "Nothing"}})
+
+
+def pictures(program, grid):
+    """The pictures in the grid's cells (badge icons are smaller), as (x, y, width, height). Each cell is a
+    list item holding its picture."""
+    found = []
+
+    def look(node, depth):
+        for index in range(node.childCount):
+            try:
+                child = node.getChildAtIndex(index)
+                role = child.getRoleName()
+                box = child.queryComponent().getExtents(program.pyatspi.DESKTOP_COORDS) if role == "image" else None
+            except Exception:  # gone meanwhile
+                continue
+            if box is not None and max(box.width, box.height) >= 64:
+                found.append((box.x, box.y, box.width, box.height))
+            elif depth > 0:
+                look(child, depth - 1)
+
+    look(grid, 2)
+    return sorted(found)
