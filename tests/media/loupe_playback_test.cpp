@@ -325,38 +325,33 @@ TEST(PlaybackThread, ASeekToTheEndShowsTheLastPicturePaused) {
     }
 }
 
-TEST_F(PlaybackSoundTest, FirstSampleAfterASeekIsAtTheTarget) {
-    const fs::path wav = ramp_wav(dir, 2.0);
+// The first `count` samples (or fewer, after a second) that the thread pushes to the sink playing `path`
+// from `start`, with `gains` for its tracks when given.
+std::vector<float> sound_from(const fs::path& path, double start, std::size_t count, std::vector<float> gains = {}) {
     auto* sink = new FakeSink;
     Rig rig(real_sources(), sink);
     rig.start();
-    rig.send(command::Open{wav.string(), 3, 0.75, 640, true});
+    if (!gains.empty()) rig.send(command::SetTrackGains{std::move(gains)});
+    rig.send(command::Open{path.string(), 3, start, 640, true});
     rig.collect([](const auto& e) { return is_play_state(e, true); });
     std::vector<float> pushed;
-    for (int i = 0; i < 200 && pushed.size() < 2; ++i) {
+    for (int i = 0; i < 200 && pushed.size() < count; ++i) {
         std::this_thread::sleep_for(5ms);
         pushed = sink->pushed();
     }
     rig.send(command::Pause{});
+    return pushed;
+}
+
+TEST_F(PlaybackSoundTest, FirstSampleAfterASeekIsAtTheTarget) {
+    const auto pushed = sound_from(ramp_wav(dir, 2.0), 0.75, 2);
     ASSERT_GE(pushed.size(), 2u);
     EXPECT_NEAR(pushed[0], 0.75f, 1.5f / 48000);
     EXPECT_NEAR(pushed[1], -0.75f, 1.5f / 48000);
 }
 
 TEST_F(PlaybackSoundTest, TrackGainsMixTheStereoSound) {
-    const fs::path wav = ramp_wav(dir, 2.0);
-    auto* sink = new FakeSink;
-    Rig rig(real_sources(), sink);
-    rig.start();
-    rig.send(command::SetTrackGains{{1.0f, 0.0f}});
-    rig.send(command::Open{wav.string(), 3, 0.5, 640, true});
-    rig.collect([](const auto& e) { return is_play_state(e, true); });
-    std::vector<float> pushed;
-    for (int i = 0; i < 200 && pushed.size() < 2000; ++i) {
-        std::this_thread::sleep_for(5ms);
-        pushed = sink->pushed();
-    }
-    rig.send(command::Pause{});
+    const auto pushed = sound_from(ramp_wav(dir, 2.0), 0.5, 2000, {1.0f, 0.0f});
     ASSERT_GE(pushed.size(), 2000u);
     for (std::size_t i = 0; i + 1 < 2000; i += 2) {
         EXPECT_GT(pushed[i], 0.49f);
@@ -392,11 +387,7 @@ TEST_F(PlaybackSoundTest, SoundOnlyClipEndsWhenItsSoundHasPlayed) {
 // Transport streams seldom start at 0 (FFmpeg's at 1.4 s, a camera's anywhere): the pictures shown,
 // the seeks, the steps, the loop and the sound all count from the first picture, as for QuickTime.
 TEST_F(PlaybackSoundTest, PictureAndSoundCountFromTheFirstPictureWhereverTheFilesClockStarts) {
-    struct Case {
-        const char* name;
-        double offset;
-    };
-    for (const Case& c : {Case{"clip.mov", 0}, Case{"clip.mts", 0}, Case{"ten_minutes.mts", 600}}) {
+    for (const auto& c : testing::ramp_clips) {
         SCOPED_TRACE(c.name);
         const fs::path clip = dir / c.name;
         ASSERT_TRUE(testing::ramp_clip(clip, c.offset));
@@ -445,17 +436,7 @@ TEST_F(PlaybackSoundTest, PictureAndSoundCountFromTheFirstPictureWhereverTheFile
             rig.send(command::Pause{});
         }
         // Played from 1 s: the first sound heard is the ramp's at 1 s of the picture.
-        auto* sink = new FakeSink;
-        Rig rig(real_sources(), sink);
-        rig.start();
-        rig.send(command::Open{clip.string(), 4, 1.0, 640, true});
-        rig.collect([](const auto& e) { return is_play_state(e, true); });
-        std::vector<float> pushed;
-        for (int i = 0; i < 200 && pushed.size() < 2; ++i) {
-            std::this_thread::sleep_for(5ms);
-            pushed = sink->pushed();
-        }
-        rig.send(command::Pause{});
+        const auto pushed = sound_from(clip, 1.0, 2);
         ASSERT_GE(pushed.size(), 2u);
         EXPECT_NEAR(pushed[0], 0.25f, 2.0f / 48000);
         EXPECT_NEAR(pushed[1], -0.25f, 2.0f / 48000);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "media/mp4_boxes.h"
 #include "support/media_fixtures.h"
@@ -67,14 +69,12 @@ TEST_F(VideoSourceTest, DecodesEveryPictureScaledAndSeeksBack) {
 // Transport streams seldom start at 0: every time a source gives or takes counts from the first picture,
 // as it does for QuickTime, so the first picture is at 0 and a seek reaches the picture it names.
 TEST_F(VideoSourceTest, TimesCountFromTheFirstPictureWhereverTheFilesClockStarts) {
-    struct Case {
-        const char* name;
-        double offset;
-    };
-    // 1.421333 s, as FFmpeg starts a clip whose sound it delays: pictures on whole seconds from there
+    // And 1.421333 s, as FFmpeg starts a clip whose sound it delays: pictures on whole seconds from there
     // are a hair short of them when the start is taken off in seconds.
-    for (const Case& c : {Case{"clip.mov", 0}, Case{"clip.mts", 0}, Case{"odd_start.mts", 0.021333},
-                          Case{"ten_minutes.mts", 600}, Case{"an_hour.mts", 3600}}) {
+    auto clips = std::vector(std::begin(testing::ramp_clips), std::end(testing::ramp_clips));
+    clips.push_back({"odd_start.mts", 0.021333});
+    clips.push_back({"an_hour.mts", 3600});
+    for (const auto& c : clips) {
         SCOPED_TRACE(c.name);
         const fs::path clip = dir / c.name;
         ASSERT_TRUE(testing::ramp_clip(clip, c.offset));

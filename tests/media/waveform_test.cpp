@@ -68,11 +68,7 @@ TEST_F(WaveformSummaryTest, LargeFilesAreSampledAtEachColumn) {
 // A large clip's sound is sampled at each column's time from where the sound starts, also where the
 // file's clock starts late (a transport stream's at 1.4 s, a camera's anywhere).
 TEST_F(WaveformSummaryTest, SampledColumnsCountFromTheStartOfTheSound) {
-    struct Case {
-        const char* name;
-        double offset;
-    };
-    for (const Case& c : {Case{"clip.mov", 0}, Case{"clip.mts", 0}, Case{"ten_minutes.mts", 600}}) {
+    for (const auto& c : testing::ramp_clips) {
         SCOPED_TRACE(c.name);
         const fs::path clip = dir / c.name;
         ASSERT_TRUE(testing::ramp_clip(clip, c.offset));

@@ -41,6 +41,13 @@ inline bool ramp_clip(const std::filesystem::path& output, double offset = 0) {
         output);
 }
 
+// Clips of ramp_clip: in QuickTime from 0, in transport streams from FFmpeg's 1.4 s and 10 minutes on.
+struct RampClip {
+    const char* name;
+    double offset;
+};
+inline constexpr RampClip ramp_clips[] = {{"clip.mov", 0}, {"clip.mts", 0}, {"ten_minutes.mts", 600}};
+
 // A picture of one grey level.
 inline media::RgbImage solid_image(std::uint32_t width, std::uint32_t height, std::uint8_t value) {
     return {width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 3, value)};

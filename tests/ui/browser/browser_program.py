@@ -1,6 +1,7 @@
 """What the browser's runs of the real program share: a fake home with FFmpeg-made photos and the status
 labels looked up on the accessibility bus."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -60,3 +61,14 @@ def pictures(program, grid):
 
     look(grid, 2)
     return sorted(found)
+
+
+def clock_text(seconds, length):
+    """The loupe's time display at `seconds` of a clip `length` seconds long (both under a minute)."""
+    return f"00:00:{int(seconds):02d} / 00:00:{int(length):02d}"
+
+
+def timecode_frames(timecode, frame_rate, hour=0):
+    """The frames past {hour}:00:00:00 that a timecode of that hour's first minute gives; None for other text."""
+    match = re.match(rf"^{hour:02d}:00:(\d\d):(\d\d)$", timecode or "")
+    return int(match[1]) * frame_rate + int(match[2]) if match else None

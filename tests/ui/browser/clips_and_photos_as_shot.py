@@ -19,7 +19,6 @@ With --shots the sheet is photographed (the portrait clip's badges) and the loup
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -27,7 +26,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import pictures, require_program_facilities, write_player_home  # noqa: E402
+from browser_program import (clock_text, pictures, require_program_facilities, timecode_frames,  # noqa: E402
+                             write_player_home)
 from desktop_session import (AccessibleApplication, Checks, came, photograph, press_keys,  # noqa: E402
                              program_options, run_in_fake_home, skip, start_program, tab_until, wait_for)
 
@@ -74,16 +74,12 @@ def main():
 
 
 def clock(seconds):
-    return f"00:00:{int(seconds):02d} / 00:00:{CLIP_SECONDS:02d}"
-
-
-TIMECODE = re.compile(r"^00:00:(\d\d):(\d\d)$")
+    return clock_text(seconds, CLIP_SECONDS)
 
 
 def frames_of(timecode):
-    """The frame count of a timecode from 00:00:00:00 (a stream without one starts there); None otherwise."""
-    match = TIMECODE.match(timecode or "")
-    return int(match[1]) * FRAME_RATE + int(match[2]) if match else None
+    """A stream without a timecode of its own starts at 00:00:00:00."""
+    return timecode_frames(timecode, FRAME_RATE)
 
 
 def drive(pyatspi, processes, environment, program_environment, home, options):
