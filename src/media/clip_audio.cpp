@@ -58,6 +58,7 @@ struct ClipAudio::Impl {
     SwrContext* resampler = nullptr;
     int stream_index = -1;
     double time_base = 0;
+    double origin = 0;  // the clip's first picture on the file's clock, so sound and picture count alike
     bool input_ended = false;
     std::uint32_t out_rate = 48000;
     std::optional<double> skip_to;
@@ -117,7 +118,7 @@ struct ClipAudio::Impl {
         if (!*received) return std::nullopt;
         std::int64_t stamp = frame->best_effort_timestamp;
         if (stamp == AV_NOPTS_VALUE) stamp = frame->pts;
-        const double time = stamp == AV_NOPTS_VALUE ? 0.0 : double(stamp) * time_base;
+        const double time = stamp == AV_NOPTS_VALUE ? 0.0 : double(stamp) * time_base - origin;
         // A block without a channel layout gets the usual one for its channel count (the samples stay).
         if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels < 1) {
             const int channels = std::max(frame->ch_layout.nb_channels, 1);
@@ -168,6 +169,7 @@ std::unique_ptr<ClipAudio> ClipAudio::open(const std::filesystem::path& path, st
     const AVCodec* codec = ff().avcodec_find_decoder(impl->decoder->codec_id);
     if (!codec || codec->type != AVMEDIA_TYPE_AUDIO || ff().avcodec_open2(impl->decoder, codec, nullptr) < 0)
         return nullptr;
+    impl->origin = clip_origin(impl->input, impl->stream_index);
     discard_other_streams(impl->input, impl->stream_index);
     impl->time_base = double(stream->time_base.num) / (stream->time_base.den < 2 ? 1 : stream->time_base.den);
     impl->out_rate = std::max<std::uint32_t>(out_rate, 1);
@@ -210,7 +212,7 @@ bool ClipAudio::push_block(AudioSink& sink, std::span<const float> gains) {
 }
 
 bool ClipAudio::seek(double seconds) {
-    if (seek_input(impl_->input, seconds) < 0) return false;
+    if (seek_input(impl_->input, impl_->origin + std::max(seconds, 0.0)) < 0) return false;
     ff().avcodec_flush_buffers(impl_->decoder);
     ff().swr_free(&impl_->resampler);
     impl_->input_ended = false;

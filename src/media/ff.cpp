@@ -32,12 +32,18 @@ unsigned rotation_of(const AVStream* stream) {
     return 0;
 }
 
+// Where a stream starts, in its own time base; 0 when unknown or before 0.
+std::int64_t start_stamp(const AVStream* stream) {
+    return stream->start_time == AV_NOPTS_VALUE ? 0 : std::max<std::int64_t>(stream->start_time, 0);
+}
+
 class FfmpegSource final : public VideoSource {
 public:
     FfmpegSource(AVFormatContext* input, AVCodecContext* decoder, int stream_index, std::uint32_t max_dim)
         : input_(input), decoder_(decoder), stream_index_(stream_index), max_dim_(max_dim) {
         const AVStream* stream = input_->streams[stream_index_];
         time_base_ = stream->time_base;
+        origin_ = start_stamp(stream);
         if (stream->duration > 0)
             duration_ = seconds_of(stream->duration, time_base_);
         else if (input_->duration > 0)
@@ -57,22 +63,33 @@ public:
     double duration() const override { return duration_; }
     double frame_rate() const override { return frame_rate_; }
 
+    // A transport stream has no index: FFmpeg finds a key picture by searching the file, and may land past
+    // the target, or past the last key picture. Then from a second earlier, twice as far each time, until
+    // the first picture decoded is not past the target (or the search starts at the first picture).
     std::expected<void, VideoError> seek(double seconds) override {
-        if (const int result = seek_input(input_, seconds); result < 0) return std::unexpected(ffmpeg_error(result));
-        ff().avcodec_flush_buffers(decoder_);
-        input_ended_ = false;
-        return {};
+        const double target = std::isnan(seconds) ? 0.0 : std::max(seconds, 0.0);
+        const double tolerance = frame_rate_ > 0 ? 0.5 / frame_rate_ : 0.02;
+        for (double back = 0;; back = back > 0 ? back * 2 : 1.0) {
+            const double from = std::max(target - back, 0.0);
+            if (const int result = seek_input(input_, seconds_of(origin_, time_base_) + from); result < 0)
+                return std::unexpected(ffmpeg_error(result));
+            ff().avcodec_flush_buffers(decoder_);
+            input_ended_ = false;
+            const auto first = decode();
+            held_ = first && *first;
+            if (!first || from == 0 || (held_ && time_of(frame_) <= target + tolerance)) return {};
+            if (held_) ff().av_frame_unref(frame_);
+        }
     }
 
     std::expected<std::optional<VideoFrame>, VideoError> next_frame() override {
-        if (!frame_) frame_ = ff().av_frame_alloc();
-        if (!packet_) packet_ = ff().av_packet_alloc();
-        const auto received = receive_frame(input_, decoder_, stream_index_, packet_, frame_, input_ended_);
-        if (!received) return std::unexpected(received.error());
-        if (!*received) return std::nullopt;
-        std::int64_t stamp = frame_->best_effort_timestamp;
-        if (stamp == AV_NOPTS_VALUE) stamp = frame_->pts;
-        const double time = stamp == AV_NOPTS_VALUE ? 0.0 : seconds_of(stamp, time_base_);
+        if (!held_) {
+            const auto received = decode();
+            if (!received) return std::unexpected(received.error());
+            if (!*received) return std::nullopt;
+        }
+        held_ = false;
+        const double time = time_of(frame_);
         auto image = convert(frame_);
         ff().av_frame_unref(frame_);
         if (!image) return std::unexpected(image.error());
@@ -85,6 +102,20 @@ public:
     }
 
 private:
+    // The next decoded picture into frame_; false once the clip is over.
+    std::expected<bool, VideoError> decode() {
+        if (!frame_) frame_ = ff().av_frame_alloc();
+        if (!packet_) packet_ = ff().av_packet_alloc();
+        return receive_frame(input_, decoder_, stream_index_, packet_, frame_, input_ended_);
+    }
+
+    // Seconds from the first picture.
+    double time_of(const AVFrame* frame) const {
+        std::int64_t stamp = frame->best_effort_timestamp;
+        if (stamp == AV_NOPTS_VALUE) stamp = frame->pts;
+        return stamp == AV_NOPTS_VALUE ? 0.0 : seconds_of(stamp - origin_, time_base_);  // whole pictures stay whole
+    }
+
     std::expected<RgbImage, VideoError> convert(const AVFrame* frame) {
         if (!scaler_ || frame->format != scaler_format_ || frame->width != scaler_width_ ||
             frame->height != scaler_height_) {
@@ -123,10 +154,12 @@ private:
     int stream_index_;
     std::uint32_t max_dim_;
     AVRational time_base_{0, 1};
+    std::int64_t origin_ = 0;  // the first picture's time stamp: positions count from it
     double duration_ = 0;
     double frame_rate_ = 0;
     unsigned rotation_ = 0;
     bool input_ended_ = false;
+    bool held_ = false;  // frame_ holds the picture a seek decoded, which next_frame gives first
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
     SwsContext* scaler_ = nullptr;
@@ -184,6 +217,17 @@ std::expected<bool, VideoError> receive_frame(AVFormatContext* input, AVCodecCon
         }
     }
     return true;
+}
+
+double stream_start(const AVFormatContext* input, int stream) {
+    if (stream < 0 || unsigned(stream) >= input->nb_streams) return 0.0;
+    const AVStream* s = input->streams[stream];
+    return seconds_of(start_stamp(s), s->time_base);
+}
+
+double clip_origin(AVFormatContext* input, int sound) {
+    const int picture = ff().av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    return stream_start(input, picture >= 0 ? picture : sound);
 }
 
 void discard_other_streams(AVFormatContext* input, int keep) {

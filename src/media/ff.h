@@ -34,6 +34,15 @@ int seek_input(AVFormatContext* input, double seconds);
 std::expected<bool, VideoError> receive_frame(AVFormatContext* input, AVCodecContext* decoder, int stream,
                                               AVPacket* packet, AVFrame* frame, bool& input_ended);
 
+// The time, in seconds of the file's own clock, that a clip's positions count from: where its first
+// picture starts, or its sound stream `sound` where it has no picture. Transport streams seldom start
+// at 0 (AVCHD cameras, recorders); a start that is unknown or before 0 counts as 0. Call it before
+// `discard_other_streams`.
+double clip_origin(AVFormatContext* input, int sound);
+
+// Where stream `stream` starts, in seconds of the file's own clock; 0 when unknown or before 0.
+double stream_start(const AVFormatContext* input, int stream);
+
 // Tells the demuxer to deliver the packets of stream `keep` alone.
 void discard_other_streams(AVFormatContext* input, int keep);
 

@@ -45,8 +45,30 @@ bool damages_pixels(int code) {
     }
 }
 
+// How the stream held in memory ends. A stream of one scan whose header was read is given the end
+// marker it lacks without a warning: a card pulled as the camera finished writing leaves every line
+// there but the last two bytes, and the picture is whole. A scan that still needs data meets that
+// marker early, and its warning fails the decode as a stream cut short.
+struct StreamEnd {
+    bool quiet = false;
+    bool reached = false;
+};
+
+boolean supply_end_marker(j_decompress_ptr info) {
+    static const JOCTET end_marker[2] = {0xFF, JPEG_EOI};
+    auto* end = static_cast<StreamEnd*>(info->client_data);
+    end->reached = true;
+    if (!end->quiet) WARNMS(info, JWRN_JPEG_EOF);
+    info->src->next_input_byte = end_marker;
+    info->src->bytes_in_buffer = 2;
+    return TRUE;
+}
+
 void on_warning(j_common_ptr info, int level) {
-    if (level < 0 && damages_pixels(info->err->msg_code)) on_error(info);
+    if (level >= 0 || !damages_pixels(info->err->msg_code)) return;
+    const auto* end = static_cast<const StreamEnd*>(info->client_data);
+    if (end && end->reached) info->err->msg_code = JWRN_JPEG_EOF;  // told as what it is: the data ended early
+    on_error(info);
 }
 
 unsigned shrink_for(unsigned width, unsigned height, std::optional<std::uint32_t> fit_box) {
@@ -73,9 +95,13 @@ bool decode_into(std::string_view bytes, std::optional<std::uint32_t> fit_box, R
         return false;
     }
     jpeg_create_decompress(&info);
+    StreamEnd end;
+    info.client_data = &end;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    info.src->fill_input_buffer = supply_end_marker;
     jpeg_save_markers(&info, icc_marker, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    end.quiet = !jpeg_has_multiple_scans(&info);
 
     JOCTET* profile = nullptr;
     unsigned profile_length = 0;

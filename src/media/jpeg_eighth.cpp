@@ -132,6 +132,15 @@ public:
         return true;
     }
 
+    // After the last block: fewer than 8 bits of padding left, then the end-of-picture marker, or the
+    // end of the data where the writer stopped just before that marker.
+    bool take_end() {
+        if (overran() || state_.bits - state_.padding >= 8) return false;
+        const std::uint8_t* at = state_.next;
+        while (at < data_end_ && *at == 0xFF) ++at;
+        return at == data_end_ || (at > state_.next && *at == 0xD9);
+    }
+
 private:
     BitState state_;
     const std::uint8_t* data_end_;
@@ -656,7 +665,7 @@ bool decode_eighth_scale(jpeg_decompress_struct& info, RgbImage& image) {
         }
         if (reader.overran()) return false;
     }
-    if (!reader.take_marker(0xD9)) return false;  // nothing but the end of the picture may follow
+    if (!reader.take_end()) return false;  // nothing but the end of the picture may follow
     to_rgb(info, components, image);
     return true;
 }

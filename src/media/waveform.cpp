@@ -152,9 +152,10 @@ std::expected<std::vector<std::vector<float>>, VideoError> decode_sampled(Decode
                                                                           std::uint64_t columns, double duration,
                                                                           std::uint64_t window, bool per_channel) {
     std::vector<std::vector<float>> peaks(rows, std::vector<float>(columns, 0.0f));
+    const double start = media::stream_start(decoder.input, decoder.stream);  // transport streams seldom start at 0
     for (std::uint64_t column = 0; column < columns; ++column) {
-        if (int result = media::seek_input(decoder.input, double(column) * duration / double(columns)); result < 0)
-            return std::unexpected(ffmpeg_error(result));
+        const double at = start + double(column) * duration / double(columns);
+        if (int result = media::seek_input(decoder.input, at); result < 0) return std::unexpected(ffmpeg_error(result));
         ff().avcodec_flush_buffers(decoder.codec);
         decoder.ended = false;
         std::uint64_t decoded = 0;

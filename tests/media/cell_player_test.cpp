@@ -125,6 +125,28 @@ TEST(CellPlayer, PlaysARealClipPacedToTheEndAndStaysOpen) {
     EXPECT_NEAR(std::get<cell_event::Frame>(*shown).time, 0.5, 0.05 + 1e-6);
 }
 
+// A cell plays from a clip's first picture, also where the file's clock starts past zero.
+TEST(CellPlayer, PositionsCountFromTheFirstPicture) {
+    if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg makes the clips";
+    testing::TempDir dir;
+    for (const auto& c : testing::ramp_clips) {
+        SCOPED_TRACE(c.name);
+        const fs::path clip = dir.path() / c.name;
+        ASSERT_TRUE(testing::ramp_clip(clip, c.offset));
+        Rig rig([](const fs::path& path, std::uint32_t max_dim) { return open_video_source(path, max_dim); });
+        rig.requests->send(cell_request::Open{clip.string(), 2, 0});
+        rig.requests->send(cell_request::Pause{});
+        for (const double seconds : {-1.0, 2.0, 0.52}) {
+            SCOPED_TRACE(seconds);
+            if (seconds >= 0) rig.requests->send(cell_request::Seek{seconds});
+            const auto shown = rig.next();
+            ASSERT_TRUE(shown && std::holds_alternative<cell_event::Frame>(*shown));
+            EXPECT_NEAR(std::get<cell_event::Frame>(*shown).time, std::max(seconds, 0.0), 1e-6);
+            EXPECT_NEAR(std::get<cell_event::Frame>(*shown).duration, 3.0, 0.05);
+        }
+    }
+}
+
 // A cell's pictures are taken as sRGB and converted for the display, as the clip's thumbnail is.
 TEST(CellPlayer, PicturesAreConvertedForTheDisplayAsSrgb) {
     const auto colors = color::ColorManager::create(settings::ColorSettings{}, [] {

@@ -234,6 +234,52 @@ TEST_F(JpegEighthTest, LeavesOtherCodingsToLibjpeg) {
     }
 }
 
+// A card pulled as the camera finished writing leaves every line of the picture but not the end marker
+// after them: both decoders give the whole picture, at 1/8 and at full size. A stream that lacks one
+// byte of its data more still fails.
+TEST_F(JpegEighthTest, APictureLackingOnlyItsEndMarkerIsWhole) {
+    if (!have_tools()) GTEST_SKIP() << "FFmpeg and ImageMagick make the fixtures";
+    const auto decoded = [](const Bytes& bytes, std::optional<std::uint32_t> fit_box) {
+        return decode_jpeg(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fit_box);
+    };
+    struct Case {
+        const char* name;
+        Bytes whole;
+    };
+    const Case cases[] = {
+        {"4:2:0 by ImageMagick", magick("640x480", "-sampling-factor 2x2 -quality 92")},
+        {"4:2:2 by FFmpeg", ffmpeg("640x480", "yuvj422p")},
+        {"with restart markers", libjpeg_encoded(textured(157, 93), {.restart_interval = 4})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.whole[c.whole.size() - 2], 0xFF);
+        ASSERT_EQ(c.whole.back(), 0xD9);
+        const auto eighth = libjpeg_eighth(c.whole);
+        const auto full = decoded(c.whole, std::nullopt);
+        ASSERT_TRUE(eighth && full);
+        for (const std::size_t missing : {2, 1}) {
+            SCOPED_TRACE(std::to_string(missing) + " bytes missing");
+            const Bytes cut(c.whole.begin(), c.whole.end() - std::ptrdiff_t(missing));
+            EXPECT_EQ(fast_eighth(cut), eighth);
+            const auto thumbnail = decoded(cut, 16);
+            ASSERT_TRUE(thumbnail) << thumbnail.error();
+            EXPECT_EQ(thumbnail->image, *eighth);
+            const auto picture = decoded(cut, std::nullopt);
+            ASSERT_TRUE(picture) << picture.error();
+            EXPECT_EQ(picture->image, full->image);
+        }
+        const Bytes short_of_data(c.whole.begin(), c.whole.end() - 3);
+        EXPECT_FALSE(fast_eighth(short_of_data));
+        for (const std::optional<std::uint32_t> box :
+             {std::optional<std::uint32_t>(16), std::optional<std::uint32_t>()}) {
+            const auto refused = decoded(short_of_data, box);
+            ASSERT_FALSE(refused);
+            EXPECT_EQ(refused.error(), "Premature end of JPEG file");
+        }
+    }
+}
+
 // Cut short or damaged anywhere, a stream is either left to libjpeg or gives libjpeg's own pixels; nothing
 // is read past the buffer (the sanitizer builds catch that).
 TEST_F(JpegEighthTest, ShortOrDamagedDataIsLeftToLibjpeg) {
@@ -249,8 +295,7 @@ TEST_F(JpegEighthTest, ShortOrDamagedDataIsLeftToLibjpeg) {
     const std::size_t data_size = whole.size() - data_start;
     ASSERT_TRUE(fast_eighth(whole));
 
-    for (const std::size_t cut : {data_start, data_start + 1, data_start + data_size / 3, whole.size() - 3,
-                                  whole.size() - 2, whole.size() - 1}) {
+    for (const std::size_t cut : {data_start, data_start + 1, data_start + data_size / 3, whole.size() - 3}) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         const Bytes cut_short(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
         EXPECT_FALSE(fast_eighth(cut_short));

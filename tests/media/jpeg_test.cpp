@@ -115,6 +115,8 @@ TEST(Jpeg, RefusesPicturesThatLibjpegOnlyWarnsAbout) {
     const Case cases[] = {
         {"premature end of data segment", encoded->substr(0, middle) + end_of_image, false},
         {"file ends early", encoded->substr(0, middle), false},
+        {"only the end marker missing", encoded->substr(0, encoded->size() - 2), true},
+        {"the last byte of data missing too", encoded->substr(0, encoded->size() - 3), false},
         {"bytes before a marker", encoded->substr(0, scan) + "\x00\x00" + encoded->substr(scan), true},
         {"intact", *encoded, true},
     };

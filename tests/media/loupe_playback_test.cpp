@@ -325,38 +325,33 @@ TEST(PlaybackThread, ASeekToTheEndShowsTheLastPicturePaused) {
     }
 }
 
-TEST_F(PlaybackSoundTest, FirstSampleAfterASeekIsAtTheTarget) {
-    const fs::path wav = ramp_wav(dir, 2.0);
+// The first `count` samples (or fewer, after a second) that the thread pushes to the sink playing `path`
+// from `start`, with `gains` for its tracks when given.
+std::vector<float> sound_from(const fs::path& path, double start, std::size_t count, std::vector<float> gains = {}) {
     auto* sink = new FakeSink;
     Rig rig(real_sources(), sink);
     rig.start();
-    rig.send(command::Open{wav.string(), 3, 0.75, 640, true});
+    if (!gains.empty()) rig.send(command::SetTrackGains{std::move(gains)});
+    rig.send(command::Open{path.string(), 3, start, 640, true});
     rig.collect([](const auto& e) { return is_play_state(e, true); });
     std::vector<float> pushed;
-    for (int i = 0; i < 200 && pushed.size() < 2; ++i) {
+    for (int i = 0; i < 200 && pushed.size() < count; ++i) {
         std::this_thread::sleep_for(5ms);
         pushed = sink->pushed();
     }
     rig.send(command::Pause{});
+    return pushed;
+}
+
+TEST_F(PlaybackSoundTest, FirstSampleAfterASeekIsAtTheTarget) {
+    const auto pushed = sound_from(ramp_wav(dir, 2.0), 0.75, 2);
     ASSERT_GE(pushed.size(), 2u);
     EXPECT_NEAR(pushed[0], 0.75f, 1.5f / 48000);
     EXPECT_NEAR(pushed[1], -0.75f, 1.5f / 48000);
 }
 
 TEST_F(PlaybackSoundTest, TrackGainsMixTheStereoSound) {
-    const fs::path wav = ramp_wav(dir, 2.0);
-    auto* sink = new FakeSink;
-    Rig rig(real_sources(), sink);
-    rig.start();
-    rig.send(command::SetTrackGains{{1.0f, 0.0f}});
-    rig.send(command::Open{wav.string(), 3, 0.5, 640, true});
-    rig.collect([](const auto& e) { return is_play_state(e, true); });
-    std::vector<float> pushed;
-    for (int i = 0; i < 200 && pushed.size() < 2000; ++i) {
-        std::this_thread::sleep_for(5ms);
-        pushed = sink->pushed();
-    }
-    rig.send(command::Pause{});
+    const auto pushed = sound_from(ramp_wav(dir, 2.0), 0.5, 2000, {1.0f, 0.0f});
     ASSERT_GE(pushed.size(), 2000u);
     for (std::size_t i = 0; i + 1 < 2000; i += 2) {
         EXPECT_GT(pushed[i], 0.49f);
@@ -387,6 +382,65 @@ TEST_F(PlaybackSoundTest, SoundOnlyClipEndsWhenItsSoundHasPlayed) {
     ASSERT_GE(positions.size(), 3u);
     EXPECT_NEAR(positions.back(), 0.5, 1e-6);
     EXPECT_TRUE(std::is_sorted(positions.begin() + 1, positions.end()));
+}
+
+// Transport streams seldom start at 0 (FFmpeg's at 1.4 s, a camera's anywhere): the pictures shown,
+// the seeks, the steps, the loop and the sound all count from the first picture, as for QuickTime.
+TEST_F(PlaybackSoundTest, PictureAndSoundCountFromTheFirstPictureWhereverTheFilesClockStarts) {
+    for (const auto& c : testing::ramp_clips) {
+        SCOPED_TRACE(c.name);
+        const fs::path clip = dir / c.name;
+        ASSERT_TRUE(testing::ramp_clip(clip, c.offset));
+        const auto is_frame = [](const auto& e) { return std::holds_alternative<event::Frame>(e); };
+        {
+            Rig rig(real_sources());
+            rig.start();
+            const auto shown = [&](PlaybackCommand command) -> std::optional<event::Frame> {
+                rig.send(std::move(command));
+                auto events = rig.collect(is_frame);
+                if (events.empty() || !is_frame(events.back())) return std::nullopt;
+                return std::get<event::Frame>(std::move(events.back()));
+            };
+            const struct Step {
+                const char* name;
+                PlaybackCommand command;
+                double time;
+            } steps[] = {
+                {"opened", command::Open{clip.string(), 3, 0, 640, false}, 0.0},
+                {"at two thirds", command::Seek{2.0}, 2.0},
+                {"a picture on", command::Step{1}, 2.04},
+                {"a picture back", command::Step{-1}, 2.0},
+                {"at the end", command::Seek{3.0}, 2.96},
+                {"at the start", command::Seek{0.0}, 0.0},
+            };
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.name);
+                const auto frame = shown(step.command);
+                ASSERT_TRUE(frame);
+                EXPECT_NEAR(frame->time, step.time, 1e-6);
+                EXPECT_NEAR(frame->duration, 3.0, 0.05);
+            }
+            // Looped from near the end, on the wall clock: the first picture comes round again.
+            rig.send(command::SetLoop{true});
+            rig.send(command::Seek{2.8});
+            rig.send(command::Play{});
+            bool near_end = false, round_again = false;
+            rig.collect([&](const auto& e) {
+                if (const auto* frame = std::get_if<event::Frame>(&e)) {
+                    near_end = near_end || frame->time > 2.9;
+                    round_again = near_end && frame->time < 0.1;
+                }
+                return round_again;
+            });
+            EXPECT_TRUE(round_again);
+            rig.send(command::Pause{});
+        }
+        // Played from 1 s: the first sound heard is the ramp's at 1 s of the picture.
+        const auto pushed = sound_from(clip, 1.0, 2);
+        ASSERT_GE(pushed.size(), 2u);
+        EXPECT_NEAR(pushed[0], 0.25f, 2.0f / 48000);
+        EXPECT_NEAR(pushed[1], -0.25f, 2.0f / 48000);
+    }
 }
 
 // A 2 s picture clip with 0.6 s of sound.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <vector>
+
 #include "media/mp4_boxes.h"
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
@@ -60,6 +64,44 @@ TEST_F(VideoSourceTest, DecodesEveryPictureScaledAndSeeksBack) {
     ASSERT_TRUE(frame && *frame);
     EXPECT_EQ((*frame)->image.width, 160u);
     EXPECT_EQ((*frame)->image.height, 120u);
+}
+
+// Transport streams seldom start at 0: every time a source gives or takes counts from the first picture,
+// as it does for QuickTime, so the first picture is at 0 and a seek reaches the picture it names.
+TEST_F(VideoSourceTest, TimesCountFromTheFirstPictureWhereverTheFilesClockStarts) {
+    // And 1.421333 s, as FFmpeg starts a clip whose sound it delays: pictures on whole seconds from there
+    // are a hair short of them when the start is taken off in seconds.
+    auto clips = std::vector(std::begin(testing::ramp_clips), std::end(testing::ramp_clips));
+    clips.push_back({"odd_start.mts", 0.021333});
+    clips.push_back({"an_hour.mts", 3600});
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.name);
+        const fs::path clip = dir / c.name;
+        ASSERT_TRUE(testing::ramp_clip(clip, c.offset));
+        auto source = open_video_source(clip, no_size_limit);
+        ASSERT_TRUE(source) << describe(source.error());
+        EXPECT_NEAR((*source)->duration(), 3.0, 0.05);
+        const auto frames = all_frames(**source);
+        ASSERT_EQ(frames.size(), 75u);
+        EXPECT_NEAR(frames.front().time, 0.0, 1e-6);
+        EXPECT_NEAR(frames.back().time, 2.96, 1e-6);
+        for (const int second : {1, 2})
+            EXPECT_GE(frames[std::size_t(second) * 25].time, second) << "read a second short";
+        for (const double target : {2.52, 0.0, 2.96}) {
+            SCOPED_TRACE(target);
+            ASSERT_TRUE((*source)->seek(target));
+            std::optional<VideoFrame> reached;
+            while (auto next = (*source)->next_frame()) {
+                if (!*next) break;
+                if ((**next).time + 0.02 >= target) {
+                    reached = std::move(**next);
+                    break;
+                }
+            }
+            ASSERT_TRUE(reached) << "no picture from the target on";
+            EXPECT_NEAR(reached->time, target, 1e-6);
+        }
+    }
 }
 
 TEST_F(VideoSourceTest, TurnsAPortraitClipUpright) {

@@ -65,6 +65,26 @@ TEST_F(WaveformSummaryTest, LargeFilesAreSampledAtEachColumn) {
     EXPECT_GT(row[31], 150);
 }
 
+// A large clip's sound is sampled at each column's time from where the sound starts, also where the
+// file's clock starts late (a transport stream's at 1.4 s, a camera's anywhere).
+TEST_F(WaveformSummaryTest, SampledColumnsCountFromTheStartOfTheSound) {
+    for (const auto& c : testing::ramp_clips) {
+        SCOPED_TRACE(c.name);
+        const fs::path clip = dir / c.name;
+        ASSERT_TRUE(testing::ramp_clip(clip, c.offset));
+        auto summary = audio_waveform_summary(clip, 30, 0, 256, false);
+        ASSERT_TRUE(summary) << media::describe(summary.error());
+        const auto& row = (*summary)[0];
+        ASSERT_EQ(row.size(), 30u);
+        // Column j starts at j × 0.1 s, where the ramp is j / 40; its window reaches 256 samples on.
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            SCOPED_TRACE(j);
+            EXPECT_GE(row[j] + 2, testing::to_byte(double(j) / 40));
+            EXPECT_LE(row[j], testing::to_byte((double(j) * 0.1 + 0.02) / 4) + 1);
+        }
+    }
+}
+
 TEST_F(WaveformSummaryTest, ChannelsApartOrFolded) {
     const fs::path wav = dir / "left.wav";
     // Left a full-scale square wave, right silent.

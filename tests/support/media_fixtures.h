@@ -28,6 +28,26 @@ inline bool ffmpeg(const std::string& arguments, const std::filesystem::path& ou
     return run_tool("ffmpeg -y -v error -nostdin " + arguments + " " + quoted(output));
 }
 
+// A clip of 3 s at 25 pictures a second (none reordered) whose sound is a ramp of t / 4 on the left and
+// its negative on the right, in lossless PCM. ".mts": an MPEG transport stream, whose clock FFmpeg starts
+// at 1.4 s, `offset` seconds later still, as camera and recorder clips start anywhere; ".mov" from 0.
+inline bool ramp_clip(const std::filesystem::path& output, double offset = 0) {
+    const bool transport = output.extension() == ".mts";
+    return ffmpeg(
+        "-f lavfi -i testsrc2=size=64x48:rate=25:duration=3 -f lavfi -i \"aevalsrc=t/4|-t/4:s=48000:d=3\" "
+        "-c:v libx264 -preset ultrafast -bf 0 -g 10 -pix_fmt yuv420p " +
+            std::string(transport ? "-c:a s302m -strict -2 -f mpegts" : "-c:a pcm_s24le") +
+            (offset ? " -output_ts_offset " + std::to_string(offset) : ""),
+        output);
+}
+
+// Clips of ramp_clip: in QuickTime from 0, in transport streams from FFmpeg's 1.4 s and 10 minutes on.
+struct RampClip {
+    const char* name;
+    double offset;
+};
+inline constexpr RampClip ramp_clips[] = {{"clip.mov", 0}, {"clip.mts", 0}, {"ten_minutes.mts", 600}};
+
 // A picture of one grey level.
 inline media::RgbImage solid_image(std::uint32_t width, std::uint32_t height, std::uint8_t value) {
     return {width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 3, value)};

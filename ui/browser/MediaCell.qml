@@ -25,6 +25,11 @@ Rectangle {
     readonly property real picture_height: aspect >= 1 ? box / aspect : box
     readonly property real picture_x: 8 + (box - picture_width) / 2
     readonly property real picture_y: 8 + (box - picture_height) / 2
+    // The foot of the picture holds the extension at the left and the duration at the right, 4 px
+    // apart at least. The duration stays whole; where both do not fit (a portrait clip's picture is
+    // 81 px wide), the extension gives way to its pictogram alone (28 px), or to nothing.
+    readonly property real extension_room: duration_badge.item ? picture_width - 12 - duration_badge.item.width - 4
+                                                               : Infinity
     readonly property string placeholder_icon: item.kind === MediaType.Video ? "video" : item.kind === MediaType.Audio ? "waveform" : "picture"
 
     // The modifiers of the last press, not of the release.
@@ -95,17 +100,19 @@ Rectangle {
         }
         Loader {
             objectName: "ExtensionBadge"
-            active: !root.hovered
+            active: !root.hovered && root.extension_room >= 28
             visible: active
             sourceComponent: OverlayBadge {
                 x: root.picture_x + 6
                 y: root.picture_y + root.picture_height - 26
                 icon: root.placeholder_icon
                 text: root.item.extension
+                text_shown: full_width <= root.extension_room
                 heard: false  // the cell's name ends with it
             }
         }
         Loader {
+            id: duration_badge
             objectName: "DurationBadge"
             active: (!root.hovered || root.is_playing) && root.item.duration !== ""
             visible: active

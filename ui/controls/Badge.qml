@@ -12,11 +12,15 @@ Rectangle {
     // Whether its text is read on the accessibility bus: a badge that repeats what its owner is named
     // by (a cell's extension) stays off it, so as not to flood a screen reader as cells are rebuilt.
     property bool heard: true
+    // Off where the badge has no room for its text: the pictogram stays alone.
+    property bool text_shown: true
 
     // 6 px padding, the 12 px icon and 4 px spacing, then the text; laid out by hand because a Row
     // drops the spacing of an empty text.
     readonly property real text_x: show_icon ? 22 : 6
-    implicitWidth: text_x + Math.ceil(mono ? mono_text.implicitWidth : label.implicitWidth) + 6
+    // The width with its text, shown or not.
+    readonly property real full_width: text_x + Math.ceil(mono ? mono_text.implicitWidth : label.implicitWidth) + 6
+    implicitWidth: text_shown ? full_width : text_x + 6
     implicitHeight: 20
     radius: 4
     color: Theme.overlay
@@ -35,7 +39,7 @@ Rectangle {
         id: mono_text
         x: root.text_x
         height: root.height
-        visible: root.mono
+        visible: root.mono && root.text_shown
         Accessible.ignored: !root.heard
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: 11
@@ -46,7 +50,7 @@ Rectangle {
         id: label
         x: root.text_x
         height: root.height
-        visible: !root.mono
+        visible: !root.mono && root.text_shown
         Accessible.ignored: !root.heard
         verticalAlignment: Text.AlignVCenter
         font.weight: 600

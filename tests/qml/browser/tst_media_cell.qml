@@ -229,6 +229,46 @@ TestCase {
         compare(badge.show_icon, false)
     }
 
+    // Along the foot of the picture the duration stays whole; where the extension does not fit beside it
+    // (a phone's portrait clip), it gives way to its pictogram alone, or to nothing, and nothing overlaps.
+    function test_the_extension_gives_way_to_the_duration_data() {
+        const clip = (tag, size, thumbnail, extension, shown, playing) => ({
+            tag: tag, size: size, playing: playing === true, shown: shown,
+            fields: { index: 2, kind: 1, thumbnail: thumbnail, duration: "00:00:06", extension: extension } })
+        return [clip("landscape clip", 160, [1920, 1080], "MP4", "text"),
+                clip("landscape clip of two files", 160, [1920, 1080], "MOV+MP4", "icon"),
+                clip("landscape clip of two files, largest cells", 256, [1920, 1080], "MOV+MP4", "text"),
+                clip("portrait clip", 160, [1080, 1920], "MP4", "none"),
+                clip("portrait clip of two files", 160, [1080, 1920], "MOV+MP4", "none"),
+                clip("portrait clip playing", 160, [1080, 1920], "MP4", "none", true),
+                clip("portrait clip, larger cells", 224, [1080, 1920], "MP4", "icon"),
+                clip("portrait clip, largest cells", 256, [1080, 1920], "MP4", "icon"),
+                // Alone at the foot, the extension keeps its text.
+                { tag: "portrait photo", size: 160, shown: "text",
+                  fields: { index: 2, kind: 0, thumbnail: [4000, 6000], extension: "ARW+JPG" } }]
+    }
+    function test_the_extension_gives_way_to_the_duration(data) {
+        CellPlaybackState.playing_index = data.playing ? 2 : -1
+        CellPlaybackState.position_text = "00:00:06"
+        const cell = createTemporaryObject(cell_component, test, { item: Fixture.cell(data.fields), width: data.size })
+        const right = cell.picture_x + cell.picture_width - 6
+        let left = right
+        if (data.fields.duration) {
+            const duration = part(cell, "DurationBadge").item
+            compare(duration.width, duration.full_width, "the duration whole")
+            compare(duration.x + duration.width, right)
+            left = duration.x - 4
+        }
+        compare(exists(cell, "ExtensionBadge"), data.shown !== "none")
+        if (data.shown === "none") return
+        const extension = part(cell, "ExtensionBadge").item
+        compare(extension.text_shown, data.shown === "text")
+        compare(extension.width, data.shown === "text" ? extension.full_width : 28)
+        compare(extension.x, cell.picture_x + 6)
+        if (data.fields.duration)
+            verify(extension.x + extension.width <= left, `${extension.x + extension.width} reaches past ${left}`)
+    }
+
     function test_badges_sit_on_the_picture() {
         const cell = make_cell({ index: 2, kind: 0, thumbnail: [4000, 6000], circled: true, extension: "" })
         const extension = part(cell, "ExtensionBadge").item

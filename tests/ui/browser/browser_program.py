@@ -1,6 +1,7 @@
 """What the browser's runs of the real program share: a fake home with FFmpeg-made photos and the status
 labels looked up on the accessibility bus."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -38,3 +39,36 @@ def write_player_home(home, dark):
         file.write("pcm.!default { type hw card 99 }\n")
     # A card mounted elsewhere on the machine meanwhile would bring up the Ingest window with the keyboard.
     return write_config(home, {"preferences": {"appearance": "Dark" if dark else "Light", "on_mount": "Nothing"}})
+
+
+def pictures(program, grid):
+    """The pictures in the grid's cells (badge icons are smaller), as (x, y, width, height). Each cell is a
+    list item holding its picture."""
+    found = []
+
+    def look(node, depth):
+        for index in range(node.childCount):
+            try:
+                child = node.getChildAtIndex(index)
+                role = child.getRoleName()
+                box = child.queryComponent().getExtents(program.pyatspi.DESKTOP_COORDS) if role == "image" else None
+            except Exception:  # gone meanwhile
+                continue
+            if box is not None and max(box.width, box.height) >= 64:
+                found.append((box.x, box.y, box.width, box.height))
+            elif depth > 0:
+                look(child, depth - 1)
+
+    look(grid, 2)
+    return sorted(found)
+
+
+def clock_text(seconds, length):
+    """The loupe's time display at `seconds` of a clip `length` seconds long (both under a minute)."""
+    return f"00:00:{int(seconds):02d} / 00:00:{int(length):02d}"
+
+
+def timecode_frames(timecode, frame_rate, hour=0):
+    """The frames past {hour}:00:00:00 that a timecode of that hour's first minute gives; None for other text."""
+    match = re.match(rf"^{hour:02d}:00:(\d\d):(\d\d)$", timecode or "")
+    return int(match[1]) * frame_rate + int(match[2]) if match else None

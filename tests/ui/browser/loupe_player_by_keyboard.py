@@ -25,14 +25,13 @@ not open. With --shots the loupe is photographed playing and on the recording's 
 it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import os
-import re
 import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import require_program_facilities, write_player_home  # noqa: E402
+from browser_program import clock_text, require_program_facilities, timecode_frames, write_player_home  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, came, focus_events, heard, photograph,  # noqa: E402
                              press_keys, program_options, run_in_fake_home, start_program, tab_until,
                              visible_windows, wait_for)
@@ -124,16 +123,12 @@ def near(value, wanted, within=0.006):
 
 
 def clock(seconds):
-    return f"00:00:{int(seconds):02d} / 00:00:{CLIP_SECONDS:02d}"
-
-
-TIMECODE = re.compile(r"^01:00:(\d\d):(\d\d)$")
+    return clock_text(seconds, CLIP_SECONDS)
 
 
 def frames_of(timecode):
-    """The frame count a timecode of the clip's gives past 01:00:00:00; None for any other text."""
-    match = TIMECODE.match(timecode or "")
-    return int(match[1]) * FRAME_RATE + int(match[2]) if match else None
+    """The clip's timecode starts at 01:00:00:00."""
+    return timecode_frames(timecode, FRAME_RATE, hour=1)
 
 
 def drive(pyatspi, processes, environment, program_environment, home, options):

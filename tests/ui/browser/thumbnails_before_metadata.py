@@ -11,7 +11,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import PHOTOS, make_photos, require_program_facilities  # noqa: E402
+from browser_program import PHOTOS, make_photos, pictures, require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, photograph, program_options,  # noqa: E402
                              run_in_fake_home, skip, start_program, wait_for, write_config)
 
@@ -43,28 +43,6 @@ def main():
         skip("exiftool is not installed")
     return run_in_fake_home("reelwarden-early-thumbnails", DISPLAYS, write_home,
                             lambda *session: drive(*session, options))
-
-
-def pictures(program, grid):
-    """The pictures in the grid's cells (badge icons are smaller), as (x, y, width, height). Each cell is a
-    list item holding its picture."""
-    found = []
-
-    def look(node, depth):
-        for index in range(node.childCount):
-            try:
-                child = node.getChildAtIndex(index)
-                role = child.getRoleName()
-                box = child.queryComponent().getExtents(program.pyatspi.DESKTOP_COORDS) if role == "image" else None
-            except Exception:  # gone meanwhile
-                continue
-            if box is not None and max(box.width, box.height) >= 64:
-                found.append((box.x, box.y, box.width, box.height))
-            elif depth > 0:
-                look(child, depth - 1)
-
-    look(grid, 2)
-    return sorted(found)
 
 
 def drive(pyatspi, processes, environment, program_environment, home, options):
