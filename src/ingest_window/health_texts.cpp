@@ -189,6 +189,16 @@ std::vector<HealthLine> health_lines(const health::DriveProbe& probe, const std:
     return lines;
 }
 
+std::string health_verdict(const std::vector<HealthLine>& lines) {
+    if (lines.empty()) return {};
+    auto said = std::ranges::max_element(lines, {}, &HealthLine::level);
+    if (said->level == Level::Good)
+        if (const auto free = std::ranges::find(lines, "Free space", &HealthLine::label); free != lines.end())
+            said = free;
+    return said->detail.empty() ? fmt::format("{} {}", said->label, said->value)
+                                : fmt::format("{} {} – {}", said->label, said->value, said->detail);
+}
+
 std::string speed_test_progress_text(float fraction) {
     return fmt::format("{} {} %", fraction < 0.5f ? "Writing…" : "Reading…", base::whole_percent(fraction));
 }
@@ -202,18 +212,22 @@ std::string speed_test_end_text(const health::SpeedTestResult& result) {
     return {};
 }
 
+std::optional<TransferEstimate> role_estimate(const std::optional<TransferEstimate>& estimate,
+                                              DestinationWarning::Role role, bool one_drive) {
+    if (!estimate || role != DestinationWarning::Role::Backup || !one_drive) return estimate;
+    return TransferEstimate{.bytes = plan::saturating_add(estimate->bytes, estimate->bytes),
+                            .largest = estimate->largest};
+}
+
 std::vector<DestinationWarning> destination_warnings(const std::optional<health::DriveProbe>& primary,
                                                      const std::optional<health::DriveProbe>& backup,
                                                      const std::optional<TransferEstimate>& estimate, bool one_drive) {
-    const TransferEstimate need = estimate.value_or(TransferEstimate{});
     std::vector<DestinationWarning> warnings;
     const auto add = [&](const std::optional<health::DriveProbe>& probe, DestinationWarning::Role role,
                          const char* label) {
-        // The backup on the primary's drive has to hold both copies, as Start counts them.
-        const std::uint64_t bytes = role == DestinationWarning::Role::Backup && one_drive
-                                        ? plan::saturating_add(need.bytes, need.bytes)
-                                        : need.bytes;
         if (!probe) return;
+        const TransferEstimate need = role_estimate(estimate, role, one_drive).value_or(TransferEstimate{});
+        const std::uint64_t bytes = need.bytes;
         if (!probe->usb_link.empty() && runs_at_usb2(probe->usb_link.front()))
             warnings.push_back({fmt::format("{} runs at USB 2 speed", label),
                                 "A USB 3 device on a 480 Mb/s link: check the cable or port.", role});

@@ -49,6 +49,10 @@ std::string write_time_text(std::uint64_t seconds);
 std::vector<HealthLine> health_lines(const health::DriveProbe& probe, const std::optional<TransferEstimate>& estimate,
                                      const std::optional<MeasuredSpeed>& speed);
 
+// The line of the popup most worth hearing as it opens, as "Free space 13 MB free – Not enough for this transfer
+// (151 KB).": the first of the worst level, the free space where all are good; empty without lines.
+std::string health_verdict(const std::vector<HealthLine>& lines);
+
 // The speed test's line while it runs: "Writing… 49 %", "Reading… 50 %".
 std::string speed_test_progress_text(float fraction);
 
@@ -64,8 +68,13 @@ struct DestinationWarning {
     bool operator==(const DestinationWarning&) const = default;
 };
 
-// The warnings of both roles, the Primary's first; a role without a probe contributes nothing. `one_drive`:
-// both roles lie on one drive, whose room then has to hold both copies.
+// What a role's drive has to take of the previewed transfer. `one_drive`: both roles lie on one drive, and the
+// Backup's room then has to hold both copies, as Start counts them.
+std::optional<TransferEstimate> role_estimate(const std::optional<TransferEstimate>& estimate,
+                                              DestinationWarning::Role role, bool one_drive);
+
+// The warnings of both roles, the Primary's first; a role without a probe contributes nothing; each counts
+// what role_estimate gives it.
 std::vector<DestinationWarning> destination_warnings(const std::optional<health::DriveProbe>& primary,
                                                      const std::optional<health::DriveProbe>& backup,
                                                      const std::optional<TransferEstimate>& estimate,

@@ -272,3 +272,61 @@ TEST(DestinationWarnings, OneDriveForBothHoldsBothCopies) {
         (std::vector<DestinationWarning>{{"Not enough space on Backup", "3 MB needed and 67 MB kept free, 69 MB free.",
                                           DestinationWarning::Role::Backup}}));
 }
+
+// The popup of the Backup on the Primary's drive counts what its warning counts: both copies, in the room
+// and in the time to write; the Primary's, and a Backup of its own, one copy.
+TEST(HealthTexts, TheBackupOnThePrimarysDriveCountsBothCopies) {
+    const DriveProbe drive{.free = 2'000'000 + 64 * mib};
+    const TransferEstimate estimate{1'500'000, 1};
+    const MeasuredSpeed speed{.write_bps = 25'000, .read_bps = 100'000'000};
+    struct Case {
+        DestinationWarning::Role role;
+        bool one_drive;
+        const char* room;
+        const char* time;
+    };
+    const Case cases[] = {
+        {DestinationWarning::Role::Backup, true, "Not enough for this transfer (3 MB).", "about 2 min"},
+        {DestinationWarning::Role::Primary, true, "This transfer: 2 MB.", "about 1 min"},
+        {DestinationWarning::Role::Backup, false, "This transfer: 2 MB.", "about 1 min"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        const auto counted = role_estimate(estimate, c.role, c.one_drive);
+        const auto lines = health_lines(drive, counted, speed);
+        EXPECT_EQ(line_of(lines, "Free space").detail, c.room);
+        EXPECT_NE(line_of(lines, "Measured speed").detail.find(c.time), std::string::npos)
+            << line_of(lines, "Measured speed").detail;
+        // The warning, on the same figures, fires exactly where the popup says there is no room.
+        const bool warned = !destination_warnings(std::nullopt, drive, estimate, c.one_drive).empty() &&
+                            c.role == DestinationWarning::Role::Backup;
+        EXPECT_EQ(warned, line_of(lines, "Free space").level == Level::Bad);
+    }
+    EXPECT_EQ(role_estimate(std::nullopt, DestinationWarning::Role::Backup, true), std::nullopt);
+}
+
+// What the popup says as it opens: its worst fact, the first of them on a tie; the free space when every
+// fact is good.
+TEST(HealthTexts, TheVerdictIsTheWorstFact) {
+    const std::vector<HealthLine> good = {{"Connection", "Internal disk", "", Level::Good},
+                                          {"File system", "ext4", "", Level::Good},
+                                          {"Free space", "13 MB free", "", Level::Good}};
+    std::vector<HealthLine> short_of_room = good;
+    short_of_room[2] = {"Free space", "13 MB free", "Not enough for this transfer (151 KB).", Level::Bad};
+    std::vector<HealthLine> two_bad = short_of_room;
+    two_bad[0] = {"Connection", "USB · 480 Mb/s", "SSD can do USB 3 but runs at USB 2 speed.", Level::Bad};
+    std::vector<HealthLine> a_caution = good;
+    a_caution[1] = {"File system", "vfat", "Files over 4 GB can't be stored (long video clips).", Level::Warning};
+    struct Case {
+        std::vector<HealthLine> lines;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {good, "Free space 13 MB free"},
+        {short_of_room, "Free space 13 MB free – Not enough for this transfer (151 KB)."},
+        {two_bad, "Connection USB · 480 Mb/s – SSD can do USB 3 but runs at USB 2 speed."},
+        {a_caution, "File system vfat – Files over 4 GB can't be stored (long video clips)."},
+        {{}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(health_verdict(c.lines), c.verdict);
+}

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "support/test_support.h"
 #include "support/tied_child.h"
@@ -59,6 +60,7 @@ public:
     RefusingFs(const RefusingFs&) = delete;
     RefusingFs& operator=(const RefusingFs&) = delete;
     ~RefusingFs() {
+        resume();
         if (mounted()) std::system(("fusermount -u -z '" + (dir_ / "mount").string() + "'").c_str());
         stop_daemon(SIGTERM);
     }
@@ -66,6 +68,15 @@ public:
     // The daemon dies and leaves its mount behind: every access there answers "Transport endpoint is not
     // connected".
     void kill_daemon() { stop_daemon(SIGKILL); }
+
+    // The daemon stops answering, as a share whose server hangs does: every access there waits, in the
+    // kernel, until `resume` (or the end of this fixture).
+    void pause() {
+        if (pid_ > 0) paused_ = ::kill(pid_, SIGSTOP) == 0;
+    }
+    void resume() {
+        if (std::exchange(paused_, false)) ::kill(pid_, SIGCONT);
+    }
 
     bool mounted() const {
         std::ifstream mounts("/proc/self/mounts");
@@ -84,6 +95,7 @@ private:
 
     TempDir dir_;
     pid_t pid_ = -1;
+    bool paused_ = false;
 };
 
 }  // namespace reelwarden::testing

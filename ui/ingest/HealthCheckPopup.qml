@@ -18,6 +18,12 @@ PopupFrame {
             objectName: "title"
             width: root.inner_width
             text: "Health of '" + IngestWindowState.health_name + "'"
+            // Heard as the popup opens, wherever the keyboard lands, and again when a fresh probe finds
+            // otherwise; inside the title, so that it takes no place in the stack.
+            Announcement {
+                objectName: "HealthHeard"
+                text: parent.text + ". " + IngestWindowState.health_verdict
+            }
         }
         RegularLabel {
             objectName: "subtitle"

@@ -30,6 +30,11 @@ std::optional<std::uint64_t> IngestDestinations::destination_device(Slot which) 
     return which == Slot::Primary ? primary_device_ : backup_device_;
 }
 
+bool IngestDestinations::on_one_drive() const {
+    const auto primary_device = destination_device(Slot::Primary);
+    return primary_device && primary_device == destination_device(Slot::Backup);
+}
+
 void IngestDestinations::set_primary_destination(std::optional<std::filesystem::path> folder) {
     set_destination_folder(Slot::Primary, std::move(folder));
 }
@@ -75,7 +80,7 @@ bool IngestDestinations::show_destination_volumes() {
         if ((primary ? cloud_primary_ : cloud_backup_).has_value()) continue;
         const auto volume = folder ? volume_list_.volume_for_path(*folder) : std::nullopt;
         const bool is_root = volume && base::paths_equal(volume->root, *folder);
-        const QString label = volume ? desktop::qt_text(volume->label) : QString();
+        const QString label = volume ? desktop::qt_text(volume_name(*volume)) : QString();
         const QString title = !folder   ? QString()
                               : is_root ? label
                                         : desktop::qt_text(base::escaped_file_name_or_path(*folder));
@@ -102,6 +107,17 @@ void IngestDestinations::refresh_free_space() {
 
 void IngestDestinations::start_free_space(Slot which, const std::filesystem::path& folder) {
     const std::optional<std::uint64_t> chosen = which == Slot::Primary ? primary_device_ : backup_device_;
+    const auto same_drive = [&](const Measuring& m) {
+        return chosen && m.device ? *chosen == *m.device : base::paths_equal(m.folder, folder);
+    };
+    if (const auto under_way = std::ranges::find_if(measuring_, same_drive); under_way != measuring_.end()) {
+        under_way->waiting[destination_place(which)] = true;
+        // A drive that does not answer has no room to offer; its thread is left to it, and no other joins it.
+        if (std::chrono::steady_clock::now() - under_way->since >= unanswered) show_free_space(which, folder, {});
+        return;
+    }
+    const std::uint64_t id = ++next_measure_;
+    measuring_.push_back({.id = id, .device = chosen, .folder = folder, .since = std::chrono::steady_clock::now()});
     bg::spawn(
         ui_.shared_from_this(),
         [folder, chosen] {
@@ -111,29 +127,48 @@ void IngestDestinations::start_free_space(Slot which, const std::filesystem::pat
                 found.free = plan::free_space_for_path(folder);
             return found;
         },
-        [which, folder](IngestUi& ui, bg::Outcome<FreeSpace> result) {
-            ui.destinations().on_free_space(which, folder, std::move(result));
+        [which, folder, id](IngestUi& ui, bg::Outcome<FreeSpace> result) {
+            ui.destinations().on_free_space(which, folder, id, std::move(result));
         });
 }
 
-void IngestDestinations::on_free_space(Slot which, const std::filesystem::path& folder, bg::Outcome<FreeSpace> result) {
-    if (!result) return;
+void IngestDestinations::on_free_space(Slot which, const std::filesystem::path& folder, std::uint64_t measure,
+                                       bg::Outcome<FreeSpace> result) {
+    std::array<bool, 2> waiting{};
+    if (const auto done = std::ranges::find(measuring_, measure, &Measuring::id); done != measuring_.end()) {
+        waiting = done->waiting;
+        measuring_.erase(done);
+    }
+    if (result) {
+        // A folder that did not exist when it was chosen is known by the device it is first found on.
+        std::optional<std::uint64_t>& device = which == Slot::Primary ? primary_device_ : backup_device_;
+        if (!device && destination_folder(which) && base::paths_equal(*destination_folder(which), folder))
+            device = result->device;
+        show_free_space(which, folder, result->free);
+    }
+    // The other role on this drive, or a role given another folder on it meanwhile, is measured now.
+    for (const Slot other : {Slot::Primary, Slot::Backup})
+        if (const auto current = destination_folder(other);
+            current && waiting[destination_place(other)] &&
+            !(other == which && result && base::paths_equal(*current, folder)))
+            start_free_space(other, *current);
+}
+
+void IngestDestinations::show_free_space(Slot which, const std::filesystem::path& folder,
+                                         std::optional<std::uint64_t> free) {
     IngestWindowState& w = ui_.window();
     // Only while the card still shows that folder.
     if ((which == Slot::Primary ? w.primary_folder() : w.backup_folder()) != desktop::qt_escaped_path(folder)) return;
-    // A folder that did not exist when it was chosen is known by the device it is first found on.
-    std::optional<std::uint64_t>& device = which == Slot::Primary ? primary_device_ : backup_device_;
-    if (!device) device = result->device;
-    const QString line = result->free ? desktop::qt_text(fmt::format("{} free", base::format_bytes(*result->free)))
-                                      : QStringLiteral("Not available");
+    const QString line = free ? desktop::qt_text(fmt::format("{} free", base::format_bytes(*free)))
+                              : QStringLiteral("Not available");
     which == Slot::Primary ? w.set_primary_free(line) : w.set_backup_free(line);
-    measured_free_[which == Slot::Backup ? 1 : 0] = MeasuredFree{.folder = folder, .free = result->free};
+    measured_free_[destination_place(which)] = MeasuredFree{.folder = folder, .free = free};
     ui_.update_destination_warnings();
     drive_health_.health_texts();
 }
 
 const IngestDestinations::MeasuredFree* IngestDestinations::measured_free(Slot which) const {
-    const auto& measured = measured_free_[which == Slot::Backup ? 1 : 0];
+    const auto& measured = measured_free_[destination_place(which)];
     const auto folder = destination_folder(which);
     if (!measured || !folder || !base::paths_equal(measured->folder, *folder)) return nullptr;
     return &*measured;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -49,6 +50,8 @@ public:
     // The device a role's folder was on when it was chosen, when known; none for a cloud account. A drive
     // unmounted since leaves its empty mount folder on another device.
     std::optional<std::uint64_t> destination_device(Slot which) const;
+    // Both roles are folders on one device, whose room then holds both copies.
+    bool on_one_drive() const;
     // Measures the free space of the folder destinations again: the drive may have filled, grown or gone.
     void refresh_free_space();
     void revalidate_destinations();
@@ -63,7 +66,10 @@ public:
         std::optional<std::uint64_t> device;
         std::optional<std::uint64_t> free;
     };
-    void on_free_space(Slot which, const std::filesystem::path& folder, bg::Outcome<FreeSpace> result);
+    void on_free_space(Slot which, const std::filesystem::path& folder, std::uint64_t measure,
+                       bg::Outcome<FreeSpace> result);
+    // How long a measure may go unanswered before its drive reads as not available.
+    static constexpr std::chrono::seconds unanswered{10};
     // The free space its card shows for the role's current folder, last measured: the one measure of the
     // drive's room that its warnings and its health popup read too, taken again as the cards are refreshed
     // and at Start. None before the first measure of that folder.
@@ -84,6 +90,18 @@ private:
     void clear_recents();
 
     std::array<std::optional<MeasuredFree>, 2> measured_free_;  // the Primary's, the Backup's
+    // A free-space measure under way: one per drive at a time, for a drive that stops answering keeps its
+    // thread for good. The roles that asked again meanwhile are measured once it answers.
+    struct Measuring {
+        std::uint64_t id = 0;
+        std::optional<std::uint64_t> device;
+        std::filesystem::path folder;
+        std::chrono::steady_clock::time_point since;
+        std::array<bool, 2> waiting{};
+    };
+    std::vector<Measuring> measuring_;
+    std::uint64_t next_measure_ = 0;
+    void show_free_space(Slot which, const std::filesystem::path& folder, std::optional<std::uint64_t> free);
 
     IngestUi& ui_;
     // The parts it calls.

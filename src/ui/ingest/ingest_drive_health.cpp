@@ -18,7 +18,7 @@ void IngestDriveHealth::install_handlers(IngestWindowState& w, const std::weak_p
 
 void IngestDriveHealth::start_drive_probe(Slot which, bool force) {
     const auto folder = destinations_.destination_folder(which);
-    auto& slot = health_[place(which)];
+    auto& slot = health_[destination_place(which)];
     if (!folder) {
         slot.reset();
         return;
@@ -38,14 +38,14 @@ void IngestDriveHealth::on_drive_probe(Slot which, const std::filesystem::path& 
     if (!result) return;
     const auto current = destinations_.destination_folder(which);
     if (!current || !base::paths_equal(*current, folder)) return;
-    health_[place(which)] = HealthSlot{.path = folder, .probe = std::move(*result)};
+    health_[destination_place(which)] = HealthSlot{.path = folder, .probe = std::move(*result)};
     ui_.update_destination_warnings();
     health_texts();
 }
 
 std::optional<health::DriveProbe> IngestDriveHealth::health_state(Slot which) const {
     const auto folder = destinations_.destination_folder(which);
-    const auto& slot = health_[place(which)];
+    const auto& slot = health_[destination_place(which)];
     if (!folder || !slot || !slot->probe || !base::paths_equal(slot->path, *folder)) return std::nullopt;
     health::DriveProbe probe = *slot->probe;
     // The room its card shows, measured again where the probe is not: warnings, popup and Start agree.
@@ -70,15 +70,23 @@ void IngestDriveHealth::health_texts() {
     for (const auto& [path, measured] : speed_results_)
         if (base::paths_equal(path, *folder)) speed = measured;
     w.set_health_measured(speed.has_value());
+    // The room and the time to write count what the role's warning counts.
+    const auto counted = ingest_window::role_estimate(ui_.transfer_estimate(),
+                                                      which == Slot::Backup
+                                                          ? ingest_window::DestinationWarning::Role::Backup
+                                                          : ingest_window::DestinationWarning::Role::Primary,
+                                                      destinations_.on_one_drive());
+    const std::vector<ingest_window::HealthLine> lines = probe ? ingest_window::health_lines(*probe, counted, speed)
+                                                               : std::vector<ingest_window::HealthLine>{};
     std::vector<HealthRow> rows;
-    if (probe)
-        for (const ingest_window::HealthLine& line :
-             ingest_window::health_lines(*probe, ui_.transfer_estimate(), speed))
-            rows.push_back({.label = desktop::qt_text(line.label),
-                            .value = desktop::qt_text(line.value),
-                            .detail = desktop::qt_text(line.detail),
-                            .level = health_level_enum::of(line.level)});
+    for (const ingest_window::HealthLine& line : lines)
+        rows.push_back({.label = desktop::qt_text(line.label),
+                        .value = desktop::qt_text(line.value),
+                        .detail = desktop::qt_text(line.detail),
+                        .level = health_level_enum::of(line.level)});
     w.health_rows().set_rows(std::move(rows));
+    w.set_health_verdict(probe ? desktop::qt_text(ingest_window::health_verdict(lines))
+                               : QStringLiteral("Checking\u2026"));
 }
 
 void IngestDriveHealth::check_health(int slot) {

@@ -35,7 +35,7 @@ public:
     void start_drive_probe(Slot which, bool force);
     std::optional<health::DriveProbe> health_state(Slot which) const;
     // Forgets a role's probe: its destination is no drive now.
-    void forget_probe(Slot which) { health_[place(which)].reset(); }
+    void forget_probe(Slot which) { health_[destination_place(which)].reset(); }
     void health_texts();
     void on_drive_probe(Slot which, const std::filesystem::path& folder, bg::Outcome<health::DriveProbe> result);
     // The popup of the Backup for Slot.Backup, else of the Primary.
@@ -48,8 +48,6 @@ public:
     bool speed_test_running() const { return speed_test_cancel_ != nullptr; }
 
 private:
-    static std::size_t place(Slot which) { return which == Slot::Backup ? 1 : 0; }
-
     IngestUi& ui_;
     // The parts it calls.
     IngestDestinations& destinations_;  // the folders probed

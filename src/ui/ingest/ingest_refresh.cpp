@@ -126,13 +126,10 @@ void IngestUi::refresh() {
 }
 
 void IngestUi::update_destination_warnings() {
-    // Folders on one device share its room, as Start counts it.
-    const auto primary_device = destinations().destination_device(Slot::Primary);
-    const bool one_drive = primary_device && primary_device == destinations().destination_device(Slot::Backup);
     std::vector<DestinationHint> rows;
-    for (const ingest_window::DestinationWarning& warning :
-         ingest_window::destination_warnings(drive_health().health_state(Slot::Primary),
-                                             drive_health().health_state(Slot::Backup), transfer_estimate_, one_drive))
+    for (const ingest_window::DestinationWarning& warning : ingest_window::destination_warnings(
+             drive_health().health_state(Slot::Primary), drive_health().health_state(Slot::Backup), transfer_estimate_,
+             destinations().on_one_drive()))
         rows.push_back({.destination = warning.destination == ingest_window::DestinationWarning::Role::Backup
                                            ? Slot::Backup
                                            : Slot::Primary,

@@ -45,6 +45,10 @@ bool same_roots(const std::vector<volumes::Volume>& a, const std::vector<volumes
 
 }  // namespace
 
+std::string volume_name(const volumes::Volume& volume) {
+    return volume.label.empty() ? base::escaped_path(volume.root) : volume.label;
+}
+
 void IngestVolumeList::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
     w.on_drag_text = weakly(self, &IngestUi::volume_list, &IngestVolumeList::drag_text);
     w.on_drag_image = weakly(self, &IngestUi::volume_list, &IngestVolumeList::drag_image);
@@ -113,15 +117,15 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<volumes::Volume>> 
 
 void IngestVolumeList::eject_volume(const volumes::Volume& volume) {
     ui_.window().set_busy(true);
-    ui_.window().set_status_text(desktop::qt_text(fmt::format("Ejecting {}\u2026", volume.label)));
+    ui_.window().set_status_text(desktop::qt_text(fmt::format("Ejecting {}\u2026", volume_name(volume))));
     bg::spawn(
         ui_.shared_from_this(),
-        [root = volume.root, label = volume.label] {
+        [root = volume.root, label = volume_name(volume)] {
             const auto ejected = reelwarden::volumes::eject_volume(root);
             return ejected ? fmt::format("{} was ejected.", label)
                            : fmt::format("Couldn't eject {}: {}", label, ejected.error());
         },
-        [label = volume.label](IngestUi& ui, bg::Outcome<std::string> result) {
+        [label = volume_name(volume)](IngestUi& ui, bg::Outcome<std::string> result) {
             ui.volume_list().on_eject(label, std::move(result));
         });
 }
@@ -208,8 +212,7 @@ bool IngestVolumeList::update_volume_rows() {
     if (destinations_.backup()) used.push_back(*destinations_.backup());
     // Drives of one label are named apart by their folders, as the transfer window names destinations.
     std::vector<reelwarden::ingest::DiskDestination> drives;
-    for (const volumes::Volume& volume : listed)
-        drives.push_back({volume.root, volume.label.empty() ? base::escaped_path(volume.root) : volume.label});
+    for (const volumes::Volume& volume : listed) drives.push_back({volume.root, volume_name(volume)});
     const std::vector<std::string> names = reelwarden::ingest::told_apart_names(drives);
     std::vector<VolumeEntry> rows;
     for (std::size_t i = 0; i < listed.size(); ++i) {

@@ -33,6 +33,9 @@ struct StartupRoots {
 // Shows a path in the file manager; a failure is logged.
 void reveal(const std::filesystem::path& path);
 
+// What a volume's tile and every destination on its root are named: its label, else its root.
+std::string volume_name(const volumes::Volume& volume);
+
 class IngestVolumeList {
 public:
     IngestVolumeList(IngestUi& ui, IngestSourceCard& source_card, IngestDestinations& destinations, IngestDrops& drops)

@@ -112,6 +112,8 @@ class IngestWindowState : public QObject {
     REELWARDEN_READ_ONLY_PROPERTY(QString, health_path, {});
     REELWARDEN_READ_ONLY_PROPERTY(bool, health_measured, false);
     REELWARDEN_READ_ONLY_PROPERTY(bool, health_checking, false);
+    // The popup's one fact most worth hearing as it opens.
+    REELWARDEN_READ_ONLY_PROPERTY(QString, health_verdict, {});
     REELWARDEN_READ_ONLY_PROPERTY(bool, speed_test_running, false);
     REELWARDEN_READ_ONLY_PROPERTY(double, speed_test_progress, 0.0);  // 0 to 1
     REELWARDEN_READ_ONLY_PROPERTY(QString, speed_test_status, {});

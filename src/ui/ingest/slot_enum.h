@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include <cstddef>
+
 namespace reelwarden::ui::ingest::slot_enum {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(Slot)
@@ -15,4 +17,7 @@ Q_ENUM_NS(Slot)
 
 namespace reelwarden::ui::ingest {
 using slot_enum::Slot;
+
+// Where a destination's entry stands in a pair kept per destination: the Primary's first, then the Backup's.
+constexpr std::size_t destination_place(Slot which) { return which == Slot::Backup ? 1 : 0; }
 }  // namespace reelwarden::ui::ingest

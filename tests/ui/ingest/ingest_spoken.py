@@ -11,9 +11,13 @@ mounted, too small for any copy since a destination keeps 64 MB free. With Orca 
 destination card's options must be heard with the card's folder ("Shuttle A", "Shuttle B"). On the drive's
 tile, Shift+F10, Tab and Return choose "Use as primary destination": the choice must be heard as made,
 "Primary: SHUTTLE", though the keyboard goes on past the tile. The preview then warns that there is not
-enough space on Primary: Tab to its "Check health…" must be heard with the drive and the warning, and Tab
-to "Start ingest" with the warning too. Space on "Start ingest" must be refused aloud: "Not enough space on
-the destination". Escape closes the window; the card unmounted and mounted again brings it up with the
+enough space on Primary: Tab to its "Check health…" must be heard with the drive and the warning, and Space
+there must open the drive's health popup heard by its title, "Health of 'SHUTTLE'", and its verdict, that the
+room is not enough for this transfer. Escape closes it; Tab to "Start ingest" must be heard with the warning
+too. Space on "Start ingest" must be refused aloud: "Not enough space on the destination". A drive without a
+label, whose tile names it by its root, chosen on its tile by Shift+F10 and "Use as backup", must be heard as
+made, "Backup: " with that root (not as a removal), and the Backup's options with it too. Escape closes the
+window; the card unmounted and mounted again brings it up with the
 keyboard still on "Start ingest", and the window must say the card again. Every process it starts, Orca
 among them, is stopped again, also when a check fails. Exits 77 (skipped) where Orca or another facility is
 missing.
@@ -44,6 +48,7 @@ def write_home(home):
     make_image(os.path.join(home, "card.img"), "CARD", os.path.join(home, "card"))
     os.makedirs(os.path.join(home, "empty"))
     make_image(os.path.join(home, "shuttle.img"), "SHUTTLE", os.path.join(home, "empty"))
+    make_image(os.path.join(home, "blank.img"), "", os.path.join(home, "empty"))
     for name in ("Shuttle A", "Shuttle B"):
         os.makedirs(os.path.join(home, name))
     return write_config(home, {"preferences": {"appearance": "Light", "on_mount": "Ingest"},
@@ -70,6 +75,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     wait_for(lambda: program.showing("frame", "Reelwarden"), "the main window", seconds=90)
     media = os.path.join(home, "media")
     mount_for(running.pid, os.path.join(home, "shuttle.img"), os.path.join(media, "SHUTTLE"))
+    blank_root = os.path.join(media, "untitled")
+    mount_for(running.pid, os.path.join(home, "blank.img"), blank_root)
     mark = orca.mark()
     mount_for(running.pid, os.path.join(home, "card.img"), os.path.join(media, "CARD"))
     wait_for(lambda: program.showing("frame", "Ingest"), "the Ingest window on the card's mount", seconds=30)
@@ -99,6 +106,13 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     if tab_to(checks, program, environment, "push button", "Check health…"):
         checks.expect(heard_with(orca, mark, "SHUTTLE", NO_ROOM),
                       f'"Check health…" is heard with its drive and its warning (Orca said {orca.since(mark)})')
+        mark = orca.mark()
+        press_keys(environment, "space")
+        checks.expect(heard_with(orca, mark, "Health of 'SHUTTLE'", "Not enough for this transfer", seconds=20),
+                      f"the health popup is heard by its title and its verdict as it opens "
+                      f"(Orca said {orca.since(mark)})")
+        press_keys(environment, "Escape")
+        wait_for(lambda: not program.label_showing("Health of 'SHUTTLE'"), "the health popup closed")
     mark = orca.mark()
     if tab_to(checks, program, environment, "push button", "Start ingest"):
         checks.expect(heard_with(orca, mark, NO_ROOM),
@@ -107,6 +121,24 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         press_keys(environment, "space")
         checks.expect(heard_with(orca, mark, "Not enough space on the destination", seconds=20),
                       f"Space on \"Start ingest\" is refused aloud (Orca said {orca.since(mark)})")
+
+    # A drive without a label is named by its root, as its tile names it, in what is said of the choice.
+    if tab_to(checks, program, environment, "push button", blank_root):
+        press_keys(environment, "shift+F10")
+        wait_for(lambda: program.focused() == ("menu item", "Use as source"), "the blank drive's menu")
+        press_keys(environment, "Tab", "Tab")
+        wait_for(lambda: program.focused() == ("menu item", "Use as backup"), 'the keyboard on "Use as backup"')
+        mark = orca.mark()
+        press_keys(environment, "Return")
+        checks.expect(heard_with(orca, mark, f"Backup: {blank_root}"),
+                      f'the drive without a label is heard as chosen, "Backup: {blank_root}" '
+                      f'(Orca said {orca.since(mark)})')
+        checks.expect(not heard_with(orca, mark, "Backup removed", seconds=1),
+                      f"... not as a removal (Orca said {orca.since(mark)})")
+        mark = orca.mark()
+        if tab_to(checks, program, environment, "push button", "Backup options"):
+            checks.expect(heard_with(orca, mark, blank_root),
+                          f'"Backup options" is heard with the drive\'s name (Orca said {orca.since(mark)})')
 
     # The card taken out and put in again: the window it brings up keeps the keyboard where it was left, and
     # says the card all the same.

@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 
+#include "base/format_bytes.h"
 #include "desktop/qt_text.h"
 #include "ingest/ingest_choice.h"
 #include "support/engine_fixture.h"
 #include "support/gui_test_main.h"
 #include "support/log_capture.h"
+#include "support/refusing_fs.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
 #include "support/volume_fixture.h"
@@ -178,7 +180,7 @@ TEST_F(IngestUiTest, StaleResultsAreDropped) {
     ui->drive_health().on_drive_probe(Slot::Primary, dir / "Backup", health::DriveProbe{.free = 1});
     EXPECT_EQ(ui->drive_health().health_state(Slot::Primary), std::nullopt);
     // A free-space answer for a folder the card no longer shows.
-    ui->destinations().on_free_space(Slot::Primary, dir / "Backup", IngestDestinations::FreeSpace{.free = 5});
+    ui->destinations().on_free_space(Slot::Primary, dir / "Backup", 0, IngestDestinations::FreeSpace{.free = 5});
     EXPECT_NE(w().primary_free(), "5 B free");
 }
 
@@ -1023,6 +1025,140 @@ TEST_F(IngestUiTest, ADestinationWhoseDriveWasUnpluggedIsRefusedAtStart) {
 
 // The free space on a card is measured again as the cards are refreshed and at Start: a drive that grew
 // or filled since it was chosen shows what it holds now, and the room check names the margin it keeps.
+// The threads of this process now.
+std::size_t thread_count() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// A destination whose file system stops answering (a hung share, a stuck FUSE mount) is measured by one
+// thread, not one more with each refresh of the cards, and once it has not answered for a while its card
+// says "Not available", and the popup and the warnings read no room on it; the other destination, on a drive
+// that answers, is measured as before. Once the drive answers again, it is measured again.
+TEST_F(IngestUiTest, ADriveThatStopsAnsweringIsMeasuredOnceAndReadsAsNotAvailable) {
+    std::string why;
+    testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    ui->destinations().set_primary_destination(share.root());
+    ui->destinations().set_backup_destination(dir / "Backup");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w().primary_free().endsWith(" free"); }, 5000))
+        << w().primary_free().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w().backup_free().endsWith(" free"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->drive_health().health_state(Slot::Primary).has_value(); }, 5000));
+    QTest::qWait(200);  // the threads of the first measures and probes have ended
+    const std::size_t before = thread_count();
+
+    share.pause();
+    const auto paused_at = std::chrono::steady_clock::now();
+    w().set_backup_free({});
+    for (int refresh = 0; refresh < 20; ++refresh) {
+        ui->destinations().refresh_free_space();
+        QTest::qWait(50);
+    }
+    // One waits on the drive; one of the Backup's may be under way.
+    EXPECT_LE(thread_count(), before + 2) << "one measure waits on the drive, however often the cards refresh";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w().backup_free().endsWith(" free"); }, 5000))
+        << "the drive that answers is measured all the same";
+
+    const auto waited = IngestDestinations::unanswered + std::chrono::seconds(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            ui->destinations().refresh_free_space();
+            return w().primary_free() == "Not available";
+        },
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) + 5000));
+    EXPECT_GE(std::chrono::steady_clock::now() - paused_at, IngestDestinations::unanswered);
+    EXPECT_LE(thread_count(), before + 2);
+    const auto probe = ui->drive_health().health_state(Slot::Primary);
+    ASSERT_TRUE(probe.has_value());
+    EXPECT_EQ(probe->free, std::nullopt) << "no room is read on a drive that does not answer";
+
+    share.resume();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            ui->destinations().refresh_free_space();
+            return w().primary_free().endsWith(" free");
+        },
+        5000))
+        << w().primary_free().toStdString();
+}
+
+// A drive without a label is named as its tile names it, by its root, on its card, in what is said of the
+// choice and in the names the transfer is given; its tile and its card say the same.
+TEST_F(IngestUiTest, ADriveWithoutALabelIsNamedByItsRoot) {
+    std::string why;
+    const auto drive = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "", why);
+    if (!drive) GTEST_SKIP() << "no drive image: " << why;
+    ui->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->volume_list().volume_for_path(drive->root()).has_value(); }, 10000));
+    ASSERT_TRUE(ui->volume_list().volume_for_path(drive->root())->label.empty());
+    const QString root = desktop::qt_escaped_path(drive->root());
+    ui->destinations().set_backup_destination(drive->root());
+    EXPECT_EQ(w().backup_name(), root);
+    EXPECT_EQ(w().backup_volume(), root) << "its menu offers to eject it by that name";
+    ui->destinations().set_backup_destination(std::nullopt);
+    ui->destinations().set_primary_destination(drive->root());
+    EXPECT_EQ(w().primary_name(), root);
+    EXPECT_EQ(w().primary_volume(), root);
+    const auto& tiles = w().volumes().rows();
+    EXPECT_TRUE(std::ranges::any_of(tiles, [&](const VolumeEntry& tile) { return tile.name == root; }))
+        << "the tile shows the name the card shows";
+}
+
+// Both destinations on one drive: the Backup's popup counts both copies, as its warning and Start do, in
+// its room and in its time to write; the Primary's counts its own copy, as its warning does. The popup's
+// verdict, said as it opens, is its worst fact.
+TEST_F(IngestUiTest, TheHealthPopupCountsTheRoomAsTheWarningDoes) {
+    const testing::TmpfsMount drive(dir / "Shuttle", "100m");
+    if (!drive.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted (it needs root)";
+    fs::resize_file(card / "DCIM/100CANON/MVI_0003.MP4", 20'000'000);
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    fs::create_directories(drive.path() / "A");
+    fs::create_directories(drive.path() / "B");
+    ui->destinations().set_primary_destination(drive.path() / "A");
+    ui->destinations().set_backup_destination(drive.path() / "B");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return ui->drive_health().health_state(Slot::Primary) && ui->drive_health().health_state(Slot::Backup) &&
+                   w().backup_free().endsWith(" free");
+        },
+        5000));
+    ui->refresh();
+    const auto estimate = ui->transfer_estimate();
+    ASSERT_TRUE(estimate.has_value());
+    const auto& warnings = w().destination_warnings().rows();
+    ASSERT_EQ(warnings.size(), 1u) << estimate->bytes << " bytes, " << w().backup_free().toStdString();
+    EXPECT_EQ(warnings[0].title, "Not enough space on Backup");
+    const QString both = desktop::qt_text(base::format_bytes(estimate->bytes * 2));
+    EXPECT_TRUE(warnings[0].detail.startsWith(both + " needed")) << warnings[0].detail.toStdString();
+
+    const auto free_space_row = [&] {
+        for (const HealthRow& row : w().health_rows().rows())
+            if (row.label == "Free space") return row;
+        return HealthRow{};
+    };
+    struct Case {
+        Slot role;
+        QString detail;
+        int level;
+    };
+    const std::vector<Case> cases = {
+        {Slot::Backup, "Not enough for this transfer (" + both + ").", 2},
+        {Slot::Primary, "This transfer: " + desktop::qt_text(base::format_bytes(estimate->bytes)) + ".", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail.toStdString());
+        w().check_health(c.role);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w().health_checking(); }, 5000));
+        EXPECT_EQ(free_space_row().detail, c.detail);
+        EXPECT_EQ(free_space_row().level, c.level);
+        EXPECT_EQ(w().health_verdict(), "Free space " + free_space_row().value + " – " + c.detail);
+        w().close_health();
+    }
+}
+
 TEST_F(IngestUiTest, TheFreeSpaceIsMeasuredAgainAsTheCardsAreRefreshedAndAtStart) {
     const testing::TmpfsMount drive(dir / "Shuttle", "1m");
     if (!drive.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted (it needs root)";
