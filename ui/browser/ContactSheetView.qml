@@ -153,15 +153,21 @@ Rectangle {
         }
         sheet_positions = kept
         shown_sheet = next
-        // To the top while the rows it shows are still there: the rows of the tab now shown come in place
-        // of these, and a view scrolled past all the rows that stay would be left with none to draw.
+        // Until the view stands at the kept place, its rows are empty: the rows of the tab now shown come
+        // in place of these, and the cells of rows that the move then drops would each be made, announced
+        // to a screen reader and taken back for nothing.
+        settling = true
+        // To the top while the rows it shows are still there: a view scrolled past all the rows that stay
+        // would be left with none to draw.
         list.positionViewAtBeginning()
         Qt.callLater(show_sheet_position)
     }
+    property bool settling: false
     function show_sheet_position() {
         const position = sheet_positions[shown_sheet] ?? 0
         const last = Math.max(0, list.count * pitch - grid_area.height)
         list.contentY = Math.max(0, Math.min(position, last)) + list.originY
+        settling = false
     }
 
     // A control that goes away with the keyboard (a toolbar button disabled by its own press) hands
@@ -233,7 +239,7 @@ Rectangle {
             delegate: ContactSheetRow {
                 width: list.width
                 thumbnail_size: root.thumbnail_size
-                cells: model.cells
+                cells: root.settling ? null : model.cells
                 cursor_position: grid_area.activeFocus ? BrowserState.cursor_position : -1
                 cursor_item: BrowserState.cursor_position
                 switched_to: root.switched_to

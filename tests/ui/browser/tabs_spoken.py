@@ -10,7 +10,10 @@ The program restores two folders, "three hundred" (a day's card of photos, the a
   folder then shown;
 - a key pressed at once after a switch is heard too: Right after Ctrl+PageDown speaks the cell it moves to;
 - with the keyboard on a cell of each sheet, Ctrl+PageDown and Ctrl+PageUp are heard as the cell they come
-  to and as the folder then shown.
+  to and as the folder then shown;
+- with "three hundred" at its end, by the keys to its last cell, Ctrl+PageDown and Ctrl+PageUp back are heard
+  as the folder as a switch at its top is, and bring Orca no more of the sheet's objects shown: the rows a
+  switch shows are made once, none made for another place of the sheet and dropped.
 Every process it starts, Orca among them, is stopped again, also when a check fails. Exits 77 (skipped)
 where Orca or another facility is missing.
 """
@@ -66,6 +69,47 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                       f"{keys[0]} with the keyboard on a cell is heard as the cell it comes to and as the folder "
                       f"{folder} (Orca said {orca.since(mark)})")
         time.sleep(1.0)
+    # From the top of the sheet and from its end: each switch there and back is heard as the folder shown,
+    # and as many objects come to be shown (in Orca's log) either way.
+    def showings():
+        try:
+            with open(orca.log, errors="replace") as file:
+                return sum("state-changed:showing" in line for line in file)
+        except OSError:
+            return 0
+
+    def there_and_back(where):
+        before = showings()
+        after(["ctrl+Next"], NINE, f"from the {where} of {LARGE!r} is heard as the folder {NINE}", settle=1.0)
+        mark = orca.mark()
+        press_keys(environment, "ctrl+Prior")
+        checks.expect(orca.heard(mark, LARGE, 10),
+                      f"ctrl+Prior back to the {where} of {LARGE!r} is heard as the folder (Orca said "
+                      f"{orca.since(mark)})")
+        calm()
+        return showings() - before
+
+    def calm():
+        """Until Orca has taken every event sent so far: its log stops growing."""
+        def still():
+            size = os.path.getsize(orca.log)
+            time.sleep(1.0)
+            return os.path.getsize(orca.log) == size
+        wait_for(still, "Orca to have taken the sheet's events", seconds=60)
+
+    press_keys(environment, "Home")
+    calm()
+    from_top = there_and_back("top")
+    mark = orca.mark()
+    press_keys(environment, *["Down"] * 45)  # past the last row: the cursor stops on the last cell
+    last = photo_names(LARGE_COUNT)[-1]
+    wait_for(lambda: program.focused() == ("list item", last), "the keyboard on the last cell", seconds=20)
+    orca.heard(mark, last, 30)
+    calm()
+    from_end = there_and_back("end")
+    checks.expect(from_end <= 2 * from_top + 200,
+                  f"a switch from the end of {LARGE!r} shows Orca no more objects than one from its top "
+                  f"({from_end} against {from_top} shown)")
     checks.expect(running.poll() is None, "the program goes on")
     return checks.exit_code()
 
