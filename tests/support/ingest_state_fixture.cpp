@@ -100,6 +100,7 @@ const std::map<std::string, Value> values_by_name = {
     REELWARDEN_FIXTURE_VALUE(health_path),
     REELWARDEN_FIXTURE_VALUE(health_measured),
     REELWARDEN_FIXTURE_VALUE(health_checking),
+    REELWARDEN_FIXTURE_VALUE(health_verdict),
     REELWARDEN_FIXTURE_VALUE(speed_test_running),
     REELWARDEN_FIXTURE_VALUE(speed_test_progress),
     REELWARDEN_FIXTURE_VALUE(speed_test_status),

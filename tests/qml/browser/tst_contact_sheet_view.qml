@@ -336,6 +336,7 @@ TestCase {
             Fixture.show_tab([1, 2], tab)
             Fixture.set_rows(rows)
             wait_for_rows(view, 1)
+            tryCompare(view, "settling", false, 5000, "the cells made where the sheet is shown")
         }
         switch_to(1, [[{ index: 0, kind: 0 }]])
         verify(cell(0).activeFocus)
