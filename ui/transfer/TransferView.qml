@@ -340,8 +340,25 @@ Rectangle {
         const shown = s.selected_tab === 1 ? log_tab : files_tab
         if (!shown.activeFocus) shown.forceActiveFocus(Qt.OtherFocusReason)
     }
+    // Every showing of the window, the first or a later one, with the Log shown or the Files, gives the
+    // keyboard to the tab shown once the window has it: given before, while the window was not yet active,
+    // the screen reader heard the window with nothing in it focused.
+    property bool shown_anew: true
+    function keyboard_on_showing() {
+        const window = root.Window.window
+        if (!window || !window.visible || !window.active || !shown_anew) return
+        shown_anew = false
+        Qt.callLater(root.keyboard_to_the_tab_shown)
+    }
+    Component.onCompleted: keyboard_on_showing()
     Connections {
         target: root.Window.window
+        function onVisibleChanged() {
+            if (!root.Window.window.visible) return
+            root.shown_anew = true
+            root.keyboard_on_showing()
+        }
+        function onActiveChanged() { root.keyboard_on_showing() }
         function onActiveFocusItemChanged() {
             const item = root.Window.window.activeFocusItem
             // What the keyboard falls back to when its control goes (no Tab stop) tells nothing.

@@ -451,4 +451,31 @@ TestCase {
         shown.requestActivate()
         tryVerify(() => named() === "Log", 1000, "a run whose Log is shown opens on the Log tab")
     }
+    // Shown again with the keyboard left on the list of a tab that stays, the window opens on the tab it
+    // shows, the Files or the Log, not on a row of a run that has ended.
+    function test_shown_again_opens_on_the_tab_shown_from_its_list_data() {
+        return [{tag: "the Files", tab: 0, list: "files_list", name: "Files"},
+                {tag: "the Log", tab: 1, list: "log_list", name: "Log"}]
+    }
+    function test_shown_again_opens_on_the_tab_shown_from_its_list(data) {
+        const shown = createTemporaryObject(Qt.createComponent("qrc:/Reelwarden/ui/transfer/TransferWindow.qml"), null)
+        const model = state_component.createObject(shown, {phase: TransferPhase.Ended, finished: true})
+        model.selected_tab = data.tab
+        shown.window_state = model
+        shown.visible = true
+        shown.requestActivate()
+        tryCompare(shown, "active", true)
+        const named = () => shown.activeFocusItem ? shown.activeFocusItem.Accessible.name : ""
+        tryVerify(() => named() === data.name, 1000, "the first run opens on its tab")
+        const list = part(shown.contentItem, data.list)
+        list.forceActiveFocus(Qt.TabFocusReason)
+        verify(list.activeFocus)
+        shown.visible = false
+        model.finished = false
+        model.phase = TransferPhase.Running
+        shown.visible = true
+        shown.requestActivate()
+        tryCompare(shown, "active", true)
+        tryVerify(() => named() === data.name, 1000, "the next run opens on its tab, not on " + shown.activeFocusItem)
+    }
 }

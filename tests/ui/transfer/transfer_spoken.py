@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The transfer window of the real program heard by the screen reader Orca, run after run.
 
-Usage: transfer_spoken.py <reelwarden program>
+Usage: transfer_spoken.py <reelwarden program> [--problems-first]
 
 A fake home holds settings.json with a folder of five photos as the source and two destination folders; the
 photo folders open after each run, as they do unless set otherwise, and their sheets' flood of events on the
@@ -108,7 +108,7 @@ def start_ingest(program, environment):
 
 def check_run(checks, program, environment, orca, tab, outcome, what):
     """Space on "Start ingest" starts a run whose transfer window has the keyboard on its tab `tab`, heard, and
-    whose outcome, starting with `outcome`, is heard once it ends."""
+    whose outcome, starting with `outcome`, is heard once it ends, the keyboard still on that tab."""
     mark = orca.mark()
     start_ingest(program, environment)
     checks.expect(came(lambda: program.focused() == ("page tab", tab), f"the keyboard on the {tab} tab", seconds=60)
@@ -117,6 +117,8 @@ def check_run(checks, program, environment, orca, tab, outcome, what):
     wait_for(lambda: program.showing("push button", "Close"), "the end of the run", seconds=120)
     checks.expect(orca.heard(mark, outcome, seconds=20),
                   f'the run\'s outcome is spoken, "{outcome}" (Orca said {orca.since(mark)})')
+    checks.expect(came(lambda: program.focused() == ("page tab", tab), f"the keyboard on the {tab} tab", seconds=5),
+                  f"once the run has ended the keyboard is on the {tab} tab it shows ({program.focused()})")
 
 
 def drive(pyatspi, processes, environment, program_environment, home, options):
@@ -127,6 +129,13 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     wait_for(lambda: visible_windows(environment, running.pid), "the program's window", seconds=90)
     program = AccessibleApplication(pyatspi, "Reelwarden")
 
+    if options.problems_first:
+        # A first run with problems: its window shows the Log from its first problem on, and has the keyboard
+        # there, wherever it was when the Log came.
+        make_read_only(os.path.join(home, "Shuttle B"), running)
+        check_run(checks, program, environment, orca, "Log", "Finished with",
+                  "the first transfer window, of a run with problems, has the keyboard on the Log it shows")
+        return checks.exit_code()
     check_run(checks, program, environment, orca, "Files", "Transfer complete",
               "the transfer window opens with the keyboard on its first control, the Files tab")
 
@@ -153,7 +162,11 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
 
 
 def main():
+    problems_first = "--problems-first" in sys.argv
+    if problems_first:
+        sys.argv.remove("--problems-first")
     options = program_options()
+    options.problems_first = problems_first
     require_desktop_facilities()
     require_programs("xdotool", "ffmpeg")
     if os.geteuid() == 0:
