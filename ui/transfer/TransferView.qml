@@ -342,7 +342,8 @@ Rectangle {
     }
     // Every showing of the window, the first or a later one, with the Log shown or the Files, gives the
     // keyboard to the tab shown once the window has it: given before, while the window was not yet active,
-    // the screen reader heard the window with nothing in it focused.
+    // the screen reader heard the window with nothing in it focused. A run started in the window left open
+    // is a showing too.
     property bool shown_anew: true
     function keyboard_on_showing() {
         const window = root.Window.window
@@ -375,6 +376,11 @@ Rectangle {
     Connections {
         target: root.s
         function onSelected_tabChanged() { if (root.keyboard_below_tabs) root.keyboard_to_the_tab_shown() }
+        function onPhaseChanged() {
+            if (root.s.phase !== TransferPhase.Running) return
+            root.shown_anew = true
+            root.keyboard_on_showing()
+        }
     }
 
     // Each switch makes a fresh table, which starts at the top.

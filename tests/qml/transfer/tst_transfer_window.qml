@@ -477,5 +477,13 @@ TestCase {
         shown.requestActivate()
         tryCompare(shown, "active", true)
         tryVerify(() => named() === data.name, 1000, "the next run opens on its tab, not on " + shown.activeFocusItem)
+        // A run started in the window left open, the keyboard in the list of the run before.
+        model.phase = TransferPhase.Ended
+        model.finished = true
+        part(shown.contentItem, data.list).forceActiveFocus(Qt.TabFocusReason)
+        model.finished = false
+        model.phase = TransferPhase.Running
+        tryVerify(() => named() === data.name, 1000, "a run in the open window starts on its tab, not on "
+                                                      + shown.activeFocusItem)
     }
 }
