@@ -211,6 +211,14 @@ std::optional<std::string> key_given_twice_anywhere(const Node& node) {
     return std::nullopt;
 }
 
+std::expected<json, std::string> records_tree(std::string_view text) {
+    const auto document = parse_document(text);
+    if (!document) return std::unexpected(document.error());
+    if (const auto twice = key_given_twice_anywhere(*document))
+        return std::unexpected("duplicate field `" + *twice + "`");
+    return tree_from_node(*document);
+}
+
 Node node_from_tree(const json& tree) {
     Node node;
     switch (tree.type()) {

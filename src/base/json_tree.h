@@ -49,6 +49,10 @@ std::optional<std::string> key_given_twice(const Node& object);
 // The same for `node` and every object within it, for a document whose objects are all records.
 std::optional<std::string> key_given_twice_anywhere(const Node& node);
 
+// The value tree of a document whose objects are all records, or why it is none: not JSON, or a key given
+// twice in one of its objects ("duplicate field `{}`").
+std::expected<nlohmann::json, std::string> records_tree(std::string_view text);
+
 // A value tree's node: object members in the tree's ascending key order.
 Node node_from_tree(const nlohmann::json& tree);
 

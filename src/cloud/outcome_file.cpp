@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/escaped_name.h"
+#include "base/json_tree.h"
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
@@ -92,16 +93,17 @@ std::string serialize_outcomes(const BatchOutcomes& outcomes) {
     return list.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-std::optional<BatchOutcomes> parse_outcomes(std::string_view text) {
-    const json list = json::parse(text, nullptr, false);
-    if (!list.is_array()) return std::nullopt;
+std::expected<BatchOutcomes, std::string> parse_outcomes(std::string_view text) {
+    const auto list = base::json_tree::records_tree(text);
+    if (!list) return std::unexpected(list.error());
+    if (!list->is_array()) return std::unexpected("not a list of outcomes");
     BatchOutcomes outcomes;
-    for (const json& item : list) {
+    for (const json& item : *list) {
         if (!item.is_object() || !item.contains("batch") || !item["batch"].is_number_unsigned() ||
             !item.contains("account") || !item["account"].is_string())
-            return std::nullopt;
+            return std::unexpected("an outcome without its batch or account");
         auto row = outcome_row_of(item, item["account"].get<std::string>());
-        if (!row) return std::nullopt;
+        if (!row) return std::unexpected("an outcome that cannot be read");
         outcomes[item["batch"].get<std::uint64_t>()].push_back(std::move(*row));
     }
     return outcomes;
@@ -110,10 +112,11 @@ std::optional<BatchOutcomes> parse_outcomes(std::string_view text) {
 BatchOutcomes restore_outcomes(const std::filesystem::path& file) {
     if (!platform::file_info(file)) return {};
     const auto bytes = platform::read_whole_file(file);
-    auto outcomes = bytes ? parse_outcomes(*bytes) : std::nullopt;
+    auto outcomes = bytes ? parse_outcomes(*bytes)
+                          : std::expected<BatchOutcomes, std::string>(std::unexpect,
+                                                                      platform::read_failure_text(bytes.error()));
     if (!outcomes) {
-        log()->warn("cannot read the upload outcomes {}: {}", base::escaped_path(file),
-                    bytes ? std::string("not a list of outcomes") : platform::read_failure_text(bytes.error()));
+        log()->warn("cannot read the upload outcomes {}: {}", base::escaped_path(file), outcomes.error());
         return {};
     }
     return std::move(*outcomes);

@@ -3,6 +3,7 @@
 // leaves uploads.json, so that the cloud transfer log written after a quit, a crash or a power cut still
 // knows every upload that went through.
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,8 @@ std::optional<BatchRow> outcome_row_of(const nlohmann::json& value, const std::s
 std::filesystem::path outcome_file_for(const std::filesystem::path& queue_file);
 
 std::string serialize_outcomes(const BatchOutcomes& outcomes);
-std::optional<BatchOutcomes> parse_outcomes(std::string_view text);
+// Every object a record: a key given twice, or a row that cannot be read, fails the whole file.
+std::expected<BatchOutcomes, std::string> parse_outcomes(std::string_view text);
 // A missing file gives none; an unreadable one is logged and gives none.
 BatchOutcomes restore_outcomes(const std::filesystem::path& file);
 // Durably; a failure is logged.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/escaped_name.h"
+#include "base/json_tree.h"
 #include "base/logging.h"
 #include "base/xxh64.h"
 #include "cloud/outcome_file.h"
@@ -45,10 +46,11 @@ std::string serialize_pending_logs(const std::vector<SavedCloudLog>& logs) {
 }
 
 std::expected<std::vector<SavedCloudLog>, std::string> parse_pending_logs(std::string_view text) {
-    const json list = json::parse(text, nullptr, false);
-    if (!list.is_array()) return std::unexpected("the file is not a list of logs");
+    const auto tree = base::json_tree::records_tree(text);
+    if (!tree) return std::unexpected(tree.error());
+    if (!tree->is_array()) return std::unexpected("the file is not a list of logs");
     std::vector<SavedCloudLog> logs;
-    for (const json& item : list) {
+    for (const json& item : *tree) {
         if (!item.is_object() || !item.contains("account") || !item["account"].is_string() || !item.contains("jobs"))
             return std::unexpected("a log without its account or jobs");
         SavedCloudLog saved;

@@ -215,12 +215,10 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
 }
 
 std::expected<QueueRecords, std::string> parse_queue(std::string_view text) {
-    const auto document = base::json_tree::parse_document(text);
-    if (!document) return Failure(document.error());
     // Every object of the file is a record (a job, or a field of another version's).
-    if (const auto twice = base::json_tree::key_given_twice_anywhere(*document))
-        return Failure(fmt::format("duplicate field `{}`", *twice));
-    const json root = base::json_tree::tree_from_node(*document);
+    const auto tree = base::json_tree::records_tree(text);
+    if (!tree) return Failure(tree.error());
+    const json& root = *tree;
     if (!root.is_array()) return Failure("the file is not a list of jobs");
     QueueRecords records;
     for (const json& item : root) {

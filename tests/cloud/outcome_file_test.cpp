@@ -1,5 +1,6 @@
 #include "cloud/outcome_file.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "support/log_capture.h"
@@ -31,6 +32,33 @@ TEST(OutcomeFile, KeepsEveryOutcomeAndRefusesWhatItCannotRead) {
     EXPECT_TRUE(restore_outcomes(file).empty());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.lines()[0].starts_with("warning: cannot read the upload outcomes")) << log.lines()[0];
+}
+
+// A row that gives a key twice is refused with the whole file, as the program's other files are, whichever
+// value would have been taken: the file is not read to say another outcome than the one written.
+TEST(OutcomeFile, AKeyGivenTwiceIsRefused) {
+    const BatchOutcomes outcomes = {
+        {3, {{"acc", "/media/caf\xe9.mov", "caf%E9.mov", std::nullopt, {UploadOutcome::Kind::Cancelled, {}}, 7}}}};
+    const std::string text = serialize_outcomes(outcomes);
+    ASSERT_EQ(parse_outcomes(text), outcomes);
+    struct Case {
+        const char* given;
+        const char* twice;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"\"outcome\": \"cancelled\"", "\"outcome\": \"uploaded\", \"outcome\": \"cancelled\"", "outcome"},
+        {"\"outcome\": \"cancelled\"", "\"outcome\": \"cancelled\", \"outcome\": \"cancelled\"", "outcome"},
+        {"\"escaped\": ", "\"escaped\": \"other\", \"escaped\": ", "escaped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.twice);
+        std::string doubled = text;
+        const auto at = doubled.find(c.given);
+        ASSERT_NE(at, std::string::npos);
+        doubled.replace(at, std::string_view(c.given).size(), c.twice);
+        EXPECT_EQ(parse_outcomes(doubled), std::unexpected(fmt::format("duplicate field `{}`", c.key)));
+    }
 }
 
 }  // namespace

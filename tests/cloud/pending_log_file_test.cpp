@@ -1,5 +1,6 @@
 #include "cloud/pending_log_file.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -72,6 +73,36 @@ TEST(PendingLogFile, ALogSavedWithoutItsVersionsKnowsTheLastOne) {
     const auto logs = parse_pending_logs(saved.dump());
     ASSERT_TRUE(logs) << logs.error();
     EXPECT_EQ(logs->at(0).log.versions, std::vector{testing::checksum_of(text)});
+}
+
+// A log, one of its jobs or one of its rows that gives a key twice fails the whole file, as the program's
+// other files do, whichever value would have been taken.
+TEST(PendingLogFile, AKeyGivenTwiceIsRefused) {
+    const Job job{.account = "a", .path = "/card/b.JPG", .key = "d/b.JPG", .size = 6, .batch = 1};
+    const BatchRow row{"a", "/card/b.JPG", "d/b.JPG", std::nullopt, {UploadOutcome::Kind::Cancelled, {}}, 6};
+    const std::string text = serialize_pending_logs(
+        {{PendingCloudLog{{.id = "a"}, "Card", {job}, "/logs", 1, true, "text", "a.csv", {}}, {row}}});
+    ASSERT_TRUE(parse_pending_logs(text));
+    struct Case {
+        const char* given;
+        const char* twice;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"\"upload_log\": true", "\"upload_log\": false, \"upload_log\": true", "upload_log"},
+        {"\"outcome\": \"cancelled\"", "\"outcome\": \"uploaded\", \"outcome\": \"cancelled\"", "outcome"},
+        {"\"size\": 6,", "\"size\": 7, \"size\": 6,", "size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.twice);
+        std::string doubled = text;
+        const auto at = doubled.find(c.given);
+        ASSERT_NE(at, std::string::npos);
+        doubled.replace(at, std::string_view(c.given).size(), c.twice);
+        const auto logs = parse_pending_logs(doubled);
+        ASSERT_FALSE(logs);
+        EXPECT_EQ(logs.error(), fmt::format("duplicate field `{}`", c.key));
+    }
 }
 
 TEST(PendingLogFile, AnUnreadableFileGivesNoneAndSaysSo) {
