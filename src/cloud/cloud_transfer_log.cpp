@@ -171,8 +171,9 @@ LogTick write_cloud_transfer_logs(std::vector<PendingCloudLog>& pending, cloud::
             write_log(log, text, queue, now);
             log.written = std::move(text);
         }
-        // Failed jobs still queued may be retried, which the log then follows.
-        (summary.files.empty() ? finished : waiting).push_back(std::move(log));
+        // Failed jobs still queued may be retried, and a cancelled upload the provider kept open may still
+        // complete: the log then follows.
+        (summary.files.empty() && summary.may_change == 0 ? finished : waiting).push_back(std::move(log));
     }
     pending = std::move(waiting);
     for (const PendingCloudLog& log : finished) {

@@ -35,6 +35,10 @@ std::uint64_t done_bytes(const Job& job) {
 
 }  // namespace
 
+std::string look_up_failure_text(std::string_view answer) {
+    return fmt::format("the bucket couldn't be asked whether it went up: {}", answer);
+}
+
 UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<settings::CloudAccount> accounts,
                          SecretSource secret_source, RestoredQueue restored)
     : file_(restored.may_save ? std::move(file) : std::nullopt),
@@ -355,10 +359,14 @@ QueueSnapshot UploadQueue::snapshot_all() const {
     std::lock_guard waiting_lock(waiting_lock_);
     snapshot.waiting = waiting_;
     std::lock_guard abort_lock(abort_lock_);
-    for (const PendingAbort& pending : to_abort_)
-        if (pending.answer && !pending.unsettled)
-            snapshot.refused_aborts.push_back(
-                {pending.job.account, pending.job.path, pending.job.size, *pending.answer, pending.job.id});
+    for (const PendingAbort& pending : to_abort_) {
+        const Job& job = pending.job;
+        if (pending.unsettled)
+            snapshot.look_ups.push_back(
+                {job.account, job.path, job.size, is_failed_look_up(pending) ? pending.answer : std::nullopt, job.id});
+        else if (pending.answer)
+            snapshot.refused_aborts.push_back({job.account, job.path, job.size, *pending.answer, job.id});
+    }
     return snapshot;
 }
 
@@ -400,11 +408,21 @@ BatchSummary UploadQueue::batch_summary(std::uint64_t batch, const std::string& 
             }
             summary.files.insert_or_assign(job.path, std::move(state));
         }
-        // A cancelled file the bucket is yet to be asked about has no row yet: it counts as uploading.
+        // A cancelled file the bucket is yet to be asked about has no row yet: it counts as uploading, or as
+        // failed while the bucket cannot be asked.
         std::lock_guard abort_lock(abort_lock_);
-        summary.pending += std::ranges::count_if(to_abort_, [&](const PendingAbort& pending) {
-            return pending.unsettled && pending.job.batch == batch && pending.job.account == account_id;
-        });
+        for (const PendingAbort& pending : to_abort_) {
+            if (pending.job.batch != batch || pending.job.account != account_id) continue;
+            if (!pending.unsettled) {
+                if (pending.looks_up()) ++summary.may_change;
+            } else if (is_failed_look_up(pending)) {
+                ++summary.failed;
+                summary.files.insert_or_assign(
+                    pending.job.path, FileState{FileState::Kind::Failed, 0.0F, look_up_failure_text(*pending.answer)});
+            } else {
+                ++summary.pending;
+            }
+        }
     }
     std::lock_guard lock(outcomes_lock_);
     const auto found = outcomes_.find(batch);
@@ -455,12 +473,30 @@ std::vector<Job> UploadQueue::due_aborts() const { return due_records(false); }
 
 std::vector<Job> UploadQueue::due_look_ups() const { return due_records(true); }
 
-std::vector<Job> UploadQueue::due_records(bool unsettled) const {
+std::vector<std::string> UploadQueue::switched_off_accounts() const {
+    std::lock_guard lock(accounts_lock_);
+    std::vector<std::string> ids;
+    for (const settings::CloudAccount& account : accounts_)
+        if (!account.connected) ids.push_back(account.id);
+    return ids;
+}
+
+bool UploadQueue::is_failed_look_up(const PendingAbort& pending) {
+    return pending.unsettled && pending.answer && !pending.retry_at;
+}
+
+bool UploadQueue::waits_for_account(const PendingAbort& pending, const std::vector<std::string>& switched_off) {
+    return pending.looks_up() && std::ranges::find(switched_off, pending.job.account) != switched_off.end();
+}
+
+std::vector<Job> UploadQueue::due_records(bool look_ups) const {
     const auto now = std::chrono::steady_clock::now();
+    const std::vector<std::string> switched_off = switched_off_accounts();
     std::lock_guard lock(abort_lock_);
     std::vector<Job> due;
     for (const PendingAbort& pending : to_abort_)
-        if (pending.unsettled == unsettled && pending.due(now)) due.push_back(pending.job);
+        if (pending.looks_up() == look_ups && !waits_for_account(pending, switched_off) && pending.due(now))
+            due.push_back(pending.job);
     return due;
 }
 
@@ -491,37 +527,58 @@ void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_u
     const auto log = base::logging::get("reelwarden::cloud::upload");
     std::lock_guard lock(jobs_lock_);
     Job settled;
+    bool had_row = false;
     {
         std::lock_guard abort_lock(abort_lock_);
         const auto found = std::ranges::find_if(to_abort_, [&](const PendingAbort& pending) {
-            return pending.unsettled && pending.job.id == job.id && pending.job.account == job.account;
+            return pending.looks_up() && pending.job.id == job.id && pending.job.account == job.account;
         });
         if (found == to_abort_.end()) return;
+        settled = found->job;
+        had_row = !found->unsettled;
         if (look_up.kind == CancelledLookUp::Kind::Transient || look_up.kind == CancelledLookUp::Kind::Permanent) {
             log->warn("cannot ask the bucket whether the cancelled upload of {} went up: {}", job.key, look_up.answer);
-            found->answer = look_up.answer;
             found->retry_at.reset();
             if (look_up.kind == CancelledLookUp::Kind::Transient)
                 found->retry_at = std::chrono::steady_clock::now() + transient_wait;
-            return;
-        }
-        settled = found->job;
-        const bool stored = look_up.kind == CancelledLookUp::Kind::Stored;
-        // Not stored: an upload it had begun is aborted as any cancelled file's is, from now on.
-        if (!stored && settled.upload_id)
-            *found = {settled, {}, {}, true, false};
-        else
+            if (had_row) return;  // its refused abort stays as it was shown
+            found->answer = look_up.answer;
+        } else if (look_up.kind == CancelledLookUp::Kind::NotStored &&
+                   look_up.abort.kind != AbortOutcome::Kind::Settled) {
+            // Its upload is still open: the abort is tried again, each time after a look at the bucket.
+            *found = {settled, look_up.abort.answer, {}, true, false};
+            if (look_up.abort.kind == AbortOutcome::Kind::Transient)
+                found->retry_at = std::chrono::steady_clock::now() + transient_wait;
+        } else {
             to_abort_.erase(found);
+        }
     }
+    if (look_up.kind == CancelledLookUp::Kind::Permanent) {
+        // Until the bucket can be asked, its row says so, and the panel shows it under Failed for Retry failed.
+        record_outcome(settled, {UploadOutcome::Kind::Failed, look_up_failure_text(look_up.answer)});
+        save();
+        return;
+    }
+    if (look_up.kind == CancelledLookUp::Kind::Transient) return;
     const bool stored = look_up.kind == CancelledLookUp::Kind::Stored;
     if (stored)
         log->info("uploaded {}: its request went out before the cancel took hold", job.key);
-    else
+    else if (!had_row)
         log->info("upload of {} cancelled", job.key);
-    record_outcome(settled, {stored ? UploadOutcome::Kind::Uploaded : UploadOutcome::Kind::Cancelled, {}});
+    if (stored || !had_row)
+        record_outcome(settled, {stored ? UploadOutcome::Kind::Uploaded : UploadOutcome::Kind::Cancelled, {}});
     save();
     std::lock_guard finished_lock(finished_lock_);
-    (stored ? finished_ : cancelled_).push_back({settled.account, settled.path, settled.size, settled.batch});
+    if (stored) {
+        // Written cancelled before the bucket came to hold it: it is one of the uploaded files now.
+        if (had_row)
+            std::erase_if(cancelled_, [&](const FinishedRow& row) {
+                return row.account == settled.account && row.path == settled.path && row.batch == settled.batch;
+            });
+        finished_.push_back({settled.account, settled.path, settled.size, settled.batch});
+    } else if (!had_row) {
+        cancelled_.push_back({settled.account, settled.path, settled.size, settled.batch});
+    }
 }
 
 void UploadQueue::stop() {
@@ -540,8 +597,10 @@ std::optional<Job> UploadQueue::wait_for_job() {
         std::optional<std::chrono::steady_clock::time_point> next_abort;
         {
             const auto now = std::chrono::steady_clock::now();
+            const std::vector<std::string> switched_off = switched_off_accounts();
             std::lock_guard abort_lock(abort_lock_);
             for (const PendingAbort& pending : to_abort_) {
+                if (waits_for_account(pending, switched_off)) continue;  // switching it on wakes the thread
                 if (pending.due(now)) return std::nullopt;
                 if (pending.retry_at && (!next_abort || *pending.retry_at < *next_abort)) next_abort = pending.retry_at;
             }

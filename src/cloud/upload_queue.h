@@ -15,6 +15,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cloud/s3_client.h"
@@ -89,6 +90,9 @@ struct BatchSummary {
     std::uint64_t done = 0;                            // outcome rows Uploaded or AlreadyThere
     std::uint64_t cancelled = 0;                       // outcome rows Cancelled whose file is not queued again
     std::uint64_t bytes_left = 0;
+    // Cancelled files whose upload the provider kept open after their request had gone out: the bucket may
+    // still come to hold them, which changes their row.
+    std::uint64_t may_change = 0;
     bool held = false;
     bool paused = false;
     bool connected = false;
@@ -106,10 +110,21 @@ struct AbortRow {
     bool operator==(const AbortRow&) const = default;
 };
 
+// A cancelled file whose request had gone out: its row waits for the bucket's word.
+struct LookUpRow {
+    std::string account;
+    std::filesystem::path path;
+    std::uint64_t size = 0;
+    std::optional<std::string> failure;  // the bucket could not be asked; asked again at the next retry
+    std::uint64_t id = 0;                // the cancelled job's
+    bool operator==(const LookUpRow&) const = default;
+};
+
 struct QueueSnapshot {
     std::vector<JobRow> rows;
     std::vector<FinishedRow> finished;
     std::vector<AbortRow> refused_aborts;
+    std::vector<LookUpRow> look_ups;
     std::vector<FinishedRow> cancelled;  // removed by the user since `finished` was last emptied, never uploaded
     std::optional<Waiting> waiting;
     std::optional<std::chrono::system_clock::time_point> paused_at;
@@ -135,14 +150,20 @@ struct AbortOutcome {
 struct CancelledLookUp {
     enum class Kind {
         Stored,     // the object is this copy: the file went up
-        NotStored,  // it is not: the file is cancelled, and an upload it had begun aborted
+        NotStored,  // it is not, after the upload it had begun was aborted: the file is cancelled
         Transient,  // asked again after the queue's wait for passing failures
         Permanent,  // asked again at the next retry (Retry failed, Resume, new accounts, a restart)
     };
     Kind kind = Kind::NotStored;
     std::string answer;  // for Transient and Permanent
+    // For NotStored: Settled when nothing of it is left open, else how the provider refused the abort (the
+    // upload may still complete: the bucket is asked again, first thing, at each retry of the abort).
+    AbortOutcome abort{};
     bool operator==(const CancelledLookUp&) const = default;
 };
+
+// The failure of a cancelled file whose bucket could not be asked whether its request stored it.
+std::string look_up_failure_text(std::string_view answer);
 
 // An account id's secret key, or the text of why it cannot be had.
 using SecretSource = std::function<std::expected<std::string, std::string>(const std::string& account_id)>;
@@ -208,11 +229,13 @@ public:
     // Copies of the pending aborts that are due now.
     std::vector<Job> due_aborts() const;
     void settle_abort(const Job& job, const AbortOutcome& outcome);
-    // Copies of the cancelled jobs whose row waits for the bucket's answer, due now. They are counted as
-    // uploading in their batch until settled.
+    // Copies of the cancelled jobs whose row waits for the bucket's answer, and of those whose request went out
+    // and whose abort is due again (the bucket may hold them by now), due now; none of an account switched
+    // off. The first are counted as uploading in their batch until settled, or failed while the bucket
+    // cannot be asked.
     std::vector<Job> due_look_ups() const;
-    // Records the row the bucket's answer gives: uploaded, or cancelled with the abort of an upload it had
-    // begun.
+    // Records the row the bucket's answer gives: uploaded, or cancelled, its abort kept while the provider
+    // refuses it. A cancelled row the bucket now contradicts is written again as uploaded.
     void settle_cancelled(const Job& job, const CancelledLookUp& look_up);
     // Waits until a job may be uploaded and returns a copy; none when pending aborts are due or the queue stops.
     std::optional<Job> wait_for_job();
@@ -236,6 +259,9 @@ private:
         // ended: it has no row yet; the bucket tells which it gets, and then whether an abort is due.
         bool unsettled = false;
         bool due(std::chrono::steady_clock::time_point now) const { return !answer || (retry_at && *retry_at <= now); }
+        // Settled by a look at the bucket first: no row yet, or a cancelled row its request may still prove
+        // wrong.
+        bool looks_up() const { return unsettled || (cancelled && job.sent); }
     };
 
     void save() const;                                       // job lock held; takes the abort lock
@@ -244,8 +270,13 @@ private:
     void add_abort(const Job& job, bool cancelled = false);  // job lock held; takes the abort lock
     void add_unsettled(const Job& job);                      // job lock held; takes the abort lock
     void make_aborts_due();
-    std::vector<Job> due_records(bool unsettled) const;
-    void prune_finished(const std::vector<Job>& jobs);  // job lock held
+    std::vector<Job> due_records(bool look_ups) const;
+    // An unsettled record whose bucket could not be asked for a lasting reason: asked again at the next retry.
+    static bool is_failed_look_up(const PendingAbort& pending);
+    // A look-up waits while its account is switched off: the bucket is not asked.
+    static bool waits_for_account(const PendingAbort& pending, const std::vector<std::string>& switched_off);
+    std::vector<std::string> switched_off_accounts() const;  // takes the accounts lock
+    void prune_finished(const std::vector<Job>& jobs);       // job lock held
     bool is_paused() const;
 
     const std::optional<std::filesystem::path> file_;

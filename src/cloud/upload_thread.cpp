@@ -10,35 +10,27 @@ namespace reelwarden::cloud {
 
 namespace {
 
-// Sends one pending abort and says how the provider answered; only a confirmed abort or an upload that is
-// gone already settles it for sure.
-AbortOutcome send_abort(UploadQueue& queue, const Job& job) {
-    const auto log = base::logging::get("reelwarden::cloud::upload");
-    if (!queue.knows_account(job.account)) {
-        log->warn(
-            "cannot abort the unfinished upload of {}: the cloud account was removed; its parts stay in the "
-            "bucket",
-            job.key);
-        return {AbortOutcome::Kind::Settled, {}};
-    }
-    auto client = queue.s3_client_for_job(job.account);
-    if (!client) {
-        log->warn("cannot abort the unfinished upload of {}: {}", job.key, client.error().message);
-        return {AbortOutcome::Kind::Permanent, client.error().message};
-    }
-    const auto answer = s3_abort_multipart(*client, job.key, *job.upload_id);
+const auto& log() {
+    static const auto logger = base::logging::get("reelwarden::cloud::upload");
+    return logger;
+}
+
+// How the provider answered the abort of the job's upload; only a confirmed abort or an upload that is gone
+// already settles it for sure.
+AbortOutcome abort_upload(const S3Client& client, const Job& job) {
+    const auto answer = s3_abort_multipart(client, job.key, *job.upload_id);
     if (!answer) {
         const UploadFailure failure = classify_upload_error(answer.error());
-        log->warn("cannot abort the unfinished upload of {}: {}", job.key, failure.message);
+        log()->warn("cannot abort the unfinished upload of {}: {}", job.key, failure.message);
         return {failure.kind == UploadFailure::Kind::Transient ? AbortOutcome::Kind::Transient
                                                                : AbortOutcome::Kind::Permanent,
                 failure.message};
     }
     switch (*answer) {
-        case AbortAnswer::Aborted: log->info("aborted the unfinished upload of {}", job.key); break;
-        case AbortAnswer::AlreadyGone: log->info("the unfinished upload of {} was gone already", job.key); break;
+        case AbortAnswer::Aborted: log()->info("aborted the unfinished upload of {}", job.key); break;
+        case AbortAnswer::AlreadyGone: log()->info("the unfinished upload of {} was gone already", job.key); break;
         case AbortAnswer::NotSupported:
-            log->warn(
+            log()->warn(
                 "cannot abort the unfinished upload of {}: the provider aborts no uploads, so its parts may stay "
                 "in the bucket",
                 job.key);
@@ -47,26 +39,70 @@ AbortOutcome send_abort(UploadQueue& queue, const Job& job) {
     return {AbortOutcome::Kind::Settled, {}};
 }
 
-// Whether the bucket holds the copy of a cancelled job: only a job whose PUT or completion went out can
-// have stored it.
+// Sends one pending abort and says how the provider answered.
+AbortOutcome send_abort(UploadQueue& queue, const Job& job) {
+    if (!queue.knows_account(job.account)) {
+        log()->warn(
+            "cannot abort the unfinished upload of {}: the cloud account was removed; its parts stay in the "
+            "bucket",
+            job.key);
+        return {AbortOutcome::Kind::Settled, {}};
+    }
+    auto client = queue.s3_client_for_job(job.account);
+    if (!client) {
+        log()->warn("cannot abort the unfinished upload of {}: {}", job.key, client.error().message);
+        return {AbortOutcome::Kind::Permanent, client.error().message};
+    }
+    return abort_upload(*client, job);
+}
+
+CancelledLookUp failed_look_up(const UploadFailure& failure) {
+    return {failure.kind == UploadFailure::Kind::Transient ? CancelledLookUp::Kind::Transient
+                                                           : CancelledLookUp::Kind::Permanent,
+            failure.message};
+}
+
+// Whether the object under the job's key is this copy.
+std::expected<bool, CancelledLookUp> holds_this_copy(const S3Client& client, const Job& job) {
+    const auto head = s3_head_object(client, job.key);
+    if (!head) return std::unexpected(failed_look_up(classify_upload_error(head.error())));
+    return *head && is_this_copy(**head, job);
+}
+
+// Whether the provider still lists the job's multipart upload; none when it lists no uploads' parts.
+std::expected<std::optional<bool>, CancelledLookUp> upload_listed(const S3Client& client, const Job& job) {
+    const auto answer = s3_request(client, "GET", job.key, {{"max-parts", "1"}, {"uploadId", *job.upload_id}}, {}, {});
+    if (answer) return true;
+    if (answer.error().code == "NoSuchUpload") return false;
+    if (is_not_supported(answer.error())) return std::nullopt;
+    return std::unexpected(failed_look_up(classify_upload_error(answer.error())));
+}
+
+// Whether the bucket holds the copy of a cancelled job: only a job whose PUT or completion went out can have
+// stored it. A completion may still be under way when its object is not there yet: while the provider lists
+// the upload, or cannot say, the upload is aborted, and whatever it answers the bucket is asked again, so
+// that a completion that won the race is this file's upload.
 CancelledLookUp look_up_cancelled(UploadQueue& queue, const Job& job) {
     if (!job.sent || !queue.knows_account(job.account)) return {CancelledLookUp::Kind::NotStored, {}};
     auto client = queue.s3_client_for_job(job.account);
-    if (!client) return {CancelledLookUp::Kind::Permanent, client.error().message};
-    const auto head = s3_head_object(*client, job.key);
-    if (!head) {
-        const UploadFailure failure = classify_upload_error(head.error());
-        return {failure.kind == UploadFailure::Kind::Transient ? CancelledLookUp::Kind::Transient
-                                                               : CancelledLookUp::Kind::Permanent,
-                failure.message};
-    }
-    return {*head && is_this_copy(**head, job) ? CancelledLookUp::Kind::Stored : CancelledLookUp::Kind::NotStored, {}};
+    if (!client) return failed_look_up(client.error());
+    auto stored = holds_this_copy(*client, job);
+    if (!stored) return stored.error();
+    if (*stored) return {CancelledLookUp::Kind::Stored, {}};
+    if (!job.upload_id) return {CancelledLookUp::Kind::NotStored, {}};
+    const auto listed = upload_listed(*client, job);
+    if (!listed) return listed.error();
+    const AbortOutcome abort = *listed == false ? AbortOutcome{} : abort_upload(*client, job);
+    stored = holds_this_copy(*client, job);
+    if (!stored) return stored.error();
+    if (*stored) return {CancelledLookUp::Kind::Stored, {}};
+    return {CancelledLookUp::Kind::NotStored, {}, abort};
 }
 
 }  // namespace
 
 void abort_cancelled_uploads(UploadQueue& queue) {
-    // First: a look-up that finds the copy missing makes the abort of the upload it had begun due at once.
+    // First: a look-up settles a row, and an abort it sends is sent only after a look at the bucket.
     for (const Job& job : queue.due_look_ups()) queue.settle_cancelled(job, look_up_cancelled(queue, job));
     for (const Job& job : queue.due_aborts()) queue.settle_abort(job, send_abort(queue, job));
 }

@@ -37,9 +37,10 @@ struct CloudUploads {
 CloudUploads upload_queue_start(std::optional<std::filesystem::path> file,
                                 std::vector<settings::CloudAccount> accounts);
 
-// Asks the bucket about the cancelled files whose request went out, which settles their rows, then sends the
-// due aborts of the open multipart uploads of jobs that left the queue, logging each answer; one the
-// provider refused stays pending. The thread's first step in each round.
+// Asks the bucket about the cancelled files whose request went out, which settles their rows (a completion
+// the provider may still be making is aborted first, and the bucket asked again after any answer), then
+// sends the due aborts of the open multipart uploads of jobs that left the queue, logging each answer; one
+// the provider refused stays pending. The thread's first step in each round.
 void abort_cancelled_uploads(UploadQueue& queue);
 
 // The thread's loop until the queue stops: abort cancelled uploads, pick a job, attempt it, record the

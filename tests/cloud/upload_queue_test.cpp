@@ -256,31 +256,43 @@ TEST(UploadQueue, ACancelledJobWhoseRequestWentOutWaitsForTheBucket) {
 }
 
 // The bucket's word on a cancelled file settles it: its copy there makes it uploaded, with nothing to abort
-// and nothing under Failed; its copy missing makes it cancelled, and an upload it had begun is aborted from
-// then on. A failed look-up keeps the record (shown nowhere as a refused abort), asked again after the
-// wait for passing failures, or at the next retry.
+// and nothing under Failed; its copy missing after its upload was aborted makes it cancelled. An abort the
+// provider refused keeps the record, shown under Failed, and its retry looks at the bucket first, as its
+// cloud transfer log follows it. A look-up that fails for a passing reason keeps the record, asked again
+// after the wait for passing failures; one that fails for good is failed with its reason until a retry.
 TEST(UploadQueue, TheBucketsWordSettlesACancelledFile) {
+    const AbortOutcome refused{AbortOutcome::Kind::Unsupported, "the provider aborts no uploads"};
     struct Case {
         const char* name;
         std::optional<std::string> upload_id;
         CancelledLookUp look_up;
-        std::optional<UploadOutcome::Kind> row;
-        bool abort_due;
+        std::optional<UploadOutcome> row;
+        bool kept;  // the record stays, shown under Failed, its abort or look-up tried at the next retry
     };
     const Case cases[] = {
-        {"stored", "up", {CancelledLookUp::Kind::Stored, {}}, UploadOutcome::Kind::Uploaded, false},
-        {"not stored, upload begun",
+        {"stored", "up", {CancelledLookUp::Kind::Stored, {}}, UploadOutcome{UploadOutcome::Kind::Uploaded, {}}, false},
+        {"not stored, upload aborted",
          "up",
          {CancelledLookUp::Kind::NotStored, {}},
-         UploadOutcome::Kind::Cancelled,
+         UploadOutcome{UploadOutcome::Kind::Cancelled, {}},
+         false},
+        {"not stored, abort refused",
+         "up",
+         {CancelledLookUp::Kind::NotStored, {}, refused},
+         UploadOutcome{UploadOutcome::Kind::Cancelled, {}},
          true},
         {"not stored, one PUT",
          std::nullopt,
          {CancelledLookUp::Kind::NotStored, {}},
-         UploadOutcome::Kind::Cancelled,
+         UploadOutcome{UploadOutcome::Kind::Cancelled, {}},
          false},
         {"no answer", "up", {CancelledLookUp::Kind::Transient, "no answer from host"}, std::nullopt, false},
-        {"refused", "up", {CancelledLookUp::Kind::Permanent, "AccessDenied (HTTP 403)"}, std::nullopt, false},
+        {"refused",
+         "up",
+         {CancelledLookUp::Kind::Permanent, "No key saved: Edit… to enter it"},
+         UploadOutcome{UploadOutcome::Kind::Failed,
+                       "the bucket couldn't be asked whether it went up: No key saved: Edit… to enter it"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,28 +311,76 @@ TEST(UploadQueue, TheBucketsWordSettlesACancelledFile) {
         const auto rows = f.queue->batch_rows(2);
         ASSERT_EQ(rows.size(), c.row ? 1u : 0u);
         if (c.row) {
-            EXPECT_EQ(rows[0].outcome.kind, *c.row);
+            EXPECT_EQ(rows[0].outcome, *c.row);
         }
-        EXPECT_EQ(f.queue->batch_summary(2, "acc").pending, c.row ? 0u : 1u);
-        EXPECT_EQ(f.queue->due_aborts().empty(), !c.abort_due);
+        const bool failed_look_up = c.look_up.kind == CancelledLookUp::Kind::Permanent;
+        const bool refused_abort = c.kept && !failed_look_up;
+        const BatchSummary summary = f.queue->batch_summary(2, "acc");
+        EXPECT_EQ(summary.pending, c.row ? 0u : 1u) << "its cloud transfer log waits only for the bucket's word";
+        EXPECT_EQ(summary.failed, failed_look_up ? 1u : 0u);
+        EXPECT_EQ(summary.may_change, refused_abort ? 1u : 0u) << "its cloud transfer log follows its retry";
+        EXPECT_TRUE(f.queue->due_aborts().empty()) << "no abort goes out without a look at the bucket first";
         EXPECT_TRUE(f.queue->due_look_ups().empty());
         const auto snapshot = f.queue->snapshot_all();
-        EXPECT_TRUE(snapshot.refused_aborts.empty());
-        EXPECT_EQ(snapshot.finished.size(), c.row == UploadOutcome::Kind::Uploaded ? 1u : 0u);
-        EXPECT_EQ(snapshot.cancelled.size(), c.row == UploadOutcome::Kind::Cancelled ? 1u : 0u);
+        EXPECT_EQ(snapshot.refused_aborts.size(), refused_abort ? 1u : 0u);
+        const std::vector<LookUpRow> look_ups =
+            c.row && !failed_look_up
+                ? std::vector<LookUpRow>{}
+                : std::vector<LookUpRow>{
+                      {"acc", "/m/k.mov", 10, failed_look_up ? std::optional(c.look_up.answer) : std::nullopt, 4}};
+        EXPECT_EQ(snapshot.look_ups, look_ups) << "shown until the bucket has answered, failed when it cannot";
+        const bool uploaded = c.row && c.row->kind == UploadOutcome::Kind::Uploaded;
+        const bool cancelled = c.row && c.row->kind == UploadOutcome::Kind::Cancelled;
+        EXPECT_EQ(snapshot.finished.size(), uploaded ? 1u : 0u);
+        EXPECT_EQ(snapshot.cancelled.size(), cancelled ? 1u : 0u);
         const auto stored = parse_queue(testing::read_file(f.file));
         ASSERT_TRUE(stored);
-        if (c.abort_due) {
+        if (refused_abort) {
             EXPECT_EQ(stored->aborts, (std::vector{StoredAbort{sent, true, false}})) << "kept until aborted";
-        } else if (c.row) {
+        } else if (c.row && !failed_look_up) {
             EXPECT_TRUE(stored->aborts.empty());
-        }
-        if (!c.row) {
+        } else {
             EXPECT_EQ(stored->aborts, std::vector{record});
+        }
+        if (c.kept || !c.row) {
             f.queue->retry_failed();
-            EXPECT_EQ(f.queue->due_look_ups(), std::vector{sent}) << "a retry asks again";
+            EXPECT_EQ(f.queue->due_look_ups(), std::vector{sent}) << "a retry asks the bucket again";
+            EXPECT_TRUE(f.queue->due_aborts().empty());
         }
     }
+}
+
+// A cancelled row the bucket contradicts at a retry of its refused abort is written again, and the file is
+// one of the uploaded ones; a record of an account switched off is not looked up until it is switched on.
+TEST(UploadQueue, ACancelledRowTheBucketContradictsIsWrittenAgain) {
+    Job sent = job("k", 10, "/m/k.mov");
+    sent.id = 4;
+    sent.batch = 2;
+    sent.sent = true;
+    sent.upload_id = "up";
+    QueueFixture f(RestoredQueue{.next_id = 5, .next_batch = 3, .aborts = {StoredAbort{sent, true, true}}});
+    f.queue->settle_cancelled(
+        sent, {CancelledLookUp::Kind::NotStored, {}, {AbortOutcome::Kind::Permanent, "AccessDenied (HTTP 403)"}});
+    ASSERT_EQ(f.queue->batch_rows(2).at(0).outcome.kind, UploadOutcome::Kind::Cancelled);
+    ASSERT_EQ(f.queue->snapshot_all().cancelled.size(), 1u);
+
+    f.queue->set_accounts({account("acc", false)});
+    f.queue->retry_failed();
+    EXPECT_TRUE(f.queue->due_look_ups().empty()) << "a switched-off account is not asked";
+    f.queue->set_accounts({account("acc")});
+    ASSERT_EQ(f.queue->due_look_ups(), std::vector{sent});
+    f.queue->settle_cancelled(sent, {CancelledLookUp::Kind::Stored, {}});
+
+    EXPECT_EQ(f.queue->batch_rows(2).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
+    EXPECT_EQ(restore_outcomes(outcome_file_for(f.file)).at(2).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
+    const auto snapshot = f.queue->snapshot_all();
+    EXPECT_TRUE(snapshot.refused_aborts.empty());
+    EXPECT_TRUE(snapshot.cancelled.empty());
+    EXPECT_EQ(snapshot.finished.size(), 1u);
+    const BatchSummary summary = f.queue->batch_summary(2, "acc");
+    EXPECT_EQ(summary.done, 1u);
+    EXPECT_EQ(summary.cancelled + summary.failed + summary.may_change, 0u);
+    EXPECT_EQ(testing::read_file(f.file), "[]");
 }
 
 // The view of one batch and account: queued jobs by state, outcomes counted, a file queued again after

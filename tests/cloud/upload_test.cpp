@@ -862,7 +862,9 @@ TEST(Upload, ACancelCutOffByTheProgramsEndIsSettledByWhatTheBucketHolds) {
         std::vector<std::string> sent;
         for (std::size_t i = before; i < bucket.requests().size(); ++i) sent.push_back(bucket.requests()[i].method);
         const bool abort = !c.stored && c.size > largest_single_put;
-        const std::vector<std::string> expected = abort ? std::vector<std::string>{"HEAD", "DELETE"}
+        // A completion the provider may still be making is aborted first while it lists the upload, and the
+        // bucket asked again after the answer.
+        const std::vector<std::string> expected = abort ? std::vector<std::string>{"HEAD", "GET", "DELETE", "HEAD"}
                                                         : std::vector<std::string>{"HEAD"};
         EXPECT_EQ(sent, expected);
         EXPECT_EQ(bucket.open_uploads(), 0u);
@@ -876,6 +878,158 @@ TEST(Upload, ACancelCutOffByTheProgramsEndIsSettledByWhatTheBucketHolds) {
         EXPECT_EQ(restore_outcomes(outcome_file_for(dir / "uploads.json")).at(batch).at(0).outcome.kind,
                   rows[0].outcome.kind);
     }
+}
+
+// What the bucket holds for a file cancelled while its request was under way, as the restart reads it: the
+// record of the cancelled job whose request went out, its row not written yet.
+struct CutOffCancel {
+    StubBucket bucket;
+    TempDir dir;
+    std::string bytes;
+    Job job;
+
+    CutOffCancel(std::size_t size, bool with_upload) : bytes(varied_bytes(size, 31)) {
+        write_file(dir / "f.bin", bytes);
+        job = job_for(dir / "f.bin", "f.bin");
+        job.id = 7;
+        job.batch = 3;
+        job.sent = true;
+        if (with_upload) {
+            // The upload its completion was sent for, still open at the provider.
+            const auto begun = s3_request(S3Client::create(test_account(bucket.endpoint()), "secret"), "POST", "f.bin",
+                                          {{"uploads", ""}}, {{"x-amz-meta-xxh64", *job.xxh64}}, {});
+            job.upload_id = xml_text_at(begun.value().body, {"InitiateMultipartUploadResult", "UploadId"}).value();
+        }
+    }
+    std::shared_ptr<UploadQueue> restarted() {
+        save_queue_file(dir / "uploads.json", {}, {StoredAbort{job, true, true}});
+        return test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret",
+                          restore_queue_file(dir / "uploads.json"));
+    }
+    // The methods of the requests since the `from`th.
+    std::vector<std::string> sent_since(std::size_t from) const {
+        std::vector<std::string> methods;
+        for (std::size_t i = from; i < bucket.requests().size(); ++i) methods.push_back(bucket.requests()[i].method);
+        return methods;
+    }
+    StubReply this_copy() const {
+        return {200, {{"Content-Length", std::to_string(bytes.size())}, {"x-amz-meta-xxh64", *job.xxh64}}, ""};
+    }
+};
+
+// A restart while a cancelled clip's completion is still under way (held on its way, or at the provider):
+// the object not there yet proves nothing. While the provider lists the upload it is aborted, and after
+// any answer the bucket is asked again: a completion that won makes the clip uploaded; an abort the provider
+// refused leaves it cancelled with its parts shown under Failed, and Retry failed asks the bucket before it
+// aborts, so that a completion that landed since writes the row again as uploaded.
+TEST(Upload, ACompletionStillUnderWayAtTheRestartIsSettledByTheUploadsOwnState) {
+    const StubReply refused{405, {}, "<Error><Code>MethodNotAllowed</Code></Error>"};
+    struct Case {
+        const char* name;
+        bool upload_open;      // the provider still lists the upload
+        bool abort_refused;    // it answers the abort 405, as one that aborts no uploads
+        bool completion_wins;  // the completion lands before the second look
+        std::vector<std::string> requests;
+        UploadOutcome::Kind row;
+    };
+    const Case cases[] = {
+        {"the completion lands during the abort",
+         true,
+         false,
+         true,
+         {"HEAD", "GET", "DELETE", "HEAD"},
+         UploadOutcome::Kind::Uploaded},
+        {"the abort confirmed", true, false, false, {"HEAD", "GET", "DELETE", "HEAD"}, UploadOutcome::Kind::Cancelled},
+        {"the abort refused", true, true, false, {"HEAD", "GET", "DELETE", "HEAD"}, UploadOutcome::Kind::Cancelled},
+        {"the upload gone", false, false, false, {"HEAD", "GET", "HEAD"}, UploadOutcome::Kind::Cancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutOffCancel cut(20 * MiB, c.upload_open);
+        if (!c.upload_open) cut.job.upload_id = "completed-or-aborted";
+        auto queue = cut.restarted();
+        int heads = 0;
+        cut.bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (r.method == "HEAD" && ++heads == 2 && c.completion_wins) return cut.this_copy();
+            if (r.method == "DELETE" && c.abort_refused) return refused;
+            return std::nullopt;
+        });
+        const std::size_t before = cut.bucket.requests().size();
+        abort_cancelled_uploads(*queue);
+        EXPECT_EQ(cut.sent_since(before), c.requests);
+        ASSERT_EQ(queue->batch_rows(3).size(), 1u);
+        EXPECT_EQ(queue->batch_rows(3)[0].outcome.kind, c.row);
+        const QueueSnapshot snapshot = queue->snapshot_all();
+        EXPECT_TRUE(snapshot.look_ups.empty());
+        EXPECT_EQ(snapshot.refused_aborts.size(), c.abort_refused ? 1u : 0u);
+        EXPECT_EQ(cut.bucket.open_uploads(), c.abort_refused ? 1u : 0u);
+        if (!c.abort_refused) {
+            EXPECT_EQ(read_file(cut.dir / "uploads.json"), "[]");
+            continue;
+        }
+        // The completion lands after the row was written; Retry failed asks the bucket first.
+        cut.bucket.set_fault(nullptr);
+        cut.bucket.put("f.bin", {cut.bytes, *cut.job.xxh64});
+        const std::size_t retried = cut.bucket.requests().size();
+        queue->retry_failed();
+        abort_cancelled_uploads(*queue);
+        EXPECT_EQ(cut.sent_since(retried), std::vector<std::string>{"HEAD"}) << "no abort of the completed upload";
+        EXPECT_EQ(queue->batch_rows(3).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
+        EXPECT_EQ(restore_outcomes(outcome_file_for(cut.dir / "uploads.json")).at(3).at(0).outcome.kind,
+                  UploadOutcome::Kind::Uploaded);
+        const QueueSnapshot after = queue->snapshot_all();
+        EXPECT_TRUE(after.refused_aborts.empty());
+        EXPECT_TRUE(after.cancelled.empty());
+        EXPECT_EQ(after.finished.size(), 1u);
+        EXPECT_EQ(read_file(cut.dir / "uploads.json"), "[]");
+    }
+}
+
+// The look at the bucket after a restart, and before an upload, takes only this copy for the file's upload:
+// an object under its key without its checksum, or with it but of another size, is another file's. The
+// record is not uploaded, and the other object stays as it is.
+TEST(Upload, AnotherObjectUnderTheKeyIsNotTheFilesUpload) {
+    struct Case {
+        const char* name;
+        std::size_t extra;          // bytes more than the file's
+        std::optional<int> seed;    // other bytes; none: the file's own
+        bool carries_its_checksum;  // the object's xxh64 metadata is the file's
+    };
+    const Case cases[] = {
+        {"another checksum", 0, 41, false},
+        {"no checksum", 0, std::nullopt, false},
+        {"its checksum, another size", 1, std::nullopt, true},
+    };
+    for (const std::size_t size : {std::size_t{5000}, 20 * MiB})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(fmt::format("{} bytes, {}", size, c.name));
+            CutOffCancel cut(size, size > largest_single_put);
+            const std::string other = (c.seed ? varied_bytes(size, *c.seed) : cut.bytes) + std::string(c.extra, 'x');
+            const StubBucket::Object object{other, c.carries_its_checksum ? *cut.job.xxh64 : std::string()};
+            cut.bucket.put("f.bin", object);
+
+            // Cancelled while its request was under way: the look-up after the restart.
+            auto queue = cut.restarted();
+            abort_cancelled_uploads(*queue);
+            ASSERT_EQ(queue->batch_rows(3).size(), 1u);
+            EXPECT_EQ(queue->batch_rows(3)[0].outcome.kind, UploadOutcome::Kind::Cancelled);
+            EXPECT_TRUE(queue->snapshot_all().finished.empty());
+
+            // Sent, then a quit before its check: the next attempt's look.
+            Job queued = cut.job;
+            queued.upload_id.reset();
+            save_queue_file(cut.dir / "uploads.json", {queued});
+            auto resumed = test_queue(test_account(cut.bucket.endpoint()), cut.dir / "uploads.json", "secret",
+                                      restore_queue_file(cut.dir / "uploads.json"));
+            resumed->resume();
+            EXPECT_EQ(
+                run_one_pass(*resumed),
+                std::unexpected(UploadFailure::permanent("a different file is already in the bucket under this name")));
+            const auto stored = cut.bucket.object("f.bin");
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->bytes, object.bytes);
+            EXPECT_EQ(stored->checksum, object.checksum);
+        }
 }
 
 // A job that turns out to be in the bucket already leaves the queue; an upload it had begun is aborted.
