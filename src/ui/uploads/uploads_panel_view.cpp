@@ -53,14 +53,12 @@ QString failure_detail(const std::string& error, const std::filesystem::path& pa
     return detail;
 }
 
-// The queue's work, and the summary of the ingests' files in it: a transfer log going up after its ingest
-// (batch 0) is listed and counted on its tab, but is none of the files the summary counts (nor of those it
-// says are left), and a file the user cancelled counts as one of them that was not uploaded.
+// The queue's work, every job alike in every figure: a transfer log going up after its ingest is a file being
+// uploaded, a cancelled file whose request had gone out is one still to settle (failed while the bucket
+// cannot be asked), and a file the user cancelled counts as one that was not uploaded.
 struct Counts {
-    std::uint64_t queued = 0, queued_files = 0, held = 0, failed = 0, pending = 0, ready = 0, uploaded = 0;
-    std::uint64_t failed_files = 0;    // of the failed, the ingests' files
+    std::uint64_t queued = 0, held = 0, failed = 0, pending = 0, ready = 0;
     std::uint64_t refused_aborts = 0;  // cancelled files whose parts the provider would not remove
-    std::uint64_t all_moved = 0;       // every byte sent, for the speed
     std::uint64_t files = 0, done = 0, cancelled = 0;
     std::uint64_t moved = 0, total = 0, left = 0;
     bool running = false;
@@ -68,44 +66,43 @@ struct Counts {
 
 Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<settings::CloudAccount>& accounts) {
     Counts c;
-    c.queued = snapshot.rows.size();
+    c.queued = snapshot.rows.size() + snapshot.look_ups.size();
     c.refused_aborts = snapshot.refused_aborts.size();
-    c.uploaded = snapshot.finished.size();
+    c.done = snapshot.finished.size();
+    c.cancelled = snapshot.cancelled.size();
     for (const cloud::FinishedRow& row : snapshot.finished) {
-        c.all_moved += row.size;
-        if (row.batch == 0) continue;
-        ++c.done;
         c.moved += row.size;
         c.total += row.size;
     }
-    for (const cloud::FinishedRow& row : snapshot.cancelled) {
-        if (row.batch == 0) continue;
-        ++c.cancelled;
-        c.total += row.size;
-    }
+    for (const cloud::FinishedRow& row : snapshot.cancelled) c.total += row.size;
     for (const cloud::JobRow& row : snapshot.rows) {
-        c.all_moved += row.done;
-        if (row.batch != 0) {
-            ++c.queued_files;
-            c.moved += row.done;
-            c.total += row.size;
-            c.left += row.size - std::min(row.done, row.size);
-        }
+        c.moved += row.done;
+        c.total += row.size;
+        c.left += row.size - std::min(row.done, row.size);
         c.running = c.running || row.running;
         if (row.held) ++c.held;
         if (row.error) ++c.failed;
-        if (row.error && row.batch != 0) ++c.failed_files;
         if (row.error || row.held) continue;
         ++c.pending;
         if (account_ready(accounts, row.account)) ++c.ready;
     }
-    c.files = c.done + c.cancelled + c.queued_files;
+    for (const cloud::LookUpRow& row : snapshot.look_ups) {
+        c.total += row.size;
+        c.left += row.size;
+        if (row.failure) {
+            ++c.failed;
+            continue;
+        }
+        ++c.pending;
+        if (account_ready(accounts, row.account)) ++c.ready;
+    }
+    c.files = c.done + c.cancelled + c.queued;
     return c;
 }
 
 void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, const Counts& c,
                 std::optional<double> rate) {
-    const QString files_left = desktop::qt_text(base::files_count_text(c.queued_files) + " left");
+    const QString files_left = desktop::qt_text(base::files_count_text(c.queued) + " left");
     const auto notice = [&](const char* title, UploadsStatus state, const std::string& detail) {
         view.notice_visible = true;
         view.notice_title = desktop::qt_text(title);
@@ -157,9 +154,7 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
              fmt::format("{} couldn't be uploaded. Retry failed tries {} again.", base::files_count_text(c.failed),
                          c.failed == 1 ? "it" : "them"),
              files_left);
-        // The ingests' files, when any failed: a transfer log's own upload is none of them.
-        notice("Cloud backup failed", UploadsStatus::Failed,
-               base::files_count_text((c.failed_files > 0 ? c.failed_files : c.failed) + c.refused_aborts));
+        notice("Cloud backup failed", UploadsStatus::Failed, base::files_count_text(c.failed + c.refused_aborts));
     } else if (c.refused_aborts > 0) {
         // Left from a cancel, also across a restart: the user is led to the parts the provider kept.
         card("Failed", UploadsStatus::Failed, {},
@@ -197,6 +192,27 @@ UploadRow refused_abort_row(const cloud::AbortRow& abort) {
     return row;
 }
 
+// A cancelled file whose request had gone out, until the bucket tells whether it holds it; failed while the
+// bucket cannot be asked, which Retry failed asks again.
+UploadRow look_up_row(const cloud::LookUpRow& look_up, const std::vector<settings::CloudAccount>& accounts) {
+    UploadRow row;
+    row.id = static_cast<qint64>(look_up.id);
+    row.name = file_name(look_up.path);
+    row.size = desktop::qt_text(base::format_bytes(look_up.size));
+    row.kind = kind_of(look_up.path);
+    if (look_up.failure) {
+        row.status = QStringLiteral("Failed");
+        row.state = UploadState::Failed;
+        row.detail = failure_detail(cloud::look_up_failure_text(*look_up.failure), look_up.path);
+        return row;
+    }
+    row.status = QStringLiteral("Waiting");
+    row.state = UploadState::Waiting;
+    row.detail = account_ready(accounts, look_up.account) ? QStringLiteral("asking the bucket whether it went up")
+                                                          : QStringLiteral("account disconnected");
+    return row;
+}
+
 std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot,
                                    const std::vector<settings::CloudAccount>& accounts, std::optional<UploadsTab> tab,
                                    bool paused, bool paused_or_held) {
@@ -217,6 +233,8 @@ std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot,
     for (const cloud::JobRow& job : snapshot.rows)
         if (tab != UploadsTab::Failed || job.error)
             rows.push_back(upload_status_text(job, paused, paused_or_held, accounts));
+    for (const cloud::LookUpRow& look_up : snapshot.look_ups)
+        if (tab != UploadsTab::Failed || look_up.failure) rows.push_back(look_up_row(look_up, accounts));
     if (tab == UploadsTab::Failed)
         for (const cloud::AbortRow& abort : snapshot.refused_aborts) rows.push_back(refused_abort_row(abort));
     return rows;
@@ -227,7 +245,7 @@ QString empty_list_text(std::optional<UploadsTab> tab, const Counts& c) {
     if (tab == UploadsTab::Failed) return QStringLiteral("No failed uploads.");
     // Shown on an empty list, so only when every file has its object: a file cancelled, or whose parts
     // stayed, is not uploaded.
-    if (tab == UploadsTab::Remaining && c.queued + c.uploaded > 0 && c.cancelled + c.refused_aborts == 0)
+    if (tab == UploadsTab::Remaining && c.queued + c.done > 0 && c.cancelled + c.refused_aborts == 0)
         return QStringLiteral("Every file is uploaded.");
     return QStringLiteral("Nothing waiting to upload.");
 }
@@ -245,7 +263,7 @@ tone_enum::Tone tone_of(UploadsStatus status) {
     return tone_enum::Busy;
 }
 
-std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot) { return count(snapshot, {}).all_moved; }
+std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot) { return count(snapshot, {}).moved; }
 
 UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot,
                                     const std::vector<settings::CloudAccount>& accounts,
@@ -263,10 +281,10 @@ UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot,
     view.show_progress = c.queued + c.done + c.cancelled > 0;
     view.counters = {desktop::qt_text(fmt::format("Remaining {}", c.queued)),
                      desktop::qt_text(fmt::format("Failed {}", c.failed + c.refused_aborts)),
-                     desktop::qt_text(fmt::format("Uploaded {}", c.uploaded))};
+                     desktop::qt_text(fmt::format("Uploaded {}", c.done))};
     view.empty_list_text = empty_list_text(selected_tab, c);
     view.can_retry = c.failed + c.refused_aborts > 0;
-    view.can_cancel_all = c.queued > 0;
+    view.can_cancel_all = !snapshot.rows.empty();  // a file whose row waits for the bucket is cancelled already
     // While files go up Pause is offered, also when jobs of the last session are held: they stay held until
     // Resume, which the pause then offers.
     view.paused = paused || (c.held > 0 && c.ready == 0);

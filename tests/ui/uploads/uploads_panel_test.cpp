@@ -203,11 +203,11 @@ TEST(UploadsPanel, StatesTheirPrecedenceAndTexts) {
          "Failed",
          {},
          "3 files couldn't be uploaded. Retry failed tries them again.",
-         "2 files left",
+         "3 files left",
          3,
          true,
          "Cloud backup failed",
-         "2 files",
+         "3 files",
          3},
         {"only a refused abort, as after a restart",
          [](PanelFixture& f) {
@@ -276,9 +276,10 @@ TEST(UploadsPanel, StatesTheirPrecedenceAndTexts) {
     }
 }
 
-// The summary counts the files of the ingests: the transfer log that goes up after them (batch 0) starts
-// no new list, and a cancelled file is one of them that was not uploaded, never an uploaded one.
-TEST(UploadsPanel, TheSummaryCoversTheIngestsFiles) {
+// The summary counts every file alike, as the counters do: the transfer log that goes up after the ingest
+// (batch 0) is one of them and starts no new list, and a cancelled file is one that was not uploaded, never an
+// uploaded one.
+TEST(UploadsPanel, TheSummaryCountsEveryFileAsTheCountersDo) {
     struct Case {
         const char* name;
         std::function<void(PanelFixture&)> arrange;
@@ -300,7 +301,7 @@ TEST(UploadsPanel, TheSummaryCoversTheIngestsFiles) {
          },
          "Uploaded",
          "Every file was checked against its checksum.",
-         "2 of 2 files · 10 KB of 10 KB",
+         "3 of 3 files · 11 KB of 11 KB",
          1,
          {"Remaining 0", "Failed 0", "Uploaded 3"}},
         {"the only file cancelled, then the log",
@@ -310,8 +311,8 @@ TEST(UploadsPanel, TheSummaryCoversTheIngestsFiles) {
              log_goes_up(f);
          },
          "Cancelled",
-         "1 file was cancelled and not uploaded.",
-         "0 of 1 file · 0 B of 20 KB",
+         "1 file was cancelled and not uploaded. Every file uploaded was checked against its checksum.",
+         "1 of 2 files · 614 B of 21 KB",
          2,
          {"Remaining 0", "Failed 0", "Uploaded 1"}},
         {"one of two cancelled",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 
 #include "support/index_table_cases.h"
@@ -92,16 +93,99 @@ TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
     EXPECT_FALSE(view.can_pause);
 }
 
-// The transfer log going up after its ingest is in neither figure: not among the ingest's files, not among
-// those left.
-TEST(UploadsPanelView, TheTransferLogIsCountedInNeitherFigure) {
+// Every figure counts every job alike: the transfer log going up after its ingest is a file being uploaded,
+// in the summary, the files left, the counters and the progress; so is one whose upload failed.
+TEST(UploadsPanelView, TheTransferLogIsCountedInEveryFigure) {
+    struct Case {
+        const char* name;
+        std::function<void(cloud::QueueSnapshot&)> arrange;
+        QString stats, aside, notice_detail;
+        std::array<QString, 3> counters;
+        double progress;
+    };
+    const cloud::FinishedRow photo{"a", "/card/a.JPG", 5000, 1};
+    cloud::JobRow log = job("a", 3);
+    log.batch = 0;
+    log.size = 614;
+    const Case cases[] = {
+        {"only the log left",
+         [&](cloud::QueueSnapshot& s) {
+             s.finished = {photo, photo};
+             s.rows = {log};
+         },
+         "2 of 3 files · 10 KB of 11 KB",
+         "1 file left",
+         "94%",
+         {"Remaining 1", "Failed 0", "Uploaded 2"},
+         10000.0 / 10614.0},
+        {"a restored log alone",
+         [&](cloud::QueueSnapshot& s) { s.rows = {log}; },
+         "0 of 1 file · 0 B of 614 B",
+         "1 file left",
+         "0%",
+         {"Remaining 1", "Failed 0", "Uploaded 0"},
+         0.0},
+        {"the log failed",
+         [&](cloud::QueueSnapshot& s) {
+             s.finished = {photo};
+             s.rows = {log};
+             s.rows[0].error = "denied";
+         },
+         "1 of 2 files · 5 KB of 6 KB",
+         "1 file left",
+         "1 file",
+         {"Remaining 1", "Failed 1", "Uploaded 1"},
+         5000.0 / 5614.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cloud::QueueSnapshot snapshot;
+        c.arrange(snapshot);
+        const UploadsPanelView view = uploads_panel_view(snapshot, {}, UploadsTab::Remaining, std::nullopt);
+        EXPECT_EQ(view.stats_text, c.stats);
+        EXPECT_EQ(view.stats_aside_text, c.aside);
+        EXPECT_EQ(view.notice_detail, c.notice_detail);
+        EXPECT_EQ(view.counters, c.counters);
+        EXPECT_DOUBLE_EQ(view.progress, c.progress);
+        EXPECT_EQ(view.rows.size(), 1u);
+    }
+}
+
+// A cancelled file whose row waits for the bucket is counted and listed as every queued file is: waiting while
+// it is asked (or its account is switched off), failed with its reason while the bucket cannot be asked,
+// which Retry failed asks again; it has nothing to cancel.
+TEST(UploadsPanelView, ACancelledFileWaitingForTheBucketsWordIsShown) {
     cloud::QueueSnapshot snapshot;
-    snapshot.rows = {job("a"), job("a", 2)};
-    snapshot.rows.push_back(job("a", 3));
-    snapshot.rows.back().batch = 0;
-    const UploadsPanelView view = uploads_panel_view(snapshot, {}, UploadsTab::Remaining, std::nullopt);
-    EXPECT_EQ(view.stats_text, "0 of 2 files · 0 B of 200 B");
-    EXPECT_EQ(view.stats_aside_text, "2 files left");
+    snapshot.look_ups = {{"a", "/card/A001.MOV", 300, std::nullopt, 4}};
+    const std::vector<settings::CloudAccount> on{{.id = "a", .connected = true}};
+    UploadsPanelView view = uploads_panel_view(snapshot, on, UploadsTab::Remaining, std::nullopt);
+    EXPECT_EQ(view.counters, (std::array<QString, 3>{"Remaining 1", "Failed 0", "Uploaded 0"}));
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].status, "Waiting");
+    EXPECT_EQ(view.rows[0].detail, "asking the bucket whether it went up");
+    EXPECT_FALSE(view.rows[0].active);
+    EXPECT_EQ(view.stats_text, "0 of 1 file · 0 B of 300 B");
+    EXPECT_FALSE(view.can_cancel_all);
+    EXPECT_FALSE(view.can_retry);
+
+    view = uploads_panel_view(snapshot, {{.id = "a", .connected = false}}, UploadsTab::Remaining, std::nullopt);
+    EXPECT_EQ(view.status_title, "Waiting");
+    EXPECT_EQ(view.rows.at(0).detail, "account disconnected");
+
+    snapshot.look_ups[0].failure = "No key saved: Edit… to enter it";
+    for (const UploadsTab tab : {UploadsTab::Remaining, UploadsTab::Failed}) {
+        view = uploads_panel_view(snapshot, on, tab, std::nullopt);
+        ASSERT_EQ(view.rows.size(), 1u);
+        EXPECT_EQ(view.rows[0].status, "Failed");
+        EXPECT_EQ(view.rows[0].detail,
+                  "The bucket couldn't be asked whether it went up: No key saved: Edit… to enter it");
+    }
+    EXPECT_EQ(view.status_title, "Failed");
+    EXPECT_EQ(view.notice_title, "Cloud backup failed");
+    EXPECT_EQ(view.notice_detail, "1 file");
+    EXPECT_EQ(view.counters, (std::array<QString, 3>{"Remaining 1", "Failed 1", "Uploaded 0"}));
+    EXPECT_TRUE(view.can_retry);
+    EXPECT_FALSE(view.can_cancel_all);
 }
 
 // A file that goes up without its sidecar says so in its row, as long as nothing more pressing does.
