@@ -52,6 +52,33 @@ UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<
     if (file_) outcomes_ = restore_outcomes(outcome_file_for(*file_));
     // A new ingest's batch is none whose outcomes are kept.
     if (!outcomes_.empty()) next_batch_ = std::max(next_batch_.load(), outcomes_.rbegin()->first + 1);
+    restore_settling_lists();
+}
+
+void UploadQueue::restore_settling_lists() {
+    // The ingest whose cancel the bucket still settles goes on from the last session: its files uploaded or
+    // cancelled then are in the lists, so that the panel counts them beside the file it settles.
+    for (const PendingAbort& pending : to_abort_) {
+        if (!pending.looks_up()) continue;
+        const auto rows = outcomes_.find(pending.job.batch);
+        if (rows == outcomes_.end()) continue;
+        const auto listed = [&](const std::vector<FinishedRow>& list, const BatchRow& row) {
+            return std::ranges::any_of(list, [&](const FinishedRow& r) {
+                return r.batch == rows->first && r.account == row.account && r.path == row.path;
+            });
+        };
+        for (const BatchRow& row : rows->second) {
+            const bool settling = std::ranges::any_of(to_abort_, [&](const PendingAbort& other) {
+                return other.unsettled && other.job.account == row.account && other.job.path == row.path;
+            });
+            if (settling || listed(finished_, row) || listed(cancelled_, row)) continue;
+            const FinishedRow finished{row.account, row.path, row.size, rows->first};
+            if (row.outcome.kind == UploadOutcome::Kind::Cancelled)
+                cancelled_.push_back(finished);
+            else if (row.outcome.kind != UploadOutcome::Kind::Failed)
+                finished_.push_back(finished);
+        }
+    }
 }
 
 void UploadQueue::save() const {

@@ -270,6 +270,7 @@ private:
     void add_abort(const Job& job, bool cancelled = false);  // job lock held; takes the abort lock
     void add_unsettled(const Job& job);                      // job lock held; takes the abort lock
     void make_aborts_due();
+    void restore_settling_lists();  // at start-up, before any lock is wanted
     std::vector<Job> due_records(bool look_ups) const;
     // An unsettled record whose bucket could not be asked for a lasting reason: asked again at the next retry.
     static bool is_failed_look_up(const PendingAbort& pending);

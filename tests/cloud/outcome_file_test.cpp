@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/key_given_twice.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -53,10 +54,7 @@ TEST(OutcomeFile, AKeyGivenTwiceIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.twice);
-        std::string doubled = text;
-        const auto at = doubled.find(c.given);
-        ASSERT_NE(at, std::string::npos);
-        doubled.replace(at, std::string_view(c.given).size(), c.twice);
+        const std::string doubled = testing::with_a_key_twice(text, c.given, c.twice);
         EXPECT_EQ(parse_outcomes(doubled), std::unexpected(fmt::format("duplicate field `{}`", c.key)));
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/key_given_twice.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
@@ -95,10 +96,7 @@ TEST(PendingLogFile, AKeyGivenTwiceIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.twice);
-        std::string doubled = text;
-        const auto at = doubled.find(c.given);
-        ASSERT_NE(at, std::string::npos);
-        doubled.replace(at, std::string_view(c.given).size(), c.twice);
+        const std::string doubled = testing::with_a_key_twice(text, c.given, c.twice);
         const auto logs = parse_pending_logs(doubled);
         ASSERT_FALSE(logs);
         EXPECT_EQ(logs.error(), fmt::format("duplicate field `{}`", c.key));

@@ -383,6 +383,32 @@ TEST(UploadQueue, ACancelledRowTheBucketContradictsIsWrittenAgain) {
     EXPECT_EQ(testing::read_file(f.file), "[]");
 }
 
+// After a restart the ingest whose cancel the bucket still settles goes on: the files it uploaded or
+// cancelled in the last session are in the lists beside the one it settles; another ingest's are not.
+TEST(UploadQueue, TheIngestStillSettlingKeepsItsListsAcrossARestart) {
+    testing::TempDir dir;
+    Job clip = job("clip", 30, "/m/clip.mov");
+    clip.id = 4;
+    clip.batch = 2;
+    clip.sent = true;
+    const auto row = [](std::string name, UploadOutcome::Kind kind, std::uint64_t size) {
+        return BatchRow{"acc", "/m/" + name, name, std::nullopt, {kind, {}}, size};
+    };
+    save_outcomes(outcome_file_for(dir / "uploads.json"),
+                  {{1, {row("old.jpg", UploadOutcome::Kind::Cancelled, 1)}},
+                   {2,
+                    {row("a.jpg", UploadOutcome::Kind::Cancelled, 10), row("b.jpg", UploadOutcome::Kind::Cancelled, 20),
+                     row("c.jpg", UploadOutcome::Kind::Uploaded, 40), row("d.jpg", UploadOutcome::Kind::Failed, 50)}}});
+    UploadQueue queue(
+        dir / "uploads.json", {account("acc")},
+        [](const std::string&) -> std::expected<std::string, std::string> { return "s"; },
+        RestoredQueue{.next_id = 5, .next_batch = 3, .aborts = {StoredAbort{clip, true, true}}});
+    const QueueSnapshot snapshot = queue.snapshot_all();
+    EXPECT_EQ(snapshot.cancelled, (std::vector<FinishedRow>{{"acc", "/m/a.jpg", 10, 2}, {"acc", "/m/b.jpg", 20, 2}}));
+    EXPECT_EQ(snapshot.finished, (std::vector<FinishedRow>{{"acc", "/m/c.jpg", 40, 2}}));
+    EXPECT_EQ(snapshot.look_ups.size(), 1u);
+}
+
 // The view of one batch and account: queued jobs by state, outcomes counted, a file queued again after
 // its cancel shown live and not counted as cancelled.
 TEST(UploadQueue, BatchSummaryCountsOneBatchAndAccount) {

@@ -16,7 +16,8 @@ after a look, and look again after the refusal. Then the server completes the up
 shows the clip's parts as not removed; "Retry" makes the program look at the bucket before it aborts: the
 clip must then read "uploaded" in the cloud transfer log, here and under "Transfer logs/" in the bucket,
 byte-equal in the bucket, the photos "cancelled"; no abort may go out after the Retry, uploads.json and
-cloud-logs.json keep nothing and the chip no longer says the backup failed. Every process it starts is
+cloud-logs.json keep nothing, the chip no longer says the backup failed, and the bar says the two photos
+were cancelled, never that every file is uploaded. Every process it starts is
 stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import os
@@ -32,7 +33,7 @@ from cloud_session import (BUCKET, bucket_contents, cloud_options, cloud_run, lo
 from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
 from stop_backup_during_a_put import (CLIP, PHOTOS, expect_the_log_says_what_the_bucket_holds,  # noqa: E402
                                       is_completion, settled, write_home)
-from stop_backup_then_the_end import end_program  # noqa: E402
+from stop_backup_then_the_end import end_program, ingest_until_held  # noqa: E402
 
 DISPLAYS = range(710, 720)
 
@@ -58,13 +59,7 @@ def main():
 def drive(pyatspi, run, proxy, released, config, contents, options):
     checks = Checks()
     start = run.starter(config)
-    program = start("--ingest")
-    bar = Bar(pyatspi, seconds=60)
-    bar.press("Start ingest", "an enabled Start ingest")
-    bar.open_from_the_running_chip()
-    wait_for(lambda: bar.button("Cancel all"), "the bar's Cancel all", seconds=30)
-    held = wait_for(lambda: [r for r in proxy.seen(is_completion) if r.answered is None],
-                    "the clip's completion held at the proxy", seconds=120)[0]
+    program, bar, held = ingest_until_held(pyatspi, start, proxy, is_completion)
     time.sleep(1.5)
     bar.press("Cancel all", "Cancel all")
     bar.press("Stop backup", "the dialog's Stop backup")
@@ -115,6 +110,12 @@ def drive(pyatspi, run, proxy, released, config, contents, options):
     checks.expect(came(lambda: not bar.failed_chip(), "the failed chip to go", seconds=10),
                   "the chip no longer says the backup failed")
     checks.expect(came(lambda: bar.tab("Failed 0"), "Failed 0", seconds=10), "nothing is left under Failed")
+    # The photos cancelled in the last session are still this ingest's: the bar does not say all went up.
+    checks.expect(came(lambda: bar.labels("2 files were cancelled and not uploaded."), "the bar's card", seconds=10),
+                  "the bar says the photos cancelled before the restart were not uploaded")
+    bar.program.act(wait_for(lambda: bar.tab("Remaining"), "the Remaining tab"), "Press")
+    checks.expect(came(lambda: bar.labels("Nothing waiting to upload."), "the empty list's text", seconds=10) and
+                  not bar.labels("Every file is uploaded."), "the Remaining tab does not say every file is uploaded")
     return checks.exit_code()
 
 

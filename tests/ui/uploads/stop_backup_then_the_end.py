@@ -88,17 +88,23 @@ def end_program(bar, program, options):
     return stopped_by(program, signal.SIGKILL if options.kill else signal.SIGTERM, 60)
 
 
-def drive(pyatspi, run, proxy, is_held, ended, config, contents, options):
-    checks = Checks()
-    start = run.starter(config)
+def ingest_until_held(pyatspi, start, proxy, is_held):
+    """Starts the program with --ingest, presses "Start ingest" and opens the bar; the program, the bar and the
+    request `is_held` takes, once the proxy holds it."""
     program = start("--ingest")
     bar = Bar(pyatspi, seconds=60)
     bar.press("Start ingest", "an enabled Start ingest")
     bar.open_from_the_running_chip()
     wait_for(lambda: bar.button("Cancel all"), "the bar's Cancel all", seconds=30)
-
     held = wait_for(lambda: [r for r in proxy.seen(is_held) if r.answered is None], "the request held at the proxy",
                     seconds=120)[0]
+    return program, bar, held
+
+
+def drive(pyatspi, run, proxy, is_held, ended, config, contents, options):
+    checks = Checks()
+    start = run.starter(config)
+    program, bar, held = ingest_until_held(pyatspi, start, proxy, is_held)
     bar.press("Cancel all", "Cancel all")
     bar.press("Stop backup", "the dialog's Stop backup")
     if options.kill:
