@@ -405,6 +405,7 @@ std::vector<BatchRow> UploadQueue::batch_rows(std::uint64_t batch) const {
 
 BatchSummary UploadQueue::batch_summary(std::uint64_t batch, const std::string& account_id) const {
     BatchSummary summary;
+    std::vector<std::filesystem::path> settling;  // cancelled files the bucket is still to settle
     {
         std::lock_guard lock(jobs_lock_);
         const std::uint64_t running = running_id_.load();
@@ -442,7 +443,10 @@ BatchSummary UploadQueue::batch_summary(std::uint64_t batch, const std::string& 
             if (pending.job.batch != batch || pending.job.account != account_id) continue;
             if (!pending.unsettled) {
                 if (pending.looks_up()) ++summary.may_change;
-            } else if (is_failed_look_up(pending)) {
+                continue;
+            }
+            settling.push_back(pending.job.path);
+            if (is_failed_look_up(pending)) {
                 ++summary.failed;
                 summary.files.insert_or_assign(
                     pending.job.path, FileState{FileState::Kind::Failed, 0.0F, look_up_failure_text(*pending.answer)});
@@ -460,8 +464,10 @@ BatchSummary UploadQueue::batch_summary(std::uint64_t batch, const std::string& 
             case UploadOutcome::Kind::Uploaded:
             case UploadOutcome::Kind::AlreadyThere: ++summary.done; break;
             case UploadOutcome::Kind::Failed:
-                // A queued one is counted as failed there; one never queued (its key held by another file) here.
-                if (!summary.files.contains(row.path)) ++summary.failed;
+                // A queued one is counted as failed there, one the bucket is still to settle as it stands; one
+                // never queued (its key held by another file) here.
+                if (!summary.files.contains(row.path) && std::ranges::find(settling, row.path) == settling.end())
+                    ++summary.failed;
                 break;
             case UploadOutcome::Kind::Cancelled:
                 if (!summary.files.contains(row.path)) ++summary.cancelled;

@@ -345,6 +345,8 @@ TEST(UploadQueue, TheBucketsWordSettlesACancelledFile) {
         if (c.kept || !c.row) {
             f.queue->retry_failed();
             EXPECT_EQ(f.queue->due_look_ups(), std::vector{sent}) << "a retry asks the bucket again";
+            const BatchSummary asking = f.queue->batch_summary(2, "acc");
+            EXPECT_EQ(asking.pending + asking.failed + asking.cancelled, 1u) << "counted once while it is asked";
             EXPECT_TRUE(f.queue->due_aborts().empty());
         }
     }
