@@ -1,14 +1,14 @@
 #!/usr/bin/python3
-"""An ingest whose keys the provider refuses, on the real program as a person meets it: the chip counts the
-ingest's files that failed, not the cloud transfer log's own upload with them.
+"""An ingest whose keys the provider refuses, on the real program as a person meets it: the chip counts every
+file that failed, the cloud transfer log's own upload with them, as the Failed tab does.
 
 Usage: refused_keys_counted.py <reelwarden program> <s3rver folder>
 
 The home of stop_backup_during_a_put.py, two photos this time, behind a proxy of the test's own that answers
 every request with a bare 403, as a provider does to keys that give no access. The program starts with
 --ingest and "Start ingest" is pressed over the accessibility bus. Once both photos and the cloud transfer
-log's upload have failed, the chip must read "Cloud backup failed" "2 files", and the log list both photos
-as failed. Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a
+log's upload have failed, the chip must read "Cloud backup failed" "3 files" beside "Failed 3", and the log
+list both photos as failed. Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a
 facility is missing.
 """
 import os
@@ -50,8 +50,12 @@ def drive(bar, config, contents):
         except Exception:  # the tree changed under the walk
             return []
 
-    checks.expect(came(lambda: chip() == [f"Cloud backup failed {len(contents)} files"], "the chip's count"),
-                  f"the chip counts the ingest's {len(contents)} files ({chip()})")
+    failed = len(contents) + 1
+    checks.expect(came(lambda: chip() == [f"Cloud backup failed {failed} files"], "the chip's count"),
+                  f"the chip counts the {failed} files, the log with the photos ({chip()})")
+    bar.open_from_the_menu()
+    checks.expect(came(lambda: bar.tab(f"Failed {failed}"), "the Failed tab's count"),
+                  f"beside Failed {failed}")
     logs = cloud_logs(config)
     checks.expect(len(logs) == 1, f"the ingest has one cloud transfer log ({logs})")
     if logs:
