@@ -275,6 +275,10 @@ std::uint64_t UploadQueue::new_batch() {
     {
         std::lock_guard lock(jobs_lock_);
         for (const Job& job : jobs_) queued.push_back(job.batch);
+        // A batch whose cancelled file the bucket may still settle keeps its rows, which its log is written from.
+        std::lock_guard abort_lock(abort_lock_);
+        for (const PendingAbort& pending : to_abort_)
+            if (pending.looks_up()) queued.push_back(pending.job.batch);
     }
     std::lock_guard lock(outcomes_lock_);
     const auto dropped = std::erase_if(outcomes_, [&](const auto& entry) {

@@ -353,7 +353,8 @@ TEST(UploadQueue, TheBucketsWordSettlesACancelledFile) {
 }
 
 // A cancelled row the bucket contradicts at a retry of its refused abort is written again, and the file is
-// one of the uploaded ones; a record of an account switched off is not looked up until it is switched on.
+// one of the uploaded ones; its batch's rows outlive later ingests meanwhile; a record of an account switched
+// off is not looked up until it is switched on.
 TEST(UploadQueue, ACancelledRowTheBucketContradictsIsWrittenAgain) {
     Job sent = job("k", 10, "/m/k.mov");
     sent.id = 4;
@@ -365,6 +366,9 @@ TEST(UploadQueue, ACancelledRowTheBucketContradictsIsWrittenAgain) {
         sent, {CancelledLookUp::Kind::NotStored, {}, {AbortOutcome::Kind::Permanent, "AccessDenied (HTTP 403)"}});
     ASSERT_EQ(f.queue->batch_rows(2).at(0).outcome.kind, UploadOutcome::Kind::Cancelled);
     ASSERT_EQ(f.queue->snapshot_all().cancelled.size(), 1u);
+    // Later ingests keep its rows, which its cloud transfer log is written again from.
+    for (int ingest = 0; ingest < 5; ++ingest) f.queue->new_batch();
+    ASSERT_EQ(f.queue->batch_rows(2).size(), 1u);
 
     f.queue->set_accounts({account("acc", false)});
     f.queue->retry_failed();
