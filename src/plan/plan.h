@@ -68,6 +68,9 @@ struct PlanRequest {
     // The copies are named from the text of the card's names, each byte that is not UTF-8 as U+FFFD, where a
     // destination or its history cannot hold other names; else the card's bytes are kept.
     bool names_as_text = false;
+    // The copies' names take "_" for each character FAT and exFAT refuse (" * : < > ? \ | and the control
+    // characters) where a destination's drive holds no name with them; else the card's characters are kept.
+    bool names_without_fat_characters = false;
     bool operator==(const PlanRequest&) const = default;
 
     // The template, and with it the counter sequence, that files of the type use.

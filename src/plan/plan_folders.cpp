@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "plan/drive_names.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
 #include "platform/dir_entries.h"
@@ -14,7 +15,8 @@
 namespace reelwarden::plan {
 
 std::string name_piece(const PlanRequest& request, std::string_view piece) {
-    return request.names_as_text ? base::text::to_display(piece) : std::string(piece);
+    std::string name = request.names_as_text ? base::text::to_display(piece) : std::string(piece);
+    return request.names_without_fat_characters ? with_fat_characters_replaced(name) : name;
 }
 
 pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, const ScannedFile& file,

@@ -620,6 +620,45 @@ TEST_F(BuildPlan, KeptDeviceNamesGetTheFixOfTemplatedNames) {
     for (const std::string& target : again) EXPECT_TRUE(target.starts_with("=")) << target;
 }
 
+// Where a destination's drive refuses the characters FAT refuses, a kept name and a kept camera folder take
+// "_" for each: a name then taken goes to the next free one, and a re-run finds every copy.
+TEST_F(BuildPlan, KeptNamesTakeUnderscoresForWhatTheDriveRefuses) {
+    with_backup();
+    request.names_without_fat_characters = true;
+    request.photos.structure = settings::FolderStructure::KeepCameraFolders;
+    const std::vector<ScannedFile> files{file("", "x:y.JPG", 100, march_7), file("", "x_y.JPG", 101, march_7 + 1),
+                                         file("sub:dir", "a<b>|\"*?.JPG", 102), file("", "tab\there.JPG", 103)};
+    const Targets expected{"x_y.JPG", "x_y_1.JPG", "sub_dir/a_b_____.JPG", "tab_here.JPG"};
+    const TransferPlan first = plan(files);
+    EXPECT_EQ(targets(first.primary, primary.path()), expected);
+    EXPECT_EQ(targets(first.backup, backup.path()), expected);
+    copy_as_planned(first);
+    const TransferPlan again = plan(files);
+    for (const auto* list : {&again.primary, &again.backup})
+        for (const PlannedFile& entry : *list) EXPECT_TRUE(entry.already_there) << entry.dest_path.path();
+    // Elsewhere the card's names are kept as they are.
+    request.names_without_fat_characters = false;
+    if (!platform::refused_in_every_name(':')) {
+        EXPECT_EQ(targets(plan({files[0]}).primary, primary.path()), (Targets{"x:y.JPG"}));
+    }
+}
+
+// A folder the plan makes takes its name in its parent, as a copy does: the file that would have had that name
+// takes the next free one, on both destinations, and a re-run finds it.
+TEST_F(BuildPlan, AFolderThePlanMakesIsANameTaken) {
+    with_backup();
+    request.photos.folder = "{model}";
+    const std::vector<ScannedFile> files{file("DCIM/100CANON", "IMG_0002.JPG", 100, march_7),
+                                         file("DCIM/100CANON", "IMG_0003.JPG", 101, march_7 + 1)};
+    request.camera_models = std::map<std::filesystem::path, std::string>{{files[1].path.path(), "IMG_0002.JPG"}};
+    const Targets expected{"IMG_0002_1.JPG", "IMG_0002.JPG/IMG_0003.JPG"};
+    const TransferPlan first = plan(files);
+    EXPECT_EQ(targets(first.primary, primary.path()), expected);
+    EXPECT_EQ(targets(first.backup, backup.path()), expected);
+    copy_as_planned(first);
+    EXPECT_EQ(targets(plan(files).primary, primary.path()), (Targets{"=IMG_0002_1.JPG", "=IMG_0002.JPG/IMG_0003.JPG"}));
+}
+
 TEST_F(BuildPlan, TemplateFailures) {
     request.video.rename = true;
     request.video.name = "{nope";
