@@ -224,17 +224,7 @@ bool names_a_device(std::string_view name) { return is_reserved_device_name(base
 
 bool name_fits(std::string_view name) { return platform::name_length(name) <= platform::longest_name; }
 
-std::string stem_to_fit(std::string_view stem, std::string_view tail) {
-    std::string name = fmt::format("{}{}", stem, tail);
-    std::size_t end = stem.size();
-    while (end > 0 && !name_fits(name)) {
-        // Back to the start of the stem's last character: UTF-8 continuation bytes are 10xxxxxx.
-        do --end;
-        while (end > 0 && (static_cast<unsigned char>(stem[end]) & 0xC0) == 0x80);
-        name = fmt::format("{}{}", stem.substr(0, end), tail);
-    }
-    return std::string(stem.substr(0, end));
-}
+std::string stem_to_fit(std::string_view stem, std::string_view tail) { return platform::part_to_fit("", stem, tail); }
 
 std::string name_with_extension(std::string_view stem, std::string_view ext, settings::ExtensionCase extension_case) {
     if (ext.empty()) return std::string(stem);

@@ -957,6 +957,33 @@ TEST(IngestRun, AFolderTheTemplateMakesLeavesTheFileOfItsNameANameOfItsOwn) {
     EXPECT_EQ(last_line(again.out)["files"], 0) << again.err;
 }
 
+// A card in a folder of 250 characters, copied to destination folders of 240: every destination gets its
+// transfer log or ASC MHL history, the run ends Done, and a re-run finds every copy in it.
+TEST(IngestRun, FoldersOfLongNamesGetTheirRecords) {
+    TempDir dir;
+    const auto card = dir / std::string(250, 'c');
+    testing::write_file(card / "DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(20'000, 1));
+    for (const std::string log : {"csv", "ascmhl"}) {
+        SCOPED_TRACE(log);
+        const auto primary = dir / log / std::string(240, 'a'), backup = dir / log / std::string(240, 'b');
+        const std::string arguments = "--source " + card.string() + " --dest " + primary.string() + " --dest " +
+                                      backup.string() + " --log " + log + " --exiftool off";
+        const auto first = ingest_run(dir, arguments);
+        ASSERT_EQ(first.exit_code, 0) << first.err;
+        for (const auto& root : {primary, backup}) {
+            if (log == "csv") {
+                EXPECT_EQ(csv_paths(root).size(), 1u);
+            } else {
+                EXPECT_EQ(reports::history_paths(root / "ascmhl").size(), 1u);
+                EXPECT_EQ(testing::ascmhl_history_faults(root), std::vector<std::string>{});
+            }
+        }
+        const auto again = ingest_run(dir, arguments);
+        ASSERT_EQ(again.exit_code, 0) << again.err;
+        EXPECT_EQ(last_line(again.out)["files"], 0) << again.err;
+    }
+}
+
 // A photo smaller than the end of a file a re-run compares is found there as well as a large one, its copy
 // grown by the colour profile embedded as the settings do by default.
 TEST(IngestRun, AReRunFindsSmallAndLargeJpegsWithTheirProfiles) {
