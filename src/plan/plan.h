@@ -141,6 +141,13 @@ std::filesystem::path folder_as_held(const std::filesystem::path& root, const st
 std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_destination_folders(
     const std::vector<ScannedFile>& files, const PathTimes& capture_times, const PlanRequest& request);
 
+// The first file, in file order, whose Rename-as template its own values refuse (a name left empty, or longer
+// than a drive takes), with the file and the value named; nothing when each file's name can be made. Reads
+// no folder, so a preview can tell before the plan is built.
+std::optional<pathtpl::PathTemplateError> first_name_refusal(const std::vector<ScannedFile>& files,
+                                                             const PathTimes& capture_times,
+                                                             const PlanRequest& request);
+
 // The plan of one ingest: reads the destination folders, writes nothing. `capture_times` holds the effective
 // local capture time of the files that have one. The plan's entries share the files' records: a caller done
 // with the files hands them over, and they are not held twice.

@@ -172,6 +172,8 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
         if (auto name = pathtpl::expand_name_template(tpl.name, pathtpl::sample_template_context()); !name)
             return std::unexpected(name.error());
     }
+    // Each file's own values, as the preview tells them, before any folder is read.
+    if (auto refused = first_name_refusal(files, capture_times, request)) return std::unexpected(std::move(*refused));
 
     TransferPlan plan;
     plan.destinations.push_back(request.primary_root);

@@ -101,6 +101,10 @@ std::string path_key(const std::filesystem::path& path, bool lower);
 // them without the characters FAT refuses, each of those as "_".
 std::string name_piece(const PlanRequest& request, std::string_view piece);
 
+// The error as the file meets it: where one of its values made it, named by its card file's name, as the user
+// reads it.
+pathtpl::PathTemplateError with_file(pathtpl::PathTemplateError error, const ScannedFile& file);
+
 // The non-empty pieces of a '/'-separated camera folder.
 std::vector<std::string> split_camera_folder(const std::string& camera_folder);
 

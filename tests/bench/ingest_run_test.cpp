@@ -921,6 +921,60 @@ TEST(IngestRun, ANameWithCharactersTheBackupsDriveRefusesTakesThemAsUnderscores)
     }
 }
 
+// A template that a photo's metadata, as ExifTool set it, makes refuse the card says which file, which value
+// and where it came from; nothing is copied.
+TEST(IngestRun, ARefusalAPhotosMetadataMakesNamesThePhoto) {
+    for (const char* tool : {"ffmpeg", "exiftool"})
+        if (!testing::have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+    TempDir dir;
+    const auto folder = dir / "card/DCIM/100CANON";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
+        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=red:s=64x48 -frames:v 1", folder / name));
+    struct Case {
+        const char* name;
+        std::string model;  // IMG_0002.JPG's
+        const char* folder_template;
+        const char* project;
+        const char* rename;  // none: names kept
+        std::string refused;
+    };
+    const Case cases[] = {
+        {"a model of ..", "..", "{model}", "P", nullptr,
+         "Template: IMG_0002.JPG: its camera model '..' makes the folder '..', which is not allowed"},
+        {"a model of .", ".", "{model}", "P", nullptr,
+         "Template: IMG_0002.JPG: its camera model '.' makes the folder '.', which is not allowed"},
+        {"a project of ' . '", "EOS R5", "{project}", " . ", nullptr,
+         "Template: IMG_0001.JPG: the project ' . ' makes the folder '.', which is not allowed"},
+        {"no model to rename by", "EOS R5", "", "P", "{model}",
+         "Template: IMG_0001.JPG: its camera model is empty, which leaves the file name empty"},
+        {"a model of 300 bytes", std::string(300, 'M'), "{model}", "P", nullptr,
+         fmt::format("Template: IMG_0002.JPG: its camera model makes the folder name {} 300 bytes long, more "
+                     "than the 255 a drive takes",
+                     std::string(300, 'M'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(std::system(fmt::format("exiftool -q -overwrite_original -Model='{}' {}", c.model,
+                                          testing::quoted(folder / "IMG_0002.JPG"))
+                                  .c_str()),
+                  0);
+        settings::Settings by_model;
+        by_model.ingest.templates.photos.folder = c.folder_template;
+        by_model.ingest.project = c.project;
+        by_model.ingest.templates.photos.rename = c.rename != nullptr;
+        if (c.rename) by_model.ingest.templates.photos.name = c.rename;
+        ASSERT_TRUE(by_model.save(dir / "settings.json"));
+        const auto dest = dir / "dest";
+        std::filesystem::create_directories(dest);
+        const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + dest.string() +
+                                                 " --log csv --settings " + (dir / "settings.json").string());
+        EXPECT_EQ(outcome.exit_code, 1);
+        EXPECT_NE(outcome.err.find(c.refused), std::string::npos) << outcome.err;
+        EXPECT_TRUE(std::filesystem::is_empty(dest));
+    }
+}
+
 // A camera model that names a folder as a card's file is named: the folder the plan makes takes that name,
 // and the file the next free one, so both are copied, and a re-run finds both.
 TEST(IngestRun, AFolderTheTemplateMakesLeavesTheFileOfItsNameANameOfItsOwn) {
