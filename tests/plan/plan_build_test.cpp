@@ -683,6 +683,7 @@ TEST_F(BuildPlan, KeptDeviceNamesGetTheFixOfTemplatedNames) {
     for (const std::string& target : again) EXPECT_TRUE(target.starts_with("=")) << target;
 }
 
+#ifndef _WIN32  // no card here holds such names: the Windows build is tried on them under Wine
 // Where a destination's drive refuses the characters FAT refuses, a kept name and a kept camera folder take
 // "_" for each: a name then taken goes to the next free one, and a re-run finds every copy.
 TEST_F(BuildPlan, KeptNamesTakeUnderscoresForWhatTheDriveRefuses) {
@@ -701,10 +702,9 @@ TEST_F(BuildPlan, KeptNamesTakeUnderscoresForWhatTheDriveRefuses) {
         for (const PlannedFile& entry : *list) EXPECT_TRUE(entry.already_there) << entry.dest_path.path();
     // Elsewhere the card's names are kept as they are.
     request.names_without_fat_characters = false;
-    if (!platform::refused_in_every_name(':')) {
-        EXPECT_EQ(targets(plan({files[0]}).primary, primary.path()), (Targets{"x:y.JPG"}));
-    }
+    EXPECT_EQ(targets(plan({files[0]}).primary, primary.path()), (Targets{"x:y.JPG"}));
 }
+#endif
 
 // A folder the plan makes takes its name in its parent, as a copy does: the file that would have had that name
 // takes the next free one, on both destinations, and a re-run finds it.

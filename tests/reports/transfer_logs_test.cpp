@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "platform/dir_entries.h"
 #include "platform/file_names.h"
 #include "platform/process_id.h"
 #include "transfer/checksum.h"
@@ -465,6 +466,18 @@ TEST(TransferLogs, ALogTheDriveFailsToTakeLeavesNoFileThere) {
 }
 #endif
 
+namespace {
+
+// The name of the one file in `folder` whose name ends in `extension`, listed as the program lists: its paths
+// are longer than Windows' old limit of 260 characters.
+std::string only_name(const fs::path& folder, std::string_view extension) {
+    for (const auto& entry : platform::list_dir(folder).value_or(platform::DirListing{}))
+        if (entry && entry->name.ends_with(extension)) return entry->name;
+    return {};
+}
+
+}  // namespace
+
 // A source of a name of any length and a destination folder of one get their records: the log takes as much of
 // the source's name as the drive holds, the manifest as much of the folder's.
 TEST(TransferLogs, NamesOfAnyLengthGetTheirRecords) {
@@ -479,21 +492,19 @@ TEST(TransferLogs, NamesOfAnyLengthGetTheirRecords) {
         const fs::path local = dir / ("logs" + std::to_string(static_cast<int>(format)));
         for (const TrailWarning& warning : write_transfer_logs(summary, {primary}, log_options(local, source, format)))
             ADD_FAILURE() << warning.text;
-        const fs::path record = format == settings::LogFormat::Csv ? only_file(primary / "Transfer logs")
-                                                                   : first_manifest(primary / "ascmhl");
-        const fs::path log = only_file(local);
-        for (const fs::path& written : {record, log}) {
-            const std::string name = base::utf8_path(written.filename());
+        const std::string record = format == settings::LogFormat::Csv ? only_name(primary / "Transfer logs", ".csv")
+                                                                      : only_name(primary / "ascmhl", ".mhl");
+        const std::string log = only_name(local, ".csv");
+        for (const std::string& name : {record, log}) {
             ASSERT_FALSE(name.empty());
             EXPECT_LE(name.size() + 32, platform::longest_name) << name;
         }
         // "2025-03-14_093005 " and ".csv" around the source's name, "0001_" and "_2025-03-14_083005Z.mhl"
         // around the folder's, each cut no more than the room needs.
         const std::size_t room = platform::longest_name - 32;
-        EXPECT_TRUE(base::utf8_path(log.filename()).ends_with(" " + std::string(room - 22, 's') + ".csv")) << log;
+        EXPECT_TRUE(log.ends_with(" " + std::string(room - 22, 's') + ".csv")) << log;
         if (format == settings::LogFormat::AscMhl) {
-            EXPECT_TRUE(base::utf8_path(record.filename()).starts_with("0001_" + std::string(room - 28, 'p') + "_"))
-                << record;
+            EXPECT_TRUE(record.starts_with("0001_" + std::string(room - 28, 'p') + "_")) << record;
         }
     }
 }
