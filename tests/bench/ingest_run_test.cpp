@@ -263,7 +263,9 @@ TEST(IngestRun, RefusesAFolderNameTheDriveCannotHold) {
     const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
                                              " --log none --settings " + (dir / "settings.json").string());
     EXPECT_EQ(outcome.exit_code, 1);
-    EXPECT_NE(outcome.err.find("the folder name " + std::string(300, 'p') + " is 300"), std::string::npos)
+    EXPECT_NE(outcome.err.find("Template: IMG_0001.JPG: the project makes the folder name " + std::string(300, 'p') +
+                               " 300 bytes long"),
+              std::string::npos)
         << outcome.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir / "a"));
 }
