@@ -923,16 +923,26 @@ TEST(IngestRun, ANameWithCharactersTheBackupsDriveRefusesTakesThemAsUnderscores)
     }
 }
 
+// Photos of their own colours in the card's DCIM/100CANON below `dir`; its path. The caller skips without
+// ffmpeg.
+std::filesystem::path card_of_photos(const TempDir& dir, const std::vector<std::string>& names) {
+    const auto folder = dir / "card/DCIM/100CANON";
+    std::filesystem::create_directories(folder);
+    const char* colours[] = {"red", "blue", "green"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!testing::ffmpeg(fmt::format("-f lavfi -i color=c={}:s=64x48 -frames:v 1", colours[i % 3]),
+                             folder / names[i]))
+            ADD_FAILURE() << "ffmpeg made no " << names[i];
+    return folder;
+}
+
 // A template that a photo's metadata, as ExifTool set it, makes refuse the card says which file, which value
 // and where it came from; nothing is copied.
 TEST(IngestRun, ARefusalAPhotosMetadataMakesNamesThePhoto) {
     for (const char* tool : {"ffmpeg", "exiftool"})
         if (!testing::have_program(tool)) GTEST_SKIP() << tool << " is not installed";
     TempDir dir;
-    const auto folder = dir / "card/DCIM/100CANON";
-    std::filesystem::create_directories(folder);
-    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
-        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=red:s=64x48 -frames:v 1", folder / name));
+    const auto folder = card_of_photos(dir, {"IMG_0001.JPG", "IMG_0002.JPG"});
     struct Case {
         const char* name;
         std::string model;  // IMG_0002.JPG's
@@ -983,12 +993,7 @@ TEST(IngestRun, AFolderTheTemplateMakesLeavesTheFileOfItsNameANameOfItsOwn) {
     for (const char* tool : {"ffmpeg", "exiftool"})
         if (!testing::have_program(tool)) GTEST_SKIP() << tool << " is not installed";
     TempDir dir;
-    const auto folder = dir / "card/DCIM/100CANON";
-    std::filesystem::create_directories(folder);
-    for (const char* name : {"IMG_0002.JPG", "IMG_0003.JPG"})
-        ASSERT_TRUE(testing::ffmpeg(fmt::format("-f lavfi -i color=c={}:s=64x48 -frames:v 1",
-                                                std::string(name) == "IMG_0002.JPG" ? "red" : "blue"),
-                                    folder / name));
+    const auto folder = card_of_photos(dir, {"IMG_0002.JPG", "IMG_0003.JPG"});
     ASSERT_EQ(
         std::system(("exiftool -q -overwrite_original -Model=IMG_0002.JPG " + testing::quoted(folder / "IMG_0003.JPG"))
                         .c_str()),

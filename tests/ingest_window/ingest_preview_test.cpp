@@ -25,8 +25,10 @@ plan::ScannedFile file(const std::string& path, base::MediaKind kind, std::uint6
 }
 
 struct Preview : ::testing::Test {
-    std::expected<IngestPreview, std::string> run() {
+    // With the capture data of `captures`, or before it is read.
+    std::expected<IngestPreview, std::string> run(const clock::CaptureMap* captures = nullptr) {
         return ingest_preview({.files = &files,
+                               .captures = captures,
                                .check = &check,
                                .shifts = &shifts,
                                .settings = settings,
@@ -115,16 +117,7 @@ TEST_F(Preview, ARefusalAFilesCameraModelMakesIsShownOnceTheModelsAreRead) {
     files = {file("/card/DCIM/IMG_0001.JPG", base::MediaKind::Jpeg, 10),
              file("/card/DCIM/IMG_0002.JPG", base::MediaKind::Jpeg, 10)};
     clock::CaptureMap captures{{files[0].path.path(), {.model = "EOS R5"}}};
-    const auto read = [&]() {
-        return ingest_preview({.files = &files,
-                               .captures = &captures,
-                               .check = &check,
-                               .shifts = &shifts,
-                               .settings = settings,
-                               .primary = primary,
-                               .source_folder = "/card",
-                               .source_name = "Card"});
-    };
+    const auto read = [&]() { return run(&captures); };
     settings.templates.photos.rename = true;
     settings.templates.photos.name = "{model}";
     EXPECT_TRUE(run());
