@@ -69,13 +69,18 @@ std::optional<clock::CaptureMap> captures_still_true(std::span<const plan::Scann
     return std::move(earlier->captures);
 }
 
+// Whether the drive of the primary or of the backup, where there is one, is as `is` says.
+bool either_drive(const std::optional<std::filesystem::path>& primary,
+                  const std::optional<std::filesystem::path>& backup, bool (*is)(const std::filesystem::path&)) {
+    return (primary && is(*primary)) || (backup && is(*backup));
+}
+
 // Whether a destination, or the history it is to get, holds only names of text: an ASC MHL manifest is UTF-8
 // XML, and FAT, exFAT and NTFS keep names in UTF-16.
 bool names_held_as_text(const IngestSetup& setup, const std::optional<std::filesystem::path>& primary,
                         const std::optional<std::filesystem::path>& backup) {
     if (setup.transfers.include_logs && setup.transfers.log_format == settings::LogFormat::AscMhl) return true;
-    return (primary && plan::drive_keeps_names_as_text(*primary)) ||
-           (backup && plan::drive_keeps_names_as_text(*backup));
+    return either_drive(primary, backup, plan::drive_keeps_names_as_text);
 }
 
 }  // namespace
@@ -111,6 +116,7 @@ std::expected<DiskPlan, std::string> plan_disk_copies(const IngestChoice& choice
     std::optional<std::filesystem::path> backup;
     if (choice.primary && choice.backup) backup = choice.backup->folder;
     const bool placeholder = base::paths_equal(primary, cloud_plan_folder());
+    const std::optional<std::filesystem::path> disk_primary = placeholder ? std::nullopt : std::optional(primary);
     std::vector<std::optional<std::uint64_t>> devices;
     for (const auto* destination : {&choice.primary, &choice.backup})
         if (*destination) devices.push_back((*destination)->device);
@@ -126,7 +132,8 @@ std::expected<DiskPlan, std::string> plan_disk_copies(const IngestChoice& choice
         .camera_models = camera_models_by_path(capture),
         .incremental = options.incremental,
         .extension_case = setup.extension_case,
-        .names_as_text = names_held_as_text(setup, placeholder ? std::nullopt : std::optional(primary), backup)};
+        .names_as_text = names_held_as_text(setup, disk_primary, backup),
+        .names_without_fat_characters = either_drive(disk_primary, backup, plan::drive_refuses_fat_characters)};
     auto plan = plan::build_ingest_plan(files, shifted.times, request);
     if (!plan) return std::unexpected(fmt::format("Template: {}", plan::pathtpl::describe(plan.error())));
     plan->shifted_times = shifted.shifted;

@@ -154,6 +154,10 @@ std::expected<IngestPreview, std::string> ingest_preview(const PreviewInput& inp
                                     .extension_case = input.extension_case};
     auto folders = plan::plan_destination_folders(kept, shifted.times, request);
     if (!folders) return std::unexpected(fmt::format("Folder template: {}", plan::pathtpl::describe(folders.error())));
+    // Refused as Start would refuse it; a camera model only once the capture data that holds it is read.
+    if (auto refused = plan::first_name_refusal(kept, shifted.times, request);
+        refused && (input.captures || refused->token != "model"))
+        return std::unexpected(fmt::format("Rename as: {}", plan::pathtpl::describe(*refused)));
     IngestPreview preview;
     for (const base::MediaType type : media_types)
         if (auto line = line_for(type, kept, *folders, root, preview)) preview.lines.push_back(std::move(*line));

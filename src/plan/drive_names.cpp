@@ -18,7 +18,8 @@
 namespace reelwarden::plan {
 namespace {
 
-// FAT and exFAT keep names in UTF-16 and refuse these, which Linux names may hold.
+// FAT and exFAT keep names in UTF-16 and refuse these, which Linux names may hold: all of them ASCII, so a byte
+// of a name, UTF-8 or not, is enough to tell.
 bool refused_by_fat(char32_t c) {
     return c < 0x20 || std::u32string_view(U"\"*:<>?\\|").find(c) != std::u32string_view::npos;
 }
@@ -68,6 +69,13 @@ std::string whose_name(const std::vector<std::string>& names, std::size_t at) {
     return fmt::format("the name of its folder {}", base::escaped_name(names[at]));
 }
 
+// The file system of the drive that holds (or will hold) `path`; empty when it cannot be told.
+std::string file_system_of(const std::filesystem::path& path) {
+    const auto folder = nearest_existing(path);
+    const auto facts = folder ? platform::drive_facts(*folder) : std::nullopt;
+    return facts ? platform::file_system_name(*facts) : std::string();
+}
+
 }  // namespace
 
 std::optional<std::string> name_no_drive_holds(const std::filesystem::path& copy, const std::filesystem::path& root) {
@@ -84,11 +92,19 @@ std::optional<std::string> name_no_drive_holds(const std::filesystem::path& copy
 }
 
 bool drive_keeps_names_as_text(const std::filesystem::path& root) {
-    const auto folder = nearest_existing(root);
-    const auto facts = folder ? platform::drive_facts(*folder) : std::nullopt;
-    if (!facts) return false;
-    const std::string file_system = platform::file_system_name(*facts);
+    const std::string file_system = file_system_of(root);
     return is_fat_family(file_system) || file_system == "NTFS";
+}
+
+bool drive_refuses_fat_characters(const std::filesystem::path& root) {
+    return platform::refused_in_every_name(':') || is_fat_family(file_system_of(root));
+}
+
+std::string with_fat_characters_replaced(std::string_view name) {
+    std::string replaced(name);
+    std::replace_if(
+        replaced.begin(), replaced.end(), [](char c) { return refused_by_fat(static_cast<unsigned char>(c)); }, '_');
+    return replaced;
 }
 
 std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& copy,
@@ -100,10 +116,7 @@ std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& c
         return std::any_of(code_points.begin(), code_points.end(), refused_by_fat);
     });
     if (refused_at == names.end()) return std::nullopt;
-    const auto folder = nearest_existing(copy.parent_path());
-    const auto facts = folder ? platform::drive_facts(*folder) : std::nullopt;
-    if (!facts) return std::nullopt;
-    const std::string file_system = platform::file_system_name(*facts);
+    const std::string file_system = file_system_of(copy.parent_path());
     if (!is_fat_family(file_system)) return std::nullopt;
     const std::size_t at = static_cast<std::size_t>(refused_at - names.begin());
     if (at + 1 == names.size())

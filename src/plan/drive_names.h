@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace reelwarden::plan {
 
@@ -21,5 +22,14 @@ std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& c
 // Whether the drive that holds (or will hold) `root` keeps names as UTF-16 text (FAT, exFAT, NTFS): a name
 // with bytes that are not UTF-8 cannot be made there. False when the drive cannot be told.
 bool drive_keeps_names_as_text(const std::filesystem::path& root);
+
+// Whether the drive that holds (or will hold) `root` refuses a name with a character FAT and exFAT refuse
+// (" * : < > ? \ | and the control characters): a FAT or exFAT drive, and every drive where no name holds
+// them (Windows). False when the drive cannot be told.
+bool drive_refuses_fat_characters(const std::filesystem::path& root);
+
+// The name with each character FAT and exFAT refuse as "_": "x:y?.JPG" becomes "x_y_.JPG". Bytes that are not
+// UTF-8 stay as they are.
+std::string with_fat_characters_replaced(std::string_view name);
 
 }  // namespace reelwarden::plan

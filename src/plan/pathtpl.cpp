@@ -55,9 +55,10 @@ std::expected<void, PathTemplateError> walk(std::u32string_view tpl, const Templ
             return std::unexpected(PathTemplateError{PathTemplateError::Kind::MissingBrace,
                                                      base::unicode::encode(tpl.substr(open + 1, 12))});
         const std::string name = base::unicode::encode(tpl.substr(open + 1, close - open - 1));
-        const auto expanded = expand_token(base::text::trim(name), context);
+        const std::string_view token = base::text::trim(name);
+        const auto expanded = expand_token(token, context);
         if (!expanded) return std::unexpected(expanded.error());
-        value(*expanded);
+        value(token, *expanded);
         at = close + 1;
     }
     return {};
@@ -94,6 +95,116 @@ bool is_reserved_device_name(std::u32string_view name) {
 
 bool is_dot_name(std::string_view name) { return name == "." || name == ".."; }
 
+// One token of a template and its value for one file.
+struct TokenValue {
+    std::string token;
+    std::string value;
+};
+
+// The tokens whose values come from the file or the ingest, not from the clock or the counter, with how a
+// refusal names them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> value_tokens{{
+    {"model", "its camera model"},
+    {"filename", "its name"},
+    {"folder", "its camera folder"},
+    {"ext", "its extension"},
+    {"project", "the project"},
+    {"source", "the source name"},
+}};
+
+std::optional<std::string_view> value_words(std::string_view token) {
+    for (const auto& [name, words] : value_tokens)
+        if (name == token) return words;
+    return std::nullopt;
+}
+
+// The error with the value behind it: of `tokens`, the one of the longest value among those value_words names.
+// A name too long is the template's own where its text (`literal` bytes) is longer than that value.
+PathTemplateError with_value_among(PathTemplateError error, const std::vector<TokenValue>& tokens,
+                                   std::size_t literal) {
+    const TokenValue* behind = nullptr;
+    for (const TokenValue& token : tokens)
+        if (value_words(token.token) && (!behind || token.value.size() > behind->value.size())) behind = &token;
+    const bool too_long = error.kind == PathTemplateError::Kind::NameTooLong ||
+                          error.kind == PathTemplateError::Kind::FolderNameTooLong;
+    if (behind && !(too_long && behind->value.size() < literal)) {
+        error.token = behind->token;
+        error.value = behind->value;
+    }
+    return error;
+}
+
+// The bytes a code point takes in UTF-8.
+std::size_t utf8_size(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// The error with the value behind it among the tokens of the folder template's piece `at` (as its own
+// separators split it). Walked again only for a refusal: expanding a card's folders collects nothing.
+PathTemplateError with_value_in_piece(PathTemplateError error, std::string_view folder_template,
+                                      const TemplateContext& context, std::size_t at) {
+    std::size_t piece = 0;
+    std::size_t literal = 0;
+    std::vector<TokenValue> tokens;
+    const auto walked = walk(
+        base::unicode::decode(folder_template), context,
+        [&](std::u32string_view text) {
+            for (char32_t c : text) {
+                if (c == U'/' || c == U'\\')
+                    ++piece;
+                else if (piece == at)
+                    literal += utf8_size(c);
+            }
+        },
+        [&](std::string_view token, const std::string& value) {
+            if (piece == at) tokens.push_back({std::string(token), value});
+        });
+    return walked ? with_value_among(std::move(error), tokens, literal) : error;
+}
+
+// The error's text for a refusal of the template itself.
+std::string describe_template(const PathTemplateError& error) {
+    using Kind = PathTemplateError::Kind;
+    switch (error.kind) {
+        case Kind::UnknownVariable: return "unknown variable {" + error.detail + "}";
+        case Kind::MissingBrace: return "missing '}' after '{" + error.detail + "'";
+        case Kind::DotDotInFolder: return "'..' is not allowed in a folder name";
+        case Kind::CounterOutsideRename: return "{counter} only works in Rename as";
+        case Kind::SeparatorInName: return "a file name can't contain '/' or '\\'";
+        case Kind::EmptyName: return "the file name is empty";
+        case Kind::NameTooLong:
+            return fmt::format("the file name {} is {} {} long, more than the {} a drive takes", error.detail,
+                               platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
+        case Kind::FolderNameTooLong:
+            return fmt::format("the folder name {} is {} {} long, more than the {} a drive takes", error.detail,
+                               platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
+    }
+    return {};
+}
+
+// "its camera model '..' makes the folder '..', which is not allowed", or the like, for an error a value made.
+std::string describe_value(const PathTemplateError& error) {
+    using Kind = PathTemplateError::Kind;
+    const std::string who(*value_words(error.token));
+    const std::string value = base::text::to_display(error.value);
+    const auto too_long = [&](std::string_view what) {
+        return fmt::format("{} makes the {} {} {} {} long, more than the {} a drive takes", who, what, error.detail,
+                           platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
+    };
+    switch (error.kind) {
+        case Kind::DotDotInFolder:
+            return fmt::format("{} '{}' makes the folder '{}', which is not allowed", who, value, error.detail);
+        case Kind::EmptyName:
+            if (error.value.empty()) return fmt::format("{} is empty, which leaves the file name empty", who);
+            return fmt::format("{} '{}' leaves the file name empty", who, value);
+        case Kind::NameTooLong: return too_long("file name");
+        case Kind::FolderNameTooLong: return too_long("folder name");
+        case Kind::UnknownVariable:
+        case Kind::MissingBrace:
+        case Kind::CounterOutsideRename:
+        case Kind::SeparatorInName: break;  // the template's own, whatever the values
+    }
+    return describe_template(error);
+}
+
 }  // namespace
 
 TemplateContext::TemplateContext(platform::LocalDateTime captured_at, std::string project_name,
@@ -111,22 +222,8 @@ TemplateContext sample_template_context() {
 }
 
 std::string describe(const PathTemplateError& error) {
-    using Kind = PathTemplateError::Kind;
-    switch (error.kind) {
-        case Kind::UnknownVariable: return "unknown variable {" + error.detail + "}";
-        case Kind::MissingBrace: return "missing '}' after '{" + error.detail + "'";
-        case Kind::DotDotInFolder: return "'..' is not allowed in a folder name";
-        case Kind::CounterOutsideRename: return "{counter} only works in Rename as";
-        case Kind::SeparatorInName: return "a file name can't contain '/' or '\\'";
-        case Kind::EmptyName: return "the file name is empty";
-        case Kind::NameTooLong:
-            return fmt::format("the file name {} is {} {} long, more than the {} a drive takes", error.detail,
-                               platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
-        case Kind::FolderNameTooLong:
-            return fmt::format("the folder name {} is {} {} long, more than the {} a drive takes", error.detail,
-                               platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
-    }
-    return {};
+    std::string text = error.token.empty() ? describe_template(error) : describe_value(error);
+    return error.file.empty() ? text : fmt::format("{}: {}", error.file, text);
 }
 
 std::expected<std::string, PathTemplateError> expand_token(std::string_view name, const TemplateContext& c) {
@@ -161,12 +258,27 @@ std::expected<std::string, PathTemplateError> expand_name_template(std::string_v
     std::u32string expanded;
     const auto walked = walk(
         base::unicode::decode(name_template), context, [&](std::u32string_view text) { expanded += text; },
-        [&](const std::string& value) { expanded += base::unicode::decode(value); });
+        [&](std::string_view, const std::string& value) { expanded += base::unicode::decode(value); });
     if (!walked) return std::unexpected(walked.error());
     std::string name = sanitize_name_component(base::unicode::encode(expanded));
     if (name.empty() || is_dot_name(name))
-        return std::unexpected(PathTemplateError{PathTemplateError::Kind::EmptyName, {}});
+        return std::unexpected(with_value_behind({PathTemplateError::Kind::EmptyName, {}}, name_template, context));
     return name;
+}
+
+PathTemplateError with_value_behind(PathTemplateError error, std::string_view name_template,
+                                    const TemplateContext& context) {
+    std::vector<TokenValue> tokens;
+    std::size_t literal = 0;
+    const auto walked = walk(
+        base::unicode::decode(name_template), context,
+        [&](std::u32string_view text) {
+            for (char32_t c : text) literal += utf8_size(c);
+        },
+        [&](std::string_view token, const std::string& value) {
+            tokens.push_back({std::string(token), value});
+        });
+    return walked ? with_value_among(std::move(error), tokens, literal) : error;
 }
 
 std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(std::string_view folder_template,
@@ -183,19 +295,24 @@ std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(s
                     pieces.back() += c;
             }
         },
-        [&](const std::string& value) {
+        [&](std::string_view, const std::string& value) {
             for (char32_t c : base::unicode::decode(value))
                 if (c != 0) pieces.back() += c;
         });
     if (!walked) return std::unexpected(walked.error());
     std::filesystem::path folder;
-    for (const std::u32string& piece : pieces) {
-        const std::string component = sanitize_name_component(base::unicode::encode(piece));
-        if (is_dot_name(component))
-            return std::unexpected(PathTemplateError{PathTemplateError::Kind::DotDotInFolder, {}});
+    for (std::size_t at = 0; at < pieces.size(); ++at) {
+        const std::string component = sanitize_name_component(base::unicode::encode(pieces[at]));
+        if (is_dot_name(component)) {
+            PathTemplateError error = with_value_in_piece({PathTemplateError::Kind::DotDotInFolder, {}},
+                                                          folder_template, context, at);
+            if (!error.token.empty()) error.detail = component;
+            return std::unexpected(std::move(error));
+        }
         // Refused here rather than by every copy's failure on the drive.
         if (!name_fits(component))
-            return std::unexpected(PathTemplateError{PathTemplateError::Kind::FolderNameTooLong, component});
+            return std::unexpected(with_value_in_piece({PathTemplateError::Kind::FolderNameTooLong, component},
+                                                       folder_template, context, at));
         if (!component.empty()) folder /= base::path_from_utf8(component);
     }
     return folder;
@@ -224,17 +341,7 @@ bool names_a_device(std::string_view name) { return is_reserved_device_name(base
 
 bool name_fits(std::string_view name) { return platform::name_length(name) <= platform::longest_name; }
 
-std::string stem_to_fit(std::string_view stem, std::string_view tail) {
-    std::string name = fmt::format("{}{}", stem, tail);
-    std::size_t end = stem.size();
-    while (end > 0 && !name_fits(name)) {
-        // Back to the start of the stem's last character: UTF-8 continuation bytes are 10xxxxxx.
-        do --end;
-        while (end > 0 && (static_cast<unsigned char>(stem[end]) & 0xC0) == 0x80);
-        name = fmt::format("{}{}", stem.substr(0, end), tail);
-    }
-    return std::string(stem.substr(0, end));
-}
+std::string stem_to_fit(std::string_view stem, std::string_view tail) { return platform::part_to_fit("", stem, tail); }
 
 std::string name_with_extension(std::string_view stem, std::string_view ext, settings::ExtensionCase extension_case) {
     if (ext.empty()) return std::string(stem);

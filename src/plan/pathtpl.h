@@ -46,12 +46,25 @@ struct PathTemplateError {
         FolderNameTooLong,  // detail: the folder's name
     };
     Kind kind = Kind::EmptyName;
-    std::string detail;
+    std::string detail;  // DotDotInFolder: the folder's name ("." or "..") where a value made it, else empty
+    // Where one file's value made the refusal, not the template's own text: the token whose value it was and
+    // that value, and the card file's name, which the plan gives. Empty for a refusal of the template itself.
+    std::string token;
+    std::string value;
+    std::string file;
     bool operator==(const PathTemplateError&) const = default;
 };
 
-// "unknown variable {x}", "the file name is empty", ...
+// "unknown variable {x}", "the file name is empty", ...; for a refusal a file's value made, the file, the token
+// and its value: "IMG_0002.JPG: its camera model '..' makes the folder '..', which is not allowed".
 std::string describe(const PathTemplateError& error);
+
+// The error with the token of `name_template` whose value for this file it most likely came from: of the
+// tokens whose values come from the file or the ingest ({model}, {filename}, {project}, ...), the one of the
+// longest value. The error as it is when the template holds none, and for a name too long when the template's
+// own text is longer than that value.
+PathTemplateError with_value_behind(PathTemplateError error, std::string_view name_template,
+                                    const TemplateContext& context);
 
 // A file name without extension, or why the template is refused.
 std::expected<std::string, PathTemplateError> expand_name_template(std::string_view name_template,

@@ -68,6 +68,9 @@ struct PlanRequest {
     // The copies are named from the text of the card's names, each byte that is not UTF-8 as U+FFFD, where a
     // destination or its history cannot hold other names; else the card's bytes are kept.
     bool names_as_text = false;
+    // The copies' names take "_" for each character FAT and exFAT refuse (" * : < > ? \ | and the control
+    // characters) where a destination's drive holds no name with them; else the card's characters are kept.
+    bool names_without_fat_characters = false;
     bool operator==(const PlanRequest&) const = default;
 
     // The template, and with it the counter sequence, that files of the type use.
@@ -137,6 +140,13 @@ std::filesystem::path folder_as_held(const std::filesystem::path& root, const st
 // The folder on the primary destination of each file, in file order, or the first template failure.
 std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_destination_folders(
     const std::vector<ScannedFile>& files, const PathTimes& capture_times, const PlanRequest& request);
+
+// The first file, in file order, whose Rename-as template its own values refuse (a name left empty, or longer
+// than a drive takes), with the file and the value named; nothing when each file's name can be made. Reads
+// no folder, so a preview can tell before the plan is built.
+std::optional<pathtpl::PathTemplateError> first_name_refusal(const std::vector<ScannedFile>& files,
+                                                             const PathTimes& capture_times,
+                                                             const PlanRequest& request);
 
 // The plan of one ingest: reads the destination folders, writes nothing. `capture_times` holds the effective
 // local capture time of the files that have one. The plan's entries share the files' records: a caller done

@@ -172,22 +172,30 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
         if (auto name = pathtpl::expand_name_template(tpl.name, pathtpl::sample_template_context()); !name)
             return std::unexpected(name.error());
     }
+    // Each file's own values, as the preview tells them, before any folder is read.
+    if (auto refused = first_name_refusal(files, capture_times, request)) return std::unexpected(std::move(*refused));
 
     TransferPlan plan;
     plan.destinations.push_back(request.primary_root);
     if (request.backup_root) plan.destinations.push_back(*request.backup_root);
     const NameGroups groups = group_files(files, *folders, times);
     PlanBuilder builder(request, shared_records(std::move(files)), plan.destinations.size());
-    // Each group's folder on every destination, spelt as the drive holds it, made once per folder.
+    // Each group's folder on every destination, spelt as the drive holds it, made once per folder; all of them
+    // before any file is named, as each folder the plan makes takes its name in its parent, as a copy does.
     std::unordered_map<std::string, std::vector<std::filesystem::path>> spelt_folders;
     for (std::size_t g = 0; g < groups.ends.size(); ++g) {
-        const std::span<const std::size_t> group = groups.group(g);
-        const base::CompactPath& folder = (*folders)[group.front()];
+        const base::CompactPath& folder = (*folders)[groups.group(g).front()];
         auto [spelt, added] = spelt_folders.try_emplace(std::string(folder.native()));
-        if (added)
-            for (const std::filesystem::path& root : plan.destinations)
-                spelt->second.push_back(folder_as_spelt(builder, root, folder.path()));
-        const std::vector<std::filesystem::path>& group_folders = spelt->second;
+        if (!added) continue;
+        for (const std::filesystem::path& root : plan.destinations) {
+            spelt->second.push_back(folder_as_spelt(builder, root, folder.path()));
+            claim_folders(builder, root, spelt->second.back());
+        }
+    }
+    for (std::size_t g = 0; g < groups.ends.size(); ++g) {
+        const std::span<const std::size_t> group = groups.group(g);
+        const std::vector<std::filesystem::path>& group_folders = spelt_folders.at(
+            std::string((*folders)[group.front()].native()));
         const settings::MediaTemplate& tpl = request.template_of(base::media_type_of(builder.file(group.front()).kind));
         const std::vector<std::vector<std::size_t>> repeated = by_repeated_name(builder, group);
         for (std::size_t set = 0; set < std::max<std::size_t>(repeated.size(), 1); ++set) {

@@ -206,6 +206,15 @@ void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t f
     builder.slot_set[destination][file] = true;
 }
 
+void claim_folders(PlanBuilder& builder, const std::filesystem::path& root, const std::filesystem::path& folder) {
+    std::filesystem::path parent = root;
+    for (const std::filesystem::path& part : folder.lexically_relative(root)) {
+        if (part.empty() || part == ".") continue;
+        folder_view(builder, parent).claimed->insert(fold_name(base::utf8_path(part)));
+        parent /= part;
+    }
+}
+
 const std::map<std::string, std::string>& folder_names(PlanBuilder& builder, const std::filesystem::path& folder) {
     return list_once(builder, folder).names;
 }

@@ -97,8 +97,13 @@ std::string fold_name(std::string_view name);
 std::string path_key(const std::filesystem::path& path, bool lower);
 
 // A piece of a card's name (a stem, a camera folder) as the copies' names take it: its own bytes, or, where
-// the request names copies as text, its text with each byte that is not UTF-8 as U+FFFD.
+// the request names copies as text, its text with each byte that is not UTF-8 as U+FFFD; and where it names
+// them without the characters FAT refuses, each of those as "_".
 std::string name_piece(const PlanRequest& request, std::string_view piece);
+
+// The error as the file meets it: where one of its values made it, named by its card file's name, as the user
+// reads it.
+pathtpl::PathTemplateError with_file(pathtpl::PathTemplateError error, const ScannedFile& file);
 
 // The non-empty pieces of a '/'-separated camera folder.
 std::vector<std::string> split_camera_folder(const std::string& camera_folder);
@@ -112,6 +117,10 @@ std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_r
 // Stores the entry of file `file` on destination `destination`; an entry to copy claims its path.
 void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t file, std::filesystem::path dest_path,
                     std::filesystem::path sidecar_path, bool already_there);
+
+// Each folder of `folder` below `root` claims its name in its parent: no copy takes the name of a folder the
+// plan makes (IMG_0002.JPG beside a folder IMG_0002.JPG that a camera model named).
+void claim_folders(PlanBuilder& builder, const std::filesystem::path& root, const std::filesystem::path& folder);
 
 const std::map<std::string, std::string>& folder_names(PlanBuilder& builder, const std::filesystem::path& folder);
 const std::vector<FolderEntry>& folder_entries(PlanBuilder& builder, const std::filesystem::path& folder);

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "plan/drive_names.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
 #include "platform/dir_entries.h"
@@ -14,7 +15,8 @@
 namespace reelwarden::plan {
 
 std::string name_piece(const PlanRequest& request, std::string_view piece) {
-    return request.names_as_text ? base::text::to_display(piece) : std::string(piece);
+    std::string name = request.names_as_text ? base::text::to_display(piece) : std::string(piece);
+    return request.names_without_fat_characters ? with_fat_characters_replaced(name) : name;
 }
 
 pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, const ScannedFile& file,
@@ -27,6 +29,32 @@ pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, c
         if (const auto model = request.camera_models->find(file.path); model != request.camera_models->end())
             context.model = model->second;
     return context;
+}
+
+pathtpl::PathTemplateError with_file(pathtpl::PathTemplateError error, const ScannedFile& file) {
+    if (!error.token.empty()) error.file = base::text::to_display(base::utf8_path(file.path.path().filename()));
+    return error;
+}
+
+std::optional<pathtpl::PathTemplateError> first_name_refusal(const std::vector<ScannedFile>& files,
+                                                             const PathTimes& capture_times,
+                                                             const PlanRequest& request) {
+    const std::vector<platform::LocalDateTime> times = plan_local_times(files, capture_times);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const ScannedFile& file = files[i];
+        const settings::MediaTemplate& tpl = request.template_of(base::media_type_of(file.kind));
+        if (!tpl.rename) continue;
+        pathtpl::TemplateContext context = template_context_for_file(request, file, times[i]);
+        context.counter = pathtpl::counter_text(tpl.counter, tpl.counter_digits);
+        const auto name = pathtpl::expand_name_template(tpl.name, context);
+        if (!name) return with_file(name.error(), file);
+        std::string whole = pathtpl::name_with_extension(*name, file.ext, request.extension_case);
+        if (!pathtpl::name_fits(whole))
+            return with_file(pathtpl::with_value_behind(
+                                 {pathtpl::PathTemplateError::Kind::NameTooLong, std::move(whole)}, tpl.name, context),
+                             file);
+    }
+    return std::nullopt;
 }
 
 std::vector<platform::LocalDateTime> plan_local_times(const std::vector<ScannedFile>& files,
@@ -69,16 +97,17 @@ std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_r
         const settings::MediaTemplate& tpl = request.template_of(base::media_type_of(file.kind));
         auto folder = pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : std::string(),
                                                       template_context_for_file(request, file, times[i]));
-        if (!folder) return std::unexpected(folder.error());
+        if (!folder) return std::unexpected(with_file(std::move(folder.error()), file));
         if (tpl.structure == settings::FolderStructure::KeepCameraFolders) {
             for (const std::string& piece : split_camera_folder(name_piece(request, file.camera_folder))) {
                 // Camera folders are taken as they are, but never one that would leave the destination.
+                using Kind = pathtpl::PathTemplateError::Kind;
                 if (piece == "." || piece == "..")
                     return std::unexpected(
-                        pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::DotDotInFolder, {}});
+                        with_file({Kind::DotDotInFolder, piece, "folder", file.camera_folder}, file));
                 if (!pathtpl::name_fits(piece))
                     return std::unexpected(
-                        pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::FolderNameTooLong, piece});
+                        with_file({Kind::FolderNameTooLong, piece, "folder", file.camera_folder}, file));
                 // Where device names are reserved, CON gets the "_" a file named CON.jpg gets.
                 *folder /= base::path_from_utf8(platform::device_names_reserved ? pathtpl::without_device_name(piece)
                                                                                 : piece);

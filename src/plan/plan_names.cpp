@@ -190,23 +190,38 @@ std::string free_variant(PlanBuilder& builder, const Group& group, const std::st
     return with_number(base_for(n), n);
 }
 
+// The file whose values a group's Rename-as template expands with: the first without a suffix of its own.
+const ScannedFile& main_file_of(const PlanBuilder& builder, const Group& group) {
+    const auto main = std::find_if(group.files.begin(), group.files.end(),
+                                   [&](std::size_t file) { return group.suffix.at(file).empty(); });
+    return builder.file(main == group.files.end() ? group.files.front() : *main);
+}
+
+// The error of a name `base` makes too long, as the group's main file meets it, with the value behind it.
+pathtpl::PathTemplateError name_refused(const PlanBuilder& builder, const Group& group,
+                                        const settings::MediaTemplate& tpl, const platform::LocalDateTime& group_time,
+                                        std::string too_long) {
+    const ScannedFile& main_file = main_file_of(builder, group);
+    return with_file(
+        pathtpl::with_value_behind({pathtpl::PathTemplateError::Kind::NameTooLong, std::move(too_long)}, tpl.name,
+                                   template_context_for_file(builder.request, main_file, group_time)),
+        main_file);
+}
+
 std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBuilder& builder, const Group& group,
                                                                           const settings::MediaTemplate& tpl,
                                                                           const platform::LocalDateTime& group_time) {
-    const auto main = std::find_if(group.files.begin(), group.files.end(),
-                                   [&](std::size_t file) { return group.suffix.at(file).empty(); });
-    const ScannedFile& main_file = builder.file(main == group.files.end() ? group.files.front() : *main);
+    const ScannedFile& main_file = main_file_of(builder, group);
     pathtpl::TemplateContext context = template_context_for_file(builder.request, main_file, group_time);
 
     std::string compact = tpl.name;
     std::erase_if(compact, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
     if (compact.find("{counter}") == std::string::npos) {
         auto name = pathtpl::expand_name_template(tpl.name, context);
-        if (!name) return name;
+        if (!name) return std::unexpected(with_file(std::move(name.error()), main_file));
         // Too long as the template makes it: refused, not cut, so no two templates' names end up the same.
         if (auto too_long = name_too_long(builder, group, *name))
-            return std::unexpected(
-                pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::NameTooLong, std::move(*too_long)});
+            return std::unexpected(name_refused(builder, group, tpl, group_time, std::move(*too_long)));
         return free_variant(builder, group, *name);
     }
     // One sequence per type across the ingest; values whose names are taken anywhere are skipped for good.
@@ -216,7 +231,7 @@ std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBu
     while (true) {
         context.counter = pathtpl::counter_text(value, tpl.counter_digits);
         auto name = pathtpl::expand_name_template(tpl.name, context);
-        if (!name) return name;
+        if (!name) return std::unexpected(with_file(std::move(name.error()), main_file));
         const std::uint32_t next = value == last_counter ? last_counter : value + 1;
         if (name_is_free(builder, group, *name)) {
             builder.counters[type] = next;
@@ -294,8 +309,7 @@ std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& b
             base = std::move(*made);
         }
         if (auto too_long = name_too_long(builder, group, base))
-            return std::unexpected(
-                pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::NameTooLong, std::move(*too_long)});
+            return std::unexpected(name_refused(builder, group, tpl, group_time, std::move(*too_long)));
     }
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (const auto& [file, name] : group.placements[d].there)

@@ -2,6 +2,7 @@
 // What this system's drives take as a file or folder name: how long it may be, whether device names
 // stand apart from files, and whether case tells names apart.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace reelwarden::platform {
@@ -12,6 +13,12 @@ inline constexpr std::size_t longest_name = 255;
 // A name's length (its bytes as they are held) as the system counts it: the bytes themselves on Linux, the
 // UTF-16 units they become on Windows.
 std::size_t name_length(std::string_view name);
+
+// `part` cut at a character's end (never inside one), as little as needed, so that `head`, it and `tail` make a
+// name no longer than `longest` as name_length counts; the part whole when they fit already, empty when even
+// `head` and `tail` alone are longer.
+std::string part_to_fit(std::string_view head, std::string_view part, std::string_view tail,
+                        std::size_t longest = longest_name);
 
 // The unit name_length counts in, as a message says it: "bytes", "characters".
 extern const std::string_view name_length_unit;

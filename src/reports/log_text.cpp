@@ -2,6 +2,7 @@
 
 #include "base/path_text.h"
 #include "base/unicode.h"
+#include "platform/file_names.h"
 #include "platform/unicode_case.h"
 
 namespace reelwarden::reports {
@@ -18,6 +19,12 @@ std::string sanitize_name_part(std::string_view name) {
     while (end > begin && trimmable(kept[end - 1])) --end;
     const std::string result = base::unicode::encode(std::u32string_view(kept).substr(begin, end - begin));
     return result.empty() ? std::string("source") : result;
+}
+
+std::string record_name_part(std::string_view head, std::string_view part, std::string_view tail) {
+    // ".4294967295-99999.tmp" and " (999)", with a few to spare.
+    constexpr std::size_t room_kept = 32;
+    return platform::part_to_fit(head, part, tail, platform::longest_name - room_kept);
 }
 
 std::optional<std::string> relative_path_escaped(const fs::path& root, const fs::path& path) {

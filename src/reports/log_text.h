@@ -10,6 +10,12 @@ namespace reelwarden::reports {
 // A source or destination name made fit for a file name; "source" when nothing is left.
 std::string sanitize_name_part(std::string_view name);
 
+// `part` of a record's name, taken from a folder's, cut at a character's end so that `head`, it and `tail`
+// make a name the drive holds, with room kept for the temporary the record is written under
+// (".<process>-<n>.tmp") and for the number a taken name gives way to (" (2)"): a source folder of 250
+// characters still gets its log.
+std::string record_name_part(std::string_view head, std::string_view part, std::string_view tail);
+
 // `path` below `root`, components joined with "/"; empty for the root itself; none when not below it. Each
 // component in the escaped form of base/escaped_name.h, for what people read (logs and warnings): names that
 // are not UTF-8 stay apart there.

@@ -24,6 +24,7 @@
 #include "platform/replace_lock.h"
 #include "platform/sha512.h"
 #include "platform/xml_tree.h"
+#include "reports/log_text.h"
 #include "reports/mhl_history.h"
 #include "version.h"
 
@@ -331,8 +332,11 @@ std::string manifest_name(std::uint32_t sequence, const fs::path& root, system_c
     std::string folder = with_xml_characters_only(base::text::to_display(base::utf8_path(last.filename())));
     if (folder.empty()) folder = "root";
     const base::CalendarTime t = base::utc_calendar_time(now);
-    return fmt::format("{:04}_{}_{:04}-{:02}-{:02}_{:02}{:02}{:02}Z.mhl", sequence, folder, t.year, t.month, t.day,
-                       t.hour, t.minute, t.second);
+    const std::string head = fmt::format("{:04}_", sequence);
+    const std::string tail = fmt::format("_{:04}-{:02}-{:02}_{:02}{:02}{:02}Z.mhl", t.year, t.month, t.day, t.hour,
+                                         t.minute, t.second);
+    // As much of the folder's name as the drive holds in the manifest's.
+    return head + record_name_part(head, folder, tail) + tail;
 }
 
 std::expected<MhlWritten, MhlFailure> write_ascmhl(const fs::path& root, const std::vector<MhlEntry>& entries,

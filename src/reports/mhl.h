@@ -52,7 +52,7 @@ std::string c4_id(std::string_view bytes);
 std::string manifest_text(const std::vector<MhlEntry>& entries, std::chrono::system_clock::time_point now,
                           std::string_view host_name);
 
-// "0006_Day 2_2025-03-14_083005Z.mhl"
+// "0006_Day 2_2025-03-14_083005Z.mhl", with as much of the folder's name as the drive holds
 std::string manifest_name(std::uint32_t sequence, const std::filesystem::path& root,
                           std::chrono::system_clock::time_point now);
 

@@ -111,9 +111,11 @@ void settle_left_logs(const fs::path& folder) {
 
 namespace {
 
-// "2025-03-14_093005 Card 1.csv": the local time the logs were started and the source's name.
+// "2025-03-14_093005 Card 1.csv": the local time the logs were started and the source's name, as much of it as
+// the drive holds.
 std::string transfer_log_name(system_clock::time_point now, std::string_view source_name) {
-    return fmt::format("{} {}.csv", log_name_stamp(now), sanitize_name_part(source_name));
+    const std::string head = log_name_stamp(now) + " ";
+    return fmt::format("{}{}.csv", head, record_name_part(head, sanitize_name_part(source_name), ".csv"));
 }
 
 }  // namespace

@@ -263,7 +263,9 @@ TEST(IngestRun, RefusesAFolderNameTheDriveCannotHold) {
     const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
                                              " --log none --settings " + (dir / "settings.json").string());
     EXPECT_EQ(outcome.exit_code, 1);
-    EXPECT_NE(outcome.err.find("the folder name " + std::string(300, 'p') + " is 300"), std::string::npos)
+    EXPECT_NE(outcome.err.find("Template: IMG_0001.JPG: the project makes the folder name " + std::string(300, 'p') +
+                               " 300 bytes long"),
+              std::string::npos)
         << outcome.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir / "a"));
 }
@@ -861,27 +863,186 @@ TEST(IngestRun, FoldersAreSpeltAsTheDriveHoldsThem) {
     }
 }
 
-// A name an exFAT drive mounted through FUSE cannot hold fails with the drive's reason, not the helper's
-// "No such file or directory"; the card's other file is copied.
-TEST(IngestRun, ANameAnExfatDriveThroughFuseCannotHoldSaysSo) {
-    std::string why;
-    const auto drive = testing::MountedImage::create(testing::MountedImage::Format::ExFat, "SHUTTLE", why, 128);
-    if (!drive) GTEST_SKIP() << "no exFAT drive through FUSE: " << why;
+// A card's name with a character FAT and exFAT refuse takes "_" for it there, on both destinations, the clash
+// rule giving a name already taken the next free one; the logs and the history name the copies as they stand,
+// and a re-run finds them. The primary is ext4, the backup FAT or exFAT through FUSE.
+TEST(IngestRun, ANameWithCharactersTheBackupsDriveRefusesTakesThemAsUnderscores) {
+    using Format = testing::MountedImage::Format;
     TempDir dir;
-    testing::write_file(dir / "card/A:B?.JPG", testing::random_bytes(20'000, 1));
-    testing::write_file(dir / "card/fine.JPG", testing::random_bytes(20'000, 2));
-    const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + drive->root().string() +
-                                             " --log none --exiftool off");
-    EXPECT_EQ(outcome.exit_code, 1);
-    EXPECT_NE(outcome.err.find("Not copied (the drive's exFAT file system cannot hold a name with : or ?)"),
-              std::string::npos)
-        << outcome.err;
-    const auto summary = last_line(outcome.out);
-    EXPECT_EQ(summary["destinations"][0]["copied"], 1);
-    EXPECT_EQ(summary["destinations"][0]["failed"], 1);
-    const auto copy = file_named(drive->root(), "fine.JPG");
-    ASSERT_FALSE(copy.empty());
-    EXPECT_EQ(testing::read_file(copy), testing::read_file(dir / "card/fine.JPG"));
+    const auto card = dir / "card";
+    const std::map<std::string, std::string> expected = {{"Shoot/x_y.JPG", "x:y.JPG"},
+                                                         {"Shoot/x_y_1.JPG", "x_y.JPG"},
+                                                         {"Shoot/a_b_c_d_e_f_.JPG", "a<b>c|d\"e*f?.JPG"},
+                                                         {"Shoot/tab_here.WAV", "tab\there.WAV"},
+                                                         {"Shoot/Day 2.MOV", "Day 2.MOV"}};
+    std::uint32_t seed = 1;
+    for (const auto& [copy, source] : expected)
+        testing::write_file(card / source, testing::random_bytes(20'000, ++seed));
+    // x:y.JPG is taken first, so it keeps the name x_y.JPG and the card's own x_y.JPG takes the next.
+    const auto taken = std::filesystem::last_write_time(card / "x:y.JPG");
+    std::filesystem::last_write_time(card / "x_y.JPG", taken + std::chrono::minutes(1));
+    settings::Settings flat;
+    for (settings::MediaTemplate* tpl :
+         {&flat.ingest.templates.photos, &flat.ingest.templates.video, &flat.ingest.templates.audio})
+        tpl->folder = "Shoot";
+    ASSERT_TRUE(flat.save(dir / "settings.json"));
+    std::set<std::string> expected_paths;
+    for (const auto& [copy, source] : expected) expected_paths.insert(copy);
+    std::string why;
+    for (const Format format : {Format::Fat, Format::ExFat}) {
+        const auto backup = testing::MountedImage::create(format, "BACKUP", why, 128);
+        if (!backup) GTEST_SKIP() << "no FAT or exFAT drive through FUSE: " << why;
+        for (const std::string log : {"ascmhl", "csv"}) {
+            SCOPED_TRACE(fmt::format("{} {}", format == Format::Fat ? "FAT" : "exFAT", log));
+            const auto primary = dir / ("primary-" + log + std::to_string(static_cast<int>(format)));
+            std::filesystem::create_directories(primary);
+            std::filesystem::remove_all(backup->root() / "Shoot");
+            std::filesystem::remove_all(backup->root() / "ascmhl");
+            std::filesystem::remove_all(backup->root() / "Transfer logs");
+            const std::string arguments = "--source " + card.string() + " --dest " + primary.string() + " --dest " +
+                                          backup->root().string() + " --log " + log + " --exiftool off --settings " +
+                                          (dir / "settings.json").string();
+            const auto first = ingest_run(dir, arguments);
+            ASSERT_EQ(first.exit_code, 0) << first.err;
+            for (const std::filesystem::path& root : {primary, backup->root()}) {
+                SCOPED_TRACE(root);
+                EXPECT_EQ(files_as_listed(root), expected_paths);
+                for (const auto& [copy, source] : expected)
+                    EXPECT_EQ(testing::read_file(root / copy), testing::read_file(card / source)) << copy;
+                if (log == "ascmhl") {
+                    EXPECT_EQ(reports::history_paths(root / "ascmhl"), expected_paths);
+                    EXPECT_EQ(testing::ascmhl_history_faults(root), std::vector<std::string>{});
+                } else {
+                    EXPECT_EQ(csv_paths(root), expected_paths);
+                }
+            }
+            const auto again = ingest_run(dir, arguments);
+            ASSERT_EQ(again.exit_code, 0) << again.err;
+            EXPECT_EQ(last_line(again.out)["files"], 0) << again.err;
+        }
+    }
+}
+
+// Photos of their own colours in the card's DCIM/100CANON below `dir`; its path. The caller skips without
+// ffmpeg.
+std::filesystem::path card_of_photos(const TempDir& dir, const std::vector<std::string>& names) {
+    const auto folder = dir / "card/DCIM/100CANON";
+    std::filesystem::create_directories(folder);
+    const char* colours[] = {"red", "blue", "green"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!testing::ffmpeg(fmt::format("-f lavfi -i color=c={}:s=64x48 -frames:v 1", colours[i % 3]),
+                             folder / names[i]))
+            ADD_FAILURE() << "ffmpeg made no " << names[i];
+    return folder;
+}
+
+// A template that a photo's metadata, as ExifTool set it, makes refuse the card says which file, which value
+// and where it came from; nothing is copied.
+TEST(IngestRun, ARefusalAPhotosMetadataMakesNamesThePhoto) {
+    for (const char* tool : {"ffmpeg", "exiftool"})
+        if (!testing::have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+    TempDir dir;
+    const auto folder = card_of_photos(dir, {"IMG_0001.JPG", "IMG_0002.JPG"});
+    struct Case {
+        const char* name;
+        std::string model;  // IMG_0002.JPG's
+        const char* folder_template;
+        const char* project;
+        const char* rename;  // none: names kept
+        std::string refused;
+    };
+    const Case cases[] = {
+        {"a model of ..", "..", "{model}", "P", nullptr,
+         "Template: IMG_0002.JPG: its camera model '..' makes the folder '..', which is not allowed"},
+        {"a model of .", ".", "{model}", "P", nullptr,
+         "Template: IMG_0002.JPG: its camera model '.' makes the folder '.', which is not allowed"},
+        {"a project of ' . '", "EOS R5", "{project}", " . ", nullptr,
+         "Template: IMG_0001.JPG: the project ' . ' makes the folder '.', which is not allowed"},
+        {"no model to rename by", "EOS R5", "", "P", "{model}",
+         "Template: IMG_0001.JPG: its camera model is empty, which leaves the file name empty"},
+        {"a model of 300 bytes", std::string(300, 'M'), "{model}", "P", nullptr,
+         fmt::format("Template: IMG_0002.JPG: its camera model makes the folder name {} 300 bytes long, more "
+                     "than the 255 a drive takes",
+                     std::string(300, 'M'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(std::system(fmt::format("exiftool -q -overwrite_original -Model='{}' {}", c.model,
+                                          testing::quoted(folder / "IMG_0002.JPG"))
+                                  .c_str()),
+                  0);
+        settings::Settings by_model;
+        by_model.ingest.templates.photos.folder = c.folder_template;
+        by_model.ingest.project = c.project;
+        by_model.ingest.templates.photos.rename = c.rename != nullptr;
+        if (c.rename) by_model.ingest.templates.photos.name = c.rename;
+        ASSERT_TRUE(by_model.save(dir / "settings.json"));
+        const auto dest = dir / "dest";
+        std::filesystem::create_directories(dest);
+        const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + dest.string() +
+                                                 " --log csv --settings " + (dir / "settings.json").string());
+        EXPECT_EQ(outcome.exit_code, 1);
+        EXPECT_NE(outcome.err.find(c.refused), std::string::npos) << outcome.err;
+        EXPECT_TRUE(std::filesystem::is_empty(dest));
+    }
+}
+
+// A camera model that names a folder as a card's file is named: the folder the plan makes takes that name,
+// and the file the next free one, so both are copied, and a re-run finds both.
+TEST(IngestRun, AFolderTheTemplateMakesLeavesTheFileOfItsNameANameOfItsOwn) {
+    for (const char* tool : {"ffmpeg", "exiftool"})
+        if (!testing::have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+    TempDir dir;
+    const auto folder = card_of_photos(dir, {"IMG_0002.JPG", "IMG_0003.JPG"});
+    ASSERT_EQ(
+        std::system(("exiftool -q -overwrite_original -Model=IMG_0002.JPG " + testing::quoted(folder / "IMG_0003.JPG"))
+                        .c_str()),
+        0);
+    settings::Settings by_model;
+    by_model.ingest.templates.photos.folder = "{model}";
+    ASSERT_TRUE(by_model.save(dir / "settings.json"));
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                  " --dest " + (dir / "b").string() + " --log csv --settings " +
+                                  (dir / "settings.json").string();
+    const auto first = ingest_run(dir, arguments);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    for (const char* destination : {"a", "b"}) {
+        SCOPED_TRACE(destination);
+        const auto root = dir / destination;
+        for (const char* copy : {"IMG_0002.JPG/IMG_0003.JPG", "IMG_0002_1.JPG"})
+            EXPECT_TRUE(std::filesystem::is_regular_file(root / copy)) << copy;
+        EXPECT_EQ(csv_paths(root), (std::set<std::string>{"IMG_0002.JPG/IMG_0003.JPG", "IMG_0002_1.JPG"}));
+    }
+    const auto again = ingest_run(dir, arguments);
+    ASSERT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(last_line(again.out)["files"], 0) << again.err;
+}
+
+// A card in a folder of 250 characters, copied to destination folders of 240: every destination gets its
+// transfer log or ASC MHL history, the run ends Done, and a re-run finds every copy in it.
+TEST(IngestRun, FoldersOfLongNamesGetTheirRecords) {
+    TempDir dir;
+    const auto card = dir / std::string(250, 'c');
+    testing::write_file(card / "DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(20'000, 1));
+    for (const std::string log : {"csv", "ascmhl"}) {
+        SCOPED_TRACE(log);
+        const auto primary = dir / log / std::string(240, 'a'), backup = dir / log / std::string(240, 'b');
+        const std::string arguments = "--source " + card.string() + " --dest " + primary.string() + " --dest " +
+                                      backup.string() + " --log " + log + " --exiftool off";
+        const auto first = ingest_run(dir, arguments);
+        ASSERT_EQ(first.exit_code, 0) << first.err;
+        for (const auto& root : {primary, backup}) {
+            if (log == "csv") {
+                EXPECT_EQ(csv_paths(root).size(), 1u);
+            } else {
+                EXPECT_EQ(reports::history_paths(root / "ascmhl").size(), 1u);
+                EXPECT_EQ(testing::ascmhl_history_faults(root), std::vector<std::string>{});
+            }
+        }
+        const auto again = ingest_run(dir, arguments);
+        ASSERT_EQ(again.exit_code, 0) << again.err;
+        EXPECT_EQ(last_line(again.out)["files"], 0) << again.err;
+    }
 }
 
 // A photo smaller than the end of a file a re-run compares is found there as well as a large one, its copy

@@ -25,8 +25,10 @@ plan::ScannedFile file(const std::string& path, base::MediaKind kind, std::uint6
 }
 
 struct Preview : ::testing::Test {
-    std::expected<IngestPreview, std::string> run() {
+    // With the capture data of `captures`, or before it is read.
+    std::expected<IngestPreview, std::string> run(const clock::CaptureMap* captures = nullptr) {
         return ingest_preview({.files = &files,
+                               .captures = captures,
                                .check = &check,
                                .shifts = &shifts,
                                .settings = settings,
@@ -107,6 +109,27 @@ TEST_F(Preview, HintsInsteadOfAPreview) {
     EXPECT_TRUE(run());
     settings.templates.photos.folder = "{nope}";
     EXPECT_EQ(run().error(), "Folder template: unknown variable {nope}");
+}
+
+// A template that one file's camera model makes refuse the card says so as Start would, naming the file, once
+// the capture data that holds the models is read; before that the models are not known and nothing is refused.
+TEST_F(Preview, ARefusalAFilesCameraModelMakesIsShownOnceTheModelsAreRead) {
+    files = {file("/card/DCIM/IMG_0001.JPG", base::MediaKind::Jpeg, 10),
+             file("/card/DCIM/IMG_0002.JPG", base::MediaKind::Jpeg, 10)};
+    clock::CaptureMap captures{{files[0].path.path(), {.model = "EOS R5"}}};
+    const auto read = [&]() { return run(&captures); };
+    settings.templates.photos.rename = true;
+    settings.templates.photos.name = "{model}";
+    EXPECT_TRUE(run());
+    EXPECT_EQ(read().error(), "Rename as: IMG_0002.JPG: its camera model is empty, which leaves the file name empty");
+    settings.templates.photos.rename = false;
+    settings.templates.photos.into_folder = true;
+    settings.templates.photos.folder = "{model}";
+    captures[files[1].path.path()].model = "..";
+    EXPECT_EQ(read().error(),
+              "Folder template: IMG_0002.JPG: its camera model '..' makes the folder '..', which is not allowed");
+    captures[files[1].path.path()].model = "EOS R6";
+    EXPECT_TRUE(read());
 }
 
 // Before a primary is chosen the folder reads as it will lie below it, whatever the primary's length.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_names.h"
 #include "support/test_support.h"
 #include "support/volume_fixture.h"
 
@@ -34,6 +35,26 @@ TEST(DriveNames, AFatDriveRefusesItsCharacters) {
               "the drive's FAT16 file system cannot hold the name of its folder sub:dir, with :");
     testing::TempDir dir;
     EXPECT_EQ(name_the_drive_refuses(dir / "what?.JPG", dir.path()), std::nullopt);
+    // So the plan names copies there without those characters; elsewhere only where no drive holds them.
+    EXPECT_TRUE(drive_refuses_fat_characters(drive->root() / "Day 1"));
+    EXPECT_EQ(drive_refuses_fat_characters(dir.path()), platform::refused_in_every_name(':'));
+}
+
+TEST(DriveNames, CharactersFatRefusesBecomeUnderscores) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"x:y?.JPG", "x_y_.JPG"},
+        {"a<b>c|d\"e*f\\g.JPG", "a_b_c_d_e_f_g.JPG"},
+        {"tab\there\x1F.WAV", "tab_here_.WAV"},
+        {"A001 Día 2.MOV", "A001 Día 2.MOV"},
+        {"caf\xE9"
+         ":.jpg",
+         "caf\xE9"
+         "_.jpg"},  // bytes that are not UTF-8 stay
+    };
+    for (const auto& [name, replaced] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(with_fat_characters_replaced(name), replaced);
+    }
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ TEST(PathTemplate, ValuesNeverClimbOutOfTheDestination) {
         std::expected<std::filesystem::path, PathTemplateError> result;
     };
     const Case cases[] = {
-        {"..", std::unexpected(PathTemplateError{Kind::DotDotInFolder, ""})},
-        {" .. ", std::unexpected(PathTemplateError{Kind::DotDotInFolder, ""})},
+        {"..", std::unexpected(PathTemplateError{Kind::DotDotInFolder, "..", "project", ".."})},
+        {" .. ", std::unexpected(PathTemplateError{Kind::DotDotInFolder, "..", "project", " .. "})},
         {"../../etc", std::filesystem::path("x/.._.._etc")},
         {"/etc", std::filesystem::path("x/_etc")},
         {"\\\\server\\share", std::filesystem::path("x/__server_share")},
@@ -157,7 +157,7 @@ TEST(PathTemplate, ValuesNeverClimbOutOfTheDestination) {
         }
     }
     EXPECT_EQ(expand_name_template("{project}", TemplateContext({}, "..", "")),
-              std::unexpected(PathTemplateError{Kind::EmptyName, ""}));
+              std::unexpected(PathTemplateError{Kind::EmptyName, "", "project", ".."}));
     EXPECT_EQ(expand_name_template("{project}", TemplateContext({}, "../x", "")), ".._x");
 }
 
@@ -175,8 +175,41 @@ TEST(PathTemplate, ErrorTexts) {
         {{Kind::SeparatorInName, ""}, "a file name can't contain '/' or '\\'"},
         {{Kind::EmptyName, ""}, "the file name is empty"},
         {{Kind::FolderNameTooLong, std::string(256, 'f')}, too_long},
+        // A value of one file's: the file, the token and the value are named.
+        {{Kind::DotDotInFolder, "..", "model", "..", "IMG_0002.JPG"},
+         "IMG_0002.JPG: its camera model '..' makes the folder '..', which is not allowed"},
+        {{Kind::DotDotInFolder, ".", "folder", "DCIM/.", "IMG_0002.JPG"},
+         "IMG_0002.JPG: its camera folder 'DCIM/.' makes the folder '.', which is not allowed"},
+        {{Kind::EmptyName, "", "model", "", "IMG_0001.JPG"},
+         "IMG_0001.JPG: its camera model is empty, which leaves the file name empty"},
+        {{Kind::EmptyName, "", "filename", " . ", "x"}, "x: its name ' . ' leaves the file name empty"},
+        {{Kind::FolderNameTooLong, std::string(256, 'f'), "source", std::string(256, 'f'), "A.WAV"},
+         fmt::format("A.WAV: the source name makes the folder name {} 256 {} long, more than the 255 a drive takes",
+                     std::string(256, 'f'), platform::name_length_unit)},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(c.error), c.text);
+}
+
+// The value behind a refusal is the longest of the file's and the ingest's; a name the template's own text
+// makes too long is the template's.
+TEST(PathTemplate, TheValueBehindARefusal) {
+    TemplateContext context = march_seventh();
+    context.model = std::string(250, 'M');
+    const PathTemplateError too_long{Kind::NameTooLong, "n"};
+    EXPECT_EQ(with_value_behind(too_long, "{year4}_{filename}_{model}", context).token, "model");
+    EXPECT_EQ(with_value_behind(too_long, "{year4}_{month0}", context).token, "");
+    EXPECT_EQ(with_value_behind(too_long, std::string(251, 'x') + "{model}", context).token, "");
+    context.model = std::string(260, 'M');
+    const auto too_long_folder = [&](const std::string& folder_template) {
+        const auto folder = expand_folder_template(folder_template, context);
+        return folder ? std::string("(none)") : folder.error().token;
+    };
+    EXPECT_EQ(too_long_folder("a/" + std::string(261, 'x') + "{model}"), "");
+    EXPECT_EQ(too_long_folder("a/x{model}"), "model");
+    context.model = "..";
+    context.project.clear();
+    EXPECT_EQ(expand_folder_template("{year4}/{project}{model}", context),
+              std::unexpected(PathTemplateError{Kind::DotDotInFolder, "..", "model", ".."}));
 }
 
 TEST(SanitizeNameComponent, LinuxAndWindowsRules) {

@@ -574,14 +574,16 @@ TEST_F(BuildPlan, RefusesFolderNamesADriveCannotHold) {
         settings::FolderStructure structure;
         std::string camera_folder;
         std::optional<std::string> refused;  // the folder named; none: planned
+        std::string token;                   // whose value made it; empty: the template's own text
     };
     const Case cases[] = {
-        {"the longest name", longest, "P", settings::FolderStructure::Flatten, "", std::nullopt},
-        {"a long template", "Shoot/" + longer + "/{year4}", "P", settings::FolderStructure::Flatten, "", longer},
-        {"a long project", "{project}_{year4}", longest, settings::FolderStructure::Flatten, "", longest + "_2024"},
+        {"the longest name", longest, "P", settings::FolderStructure::Flatten, "", std::nullopt, ""},
+        {"a long template", "Shoot/" + longer + "/{year4}", "P", settings::FolderStructure::Flatten, "", longer, ""},
+        {"a long project", "{project}_{year4}", longest, settings::FolderStructure::Flatten, "", longest + "_2024",
+         "project"},
         {"two-byte letters", "{project}", letters, settings::FolderStructure::Flatten, "",
-         counts_bytes ? std::optional(letters) : std::nullopt},
-        {"a camera folder", "", "P", settings::FolderStructure::KeepCameraFolders, "DCIM/" + longer, longer},
+         counts_bytes ? std::optional(letters) : std::nullopt, "project"},
+        {"a camera folder", "", "P", settings::FolderStructure::KeepCameraFolders, "DCIM/" + longer, longer, "folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -596,10 +598,71 @@ TEST_F(BuildPlan, RefusesFolderNamesADriveCannotHold) {
             continue;
         }
         ASSERT_FALSE(built);
-        EXPECT_EQ(built.error(), (PathTemplateError{PathTemplateError::Kind::FolderNameTooLong, *c.refused}));
+        EXPECT_EQ(built.error().kind, PathTemplateError::Kind::FolderNameTooLong);
+        EXPECT_EQ(built.error().detail, *c.refused);
+        EXPECT_EQ(built.error().token, c.token);
+        const std::string length = fmt::format("{} {} long, more than the 255 a drive takes",
+                                               platform::name_length(*c.refused), platform::name_length_unit);
+        // A value of the file's names the file and the value; the template's own text is the template's.
+        const std::string who = c.token == "project" ? "the project" : "its camera folder";
         EXPECT_EQ(pathtpl::describe(built.error()),
-                  fmt::format("the folder name {} is {} {} long, more than the 255 a drive takes", *c.refused,
-                              platform::name_length(*c.refused), platform::name_length_unit));
+                  c.token.empty()
+                      ? fmt::format("the folder name {} is {}", *c.refused, length)
+                      : fmt::format("IMG_0001.CR2: {} makes the folder name {} {}", who, *c.refused, length));
+    }
+}
+
+// A refusal that one file's metadata makes names the file, the token and its value, whichever template and
+// whichever value: the first such file in card order, before any folder is read.
+TEST_F(BuildPlan, ARefusalAFilesValueMakesNamesTheFile) {
+    const std::vector<ScannedFile> files{file("DCIM/100CANON", "IMG_0001.JPG", 100, march_7),
+                                         file("DCIM/100CANON", "IMG_0002.JPG", 101, march_7 + 1)};
+    const std::string model(300, 'M');
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::optional<std::string> rename;
+        std::string project;
+        std::string second_model;
+        std::string refused;
+    };
+    const Case cases[] = {
+        {"a model of ..", "{model}", std::nullopt, "P", "..",
+         "IMG_0002.JPG: its camera model '..' makes the folder '..', which is not allowed"},
+        {"a model of .", "Day/{model}", std::nullopt, "P", ".",
+         "IMG_0002.JPG: its camera model '.' makes the folder '.', which is not allowed"},
+        {"a project of ' . '", "{year4}/{project}", std::nullopt, " . ", "X",
+         "IMG_0001.JPG: the project ' . ' makes the folder '.', which is not allowed"},
+        {"no model to rename by", "", "{model}", "P", "EOS R5",
+         "IMG_0001.JPG: its camera model is empty, which leaves the file name empty"},
+        {"a model of ...", "", "{model}", "P", "...",
+         "IMG_0001.JPG: its camera model is empty, which leaves the file name empty"},
+        {"a model of 300 bytes", "{model}", std::nullopt, "P", model,
+         fmt::format("IMG_0002.JPG: its camera model makes the folder name {} 300 {} long, more than the 255 a drive "
+                     "takes",
+                     model, platform::name_length_unit)},
+        {"a model of 300 bytes to rename by", "", "{model}_{counter}", "P", model,
+         fmt::format("IMG_0002.JPG: its camera model makes the file name {}_001.JPG 308 {} long, more than the 255 "
+                     "a drive takes",
+                     model, platform::name_length_unit)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        request.photos.folder = c.folder;
+        request.photos.rename = c.rename.has_value();
+        request.photos.name = c.rename.value_or("");
+        request.project = c.project;
+        request.camera_models = std::map<std::filesystem::path, std::string>{{files[1].path.path(), c.second_model}};
+        const auto built = build_ingest_plan(files, {}, request);
+        ASSERT_FALSE(built);
+        EXPECT_EQ(pathtpl::describe(built.error()), c.refused);
+        const auto refused = first_name_refusal(files, {}, request);
+        if (c.rename) {
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(*refused, built.error());
+        } else {
+            EXPECT_EQ(refused, std::nullopt);
+        }
     }
 }
 
@@ -618,6 +681,45 @@ TEST_F(BuildPlan, KeptDeviceNamesGetTheFixOfTemplatedNames) {
     copy_as_planned(first);
     const Targets again = targets(plan(files).primary, primary.path());
     for (const std::string& target : again) EXPECT_TRUE(target.starts_with("=")) << target;
+}
+
+#ifndef _WIN32  // no card here holds such names: the Windows build is tried on them under Wine
+// Where a destination's drive refuses the characters FAT refuses, a kept name and a kept camera folder take
+// "_" for each: a name then taken goes to the next free one, and a re-run finds every copy.
+TEST_F(BuildPlan, KeptNamesTakeUnderscoresForWhatTheDriveRefuses) {
+    with_backup();
+    request.names_without_fat_characters = true;
+    request.photos.structure = settings::FolderStructure::KeepCameraFolders;
+    const std::vector<ScannedFile> files{file("", "x:y.JPG", 100, march_7), file("", "x_y.JPG", 101, march_7 + 1),
+                                         file("sub:dir", "a<b>|\"*?.JPG", 102), file("", "tab\there.JPG", 103)};
+    const Targets expected{"x_y.JPG", "x_y_1.JPG", "sub_dir/a_b_____.JPG", "tab_here.JPG"};
+    const TransferPlan first = plan(files);
+    EXPECT_EQ(targets(first.primary, primary.path()), expected);
+    EXPECT_EQ(targets(first.backup, backup.path()), expected);
+    copy_as_planned(first);
+    const TransferPlan again = plan(files);
+    for (const auto* list : {&again.primary, &again.backup})
+        for (const PlannedFile& entry : *list) EXPECT_TRUE(entry.already_there) << entry.dest_path.path();
+    // Elsewhere the card's names are kept as they are.
+    request.names_without_fat_characters = false;
+    EXPECT_EQ(targets(plan({files[0]}).primary, primary.path()), (Targets{"x:y.JPG"}));
+}
+#endif
+
+// A folder the plan makes takes its name in its parent, as a copy does: the file that would have had that name
+// takes the next free one, on both destinations, and a re-run finds it.
+TEST_F(BuildPlan, AFolderThePlanMakesIsANameTaken) {
+    with_backup();
+    request.photos.folder = "{model}";
+    const std::vector<ScannedFile> files{file("DCIM/100CANON", "IMG_0002.JPG", 100, march_7),
+                                         file("DCIM/100CANON", "IMG_0003.JPG", 101, march_7 + 1)};
+    request.camera_models = std::map<std::filesystem::path, std::string>{{files[1].path.path(), "IMG_0002.JPG"}};
+    const Targets expected{"IMG_0002_1.JPG", "IMG_0002.JPG/IMG_0003.JPG"};
+    const TransferPlan first = plan(files);
+    EXPECT_EQ(targets(first.primary, primary.path()), expected);
+    EXPECT_EQ(targets(first.backup, backup.path()), expected);
+    copy_as_planned(first);
+    EXPECT_EQ(targets(plan(files).primary, primary.path()), (Targets{"=IMG_0002_1.JPG", "=IMG_0002.JPG/IMG_0003.JPG"}));
 }
 
 TEST_F(BuildPlan, TemplateFailures) {

@@ -81,10 +81,13 @@ TEST(PlanDestinationFolders, CameraFoldersNeverLeaveTheDestination) {
     PlanRequest request;
     request.primary_root = "/dest";
     request.photos = photos_template(false, settings::FolderStructure::KeepCameraFolders);
-    for (const char* camera_folder : {"..", "DCIM/../..", "./x"}) {
+    // Each named with the folder it would have made.
+    for (const auto& [camera_folder, folder] :
+         {std::pair<std::string, std::string>{"..", ".."}, {"DCIM/../..", ".."}, {"./x", "."}}) {
         SCOPED_TRACE(camera_folder);
         EXPECT_EQ(plan_destination_folders({source_file("/card", camera_folder, "A.JPG", 1, 0)}, {}, request),
-                  std::unexpected(PathTemplateError{PathTemplateError::Kind::DotDotInFolder, ""}));
+                  std::unexpected(PathTemplateError{PathTemplateError::Kind::DotDotInFolder, folder, "folder",
+                                                    camera_folder, "A.JPG"}));
     }
 }
 

@@ -12,8 +12,10 @@
 #include <set>
 #include <thread>
 
+#include "base/text.h"
 #include "base/utf8_path.h"
 #include "platform/file_io.h"
+#include "platform/file_names.h"
 #include "platform/process_id.h"
 #include "platform/xml_tree.h"
 #include "reports/mhl_history.h"
@@ -166,6 +168,28 @@ TEST(AscMhl, ManifestNames) {
               "0001_Cam\uFFFD_2025-03-14_083005Z.mhl");
     EXPECT_EQ(manifest_name(1, base::path_from_utf8("/Jobs/Cam\uFFFE\uFFFFA\uFFFD"), generation_time),
               "0001_Cam\uFFFD\uFFFDA\uFFFD_2025-03-14_083005Z.mhl");
+}
+
+// A destination folder of any length names its manifests: as much of its name as the drive holds, cut at a
+// character's end, with room for the temporary the manifest is written under; the rest keeps its form.
+TEST(AscMhl, ManifestNamesOfLongFoldersFitTheDrive) {
+    const std::string tail = "_2025-03-14_083005Z.mhl";
+    std::string letters;  // two bytes each, one UTF-16 unit
+    for (int i = 0; i < 200; ++i) letters += "\xC3\xA9";
+    for (const std::string& folder : {std::string(240, 'd'), std::string(250, 'd'), letters}) {
+        SCOPED_TRACE(folder.size());
+        const std::string name = manifest_name(7, "/Jobs" / base::path_from_utf8(folder), generation_time);
+        EXPECT_TRUE(name.starts_with("0007_")) << name;
+        EXPECT_TRUE(name.ends_with(tail)) << name;
+        const std::string kept = name.substr(5, name.size() - 5 - tail.size());
+        EXPECT_TRUE(folder.starts_with(kept)) << name;
+        EXPECT_TRUE(base::text::is_valid_utf8(kept)) << name;
+        EXPECT_LE(platform::name_length(name) + 32, platform::longest_name) << name;
+        // Cut no more than the room needs.
+        if (kept.size() < folder.size()) {
+            EXPECT_GT(platform::name_length(name + "\xC3\xA9") + 32, platform::longest_name) << name;
+        }
+    }
 }
 
 #ifndef _WIN32  // no Windows drive holds a name with a control character

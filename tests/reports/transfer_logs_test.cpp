@@ -8,6 +8,8 @@
 
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "platform/dir_entries.h"
+#include "platform/file_names.h"
 #include "platform/process_id.h"
 #include "transfer/checksum.h"
 #include "support/test_support.h"
@@ -463,6 +465,49 @@ TEST(TransferLogs, ALogTheDriveFailsToTakeLeavesNoFileThere) {
     }
 }
 #endif
+
+namespace {
+
+// The name of the one file in `folder` whose name ends in `extension`, listed as the program lists: its paths
+// are longer than Windows' old limit of 260 characters.
+std::string only_name(const fs::path& folder, std::string_view extension) {
+    for (const auto& entry : platform::list_dir(folder).value_or(platform::DirListing{}))
+        if (entry && entry->name.ends_with(extension)) return entry->name;
+    return {};
+}
+
+}  // namespace
+
+// A source of a name of any length and a destination folder of one get their records: the log takes as much of
+// the source's name as the drive holds, the manifest as much of the folder's.
+TEST(TransferLogs, NamesOfAnyLengthGetTheirRecords) {
+    TempDir dir;
+    const fs::path primary = dir / std::string(240, 'p');
+    const std::string source(250, 's');
+    transfer::TransferSummary summary;
+    summary.destinations.resize(1);
+    summary.rows = {row(primary, "A001/C0001.MP4", 0, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a)};
+    for (const settings::LogFormat format : {settings::LogFormat::Csv, settings::LogFormat::AscMhl}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const fs::path local = dir / ("logs" + std::to_string(static_cast<int>(format)));
+        for (const TrailWarning& warning : write_transfer_logs(summary, {primary}, log_options(local, source, format)))
+            ADD_FAILURE() << warning.text;
+        const std::string record = format == settings::LogFormat::Csv ? only_name(primary / "Transfer logs", ".csv")
+                                                                      : only_name(primary / "ascmhl", ".mhl");
+        const std::string log = only_name(local, ".csv");
+        for (const std::string& name : {record, log}) {
+            ASSERT_FALSE(name.empty());
+            EXPECT_LE(name.size() + 32, platform::longest_name) << name;
+        }
+        // "2025-03-14_093005 " and ".csv" around the source's name, "0001_" and "_2025-03-14_083005Z.mhl"
+        // around the folder's, each cut no more than the room needs.
+        const std::size_t room = platform::longest_name - 32;
+        EXPECT_TRUE(log.ends_with(" " + std::string(room - 22, 's') + ".csv")) << log;
+        if (format == settings::LogFormat::AscMhl) {
+            EXPECT_TRUE(record.starts_with("0001_" + std::string(room - 28, 'p') + "_")) << record;
+        }
+    }
+}
 
 TEST(TransferLogs, ALogOfTheSameNameKeepsTheEarlierOne) {
     TempDir dir;

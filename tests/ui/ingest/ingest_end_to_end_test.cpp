@@ -80,6 +80,7 @@ protected:
         settings->ingest.templates.photos.rename = true;
         settings->ingest.templates.photos.restart = false;
         settings->ingest.templates.photos.name = "shot_{counter}";
+        if (photos_folder) settings->ingest.templates.photos.folder = *photos_folder;
         settings->transfers.log_format = settings::LogFormat::AscMhl;
         settings->transfers.include_logs = true;
         settings->transfers.move_same_volume = true;
@@ -151,7 +152,8 @@ protected:
     fs::path backup = dir / "Shuttle B";
     std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
     std::shared_ptr<exiftool::ExifToolCell> exiftool = std::make_shared<exiftool::ExifToolCell>();
-    bool exiftool_later = false;  // the pool is handed to the program only when the test says so
+    bool exiftool_later = false;               // the pool is handed to the program only when the test says so
+    std::optional<std::string> photos_folder;  // the photos' folder template, where a test sets its own
     std::shared_ptr<exiftool::ExifToolPool> started_pool;
     std::shared_ptr<IngestUi> ui;
 };
@@ -164,6 +166,30 @@ protected:
         IngestEndToEnd::SetUp();
     }
 };
+
+// A card whose second photo's camera model, as ExifTool set it, is "..", under the folder template {model}.
+class IngestByCameraModel : public IngestEndToEnd {
+protected:
+    void SetUp() override {
+        photos_folder = "{model}";
+        IngestEndToEnd::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(run_tool(
+            fmt::format("exiftool -q -overwrite_original -Model=.. {}", quoted(card / "DCIM/100CANON/IMG_0002.JPG"))));
+    }
+};
+
+// The preview says, as soon as the card's capture data is read, which file's camera model the template refuses,
+// and has no row to start with, so Start stays disabled.
+TEST_F(IngestByCameraModel, APhotosCameraModelThatMakesAFolderOfDotsIsRefusedInThePreview) {
+    take_card_as_source();
+    w().drop(1, {}, urls(primary));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().plan_hint().isEmpty(); }, 15000));
+    EXPECT_EQ(w().plan_hint().toStdString(),
+              "Folder template: IMG_0002.JPG: its camera model '..' makes the folder '..', which is not allowed");
+    EXPECT_EQ(w().preview_rows().rows().size(), 0u);
+    EXPECT_TRUE(fs::is_empty(primary));
+}
 
 TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     settings->color.embed_in_jpegs = false;  // every copy byte for byte as on the card
