@@ -75,6 +75,12 @@ bool write_confirmed(const ExifToolReply& reply) {
     return false;
 }
 
+// The tag a read gives an assignment's current value under.
+std::string_view read_tag(std::string_view tag) {
+    if (tag.ends_with(default_language_suffix)) tag.remove_suffix(default_language_suffix.size());
+    return tag;
+}
+
 bool is_empty_value(const nlohmann::json& value) {
     if (value.is_null()) return true;
     if (value.is_string()) return base::text::trim(value.get_ref<const std::string&>()).empty();
@@ -275,8 +281,9 @@ std::expected<std::vector<std::optional<TagObject>>, ExifToolError> tag_objects_
 std::vector<TagWrite> unfilled_assignments(std::span<const TagWrite> assignments, const TagObject& current) {
     std::vector<TagWrite> unfilled;
     for (const TagWrite& assignment : assignments) {
-        const auto colon = assignment.tag.rfind(':');
-        const std::string key = colon == std::string::npos ? assignment.tag : assignment.tag.substr(colon + 1);
+        const std::string_view tag = read_tag(assignment.tag);
+        const auto colon = tag.rfind(':');
+        const std::string key(colon == std::string_view::npos ? tag : tag.substr(colon + 1));
         const auto value = current.is_object() ? current.find(key) : current.end();
         if (!current.is_object() || value == current.end() || is_empty_value(*value)) unfilled.push_back(assignment);
     }
@@ -289,7 +296,7 @@ std::expected<void, ExifToolError> ExifToolPool::write_tags(const std::filesyste
     std::vector<TagWrite> writes(assignments.begin(), assignments.end());
     if (only_empty && exists) {
         std::vector<std::string> tags;
-        for (const TagWrite& write : writes) tags.push_back(write.tag);
+        for (const TagWrite& write : writes) tags.emplace_back(read_tag(write.tag));
         auto current = read_tags(std::span(&file, 1), tags);
         if (!current) return std::unexpected(current.error());
         const auto& entry = current->front();
