@@ -56,7 +56,10 @@ loupe::SidecarFieldRow SidecarEditorController::field_row(const xmp::MetadataFie
             row.keywords.push_back(desktop::qt_text(xmp::split_keyword_hierarchy(keyword)));
     row.label = desktop::qt_text(std::string(field.label));
     // A yes/no field shows its normal form, so a hand-made "true" ticks the box that counts it as True.
-    row.value = desktop::qt_text(field.is_boolean ? xmp::keyword_fields_text(field, value) : value);
+    const rules::ShownValue shown = rules::shown_value(field.is_boolean ? xmp::keyword_fields_text(field, value)
+                                                                        : value);
+    row.value = desktop::qt_text(shown.text);
+    row.value_note = desktop::qt_text(shown.note);
     row.lines = field_lines(field);
     row.is_boolean = field.is_boolean;
     row.is_keywords = keywords;
@@ -174,6 +177,10 @@ void SidecarEditorController::set_field_value(int row, const std::string& text, 
     if (!key) return;
     const std::string value = filter_field_input(row, text);
     if (!edit_) return update_unsaved_count();
+    // A value too long to edit shows only its beginning: an edit of that would cut off the rest.
+    if (const auto stored = edit_->values.find(*key);
+        stored != edit_->values.end() && stored->second.size() > rules::longest_edited_value)
+        return;
     edit_->values[*key] = value;
     if (refresh_all) return rebuild_field_rows();
     // The row holds what its field shows, so that Revert or another item, which publish the stored
