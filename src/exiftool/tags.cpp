@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +62,22 @@ std::string escape_for_e_option(std::string_view value) {
         out += "&#xa;";
         start = end + 1;
     }
+}
+
+// Why a write failed, in ExifTool's words: its error and warning lines first, as a status row that is cut
+// still shows the reason, then its counts; one line, each " - NAME" that repeats the file's name dropped.
+std::string write_failure_text(const ExifToolReply& reply, std::string_view file) {
+    const std::string named = fmt::format(" - {}", file);
+    std::vector<std::string_view> lines;
+    for (const std::string_view stream : {std::string_view(reply.errors), std::string_view(reply.output)})
+        for (std::size_t start = 0; start < stream.size();) {
+            const std::size_t end = std::min(stream.find('\n', start), stream.size());
+            std::string_view line = base::text::trim(stream.substr(start, end - start));
+            start = end + 1;
+            if (line.ends_with(named)) line.remove_suffix(named.size());
+            if (!line.empty()) lines.push_back(line);
+        }
+    return fmt::format("{}", fmt::join(lines, "; "));
 }
 
 bool write_confirmed(const ExifToolReply& reply) {
@@ -316,12 +333,11 @@ std::expected<void, ExifToolError> ExifToolPool::write_tags(const std::filesyste
             ExifToolError::failed(fmt::format("cannot write {}: {}", base::display_path(file), named.error())));
     arguments.push_back(std::move(*named));
 
+    const std::string sent = arguments.back();
     auto reply = execute(arguments);
     if (!reply) return std::unexpected(reply.error());
     if (write_confirmed(*reply)) return {};
-    const std::string both = std::string(base::text::trim(reply->output)) + " " +
-                             std::string(base::text::trim(reply->errors));
-    return std::unexpected(ExifToolError::failed(std::string(base::text::trim(both))));
+    return std::unexpected(ExifToolError::failed(write_failure_text(*reply, sent)));
 }
 
 }  // namespace reelwarden::exiftool

@@ -282,6 +282,9 @@ std::optional<bool> SidecarEditorController::commit_edits(WriteCompletion writte
     const xmp::FieldMap changed = edit_->read_only ? xmp::FieldMap{}
                                                    : xmp::changed_field_values(edit_->baseline, edit_->values);
     if (changed.empty()) return false;
+    xmp::FieldMap before;
+    for (const auto& [key, value] : changed)
+        if (const auto found = edit_->baseline.find(key); found != edit_->baseline.end()) before[key] = found->second;
     edit_->baseline = edit_->values;
     const std::uint32_t sheet_id = edit_->sheet;
     const std::filesystem::path sidecar = edit_->xmp;
@@ -299,10 +302,32 @@ std::optional<bool> SidecarEditorController::commit_edits(WriteCompletion writte
     if (const auto keywords = changed.find("keywords"); keywords != changed.end() && folder_keywords_)
         xmp::merge_keyword_list(folder_keywords_->second, keywords->second);
     ui_.browser_window().save_session_and_settings();
+    // A save that fails leaves its fields unsaved again, so the editor does not count as the file's what the
+    // file does not hold.
+    WriteCompletion restore = [app = ui_.weak_from_this(), sidecar, changed, before,
+                               written = std::move(written)](const std::optional<std::string>& failure) {
+        if (const auto alive = app.lock(); alive && failure)
+            alive->sidecar_editor().edits_not_saved(sidecar, changed, before);
+        if (written) written(failure);
+    };
     const bool queued = ui_.browser_window().queue_sidecar_writes(sidecar, xmp::build_field_writes(changed),
-                                                                  std::move(written));
+                                                                  std::move(restore));
     update_unsaved_count();
     return queued;
+}
+
+void SidecarEditorController::edits_not_saved(const std::filesystem::path& sidecar, const xmp::FieldMap& changed,
+                                              const xmp::FieldMap& before) {
+    if (!edit_ || edit_->xmp != sidecar) return;
+    for (const auto& [key, value] : changed) {
+        const auto saved = edit_->baseline.find(key);
+        if (saved == edit_->baseline.end() || saved->second != value) continue;  // saved again since
+        if (const auto held = before.find(key); held != before.end())
+            saved->second = held->second;
+        else
+            edit_->baseline.erase(saved);
+    }
+    update_unsaved_count();
 }
 
 bool SidecarEditorController::save_metadata_edits() { return commit_edits(nullptr).has_value(); }

@@ -227,6 +227,77 @@ TEST_F(AppEditorTest, ACaptionOfMegabytesIsShownInPartAndKeptByteForByte) {
     EXPECT_FALSE(settings->recent_values.contains("description"));
 }
 
+// `chattr +i` for as long as it lives, where the file system and the user allow it.
+class Immutable {
+public:
+    explicit Immutable(fs::path path) : path_(std::move(path)) {
+        set_ = std::system(("chattr +i " + testing::shell_quote(path_) + " 2>/dev/null").c_str()) == 0;
+    }
+    ~Immutable() {
+        if (!set_) return;
+        [[maybe_unused]] const int undone = std::system(("chattr -i " + testing::shell_quote(path_)).c_str());
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool set() const { return set_; }
+
+private:
+    fs::path path_;
+    bool set_ = false;
+};
+
+// A sidecar another program left that is not XML, and one that may not be replaced: the status row leads
+// with ExifTool's reason, the cell goes back to the rating the files hold, and the editor's edit counts as
+// unsaved again.
+TEST_F(AppEditorTest, AFailedSaveSaysWhyAndShowsWhatTheFileHolds) {
+    ASSERT_TRUE(pool);
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
+    ASSERT_EQ(
+        std::system(
+            ("exiftool -q -overwrite_original -XMP-xmp:Rating=2 " + testing::shell_quote(dir / "a" / "A.JPG")).c_str()),
+        0);
+    testing::write_file(dir / "a" / "A.xmp", "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF>");
+    testing::write_rated_sidecar(dir / "a" / "B.xmp", 3);
+    const Immutable locked(dir / "a" / "B.xmp");
+    const auto app = build(pool);
+    app->browser_window().open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    browser().set_sort_index(1);  // by name
+    browser().view_options_changed();
+    const auto& items = app->sheets().front().items;
+    ASSERT_EQ(items[0].rating, 2);
+    const std::string couldnt = "Couldn't save metadata to " + (dir / "a").string();
+    const auto status_starts = [&](const std::string& text) {
+        return process_until([&] { return window_state().status_text().toStdString().starts_with(text); }, 20000);
+    };
+
+    app->browser_window().set_rating({0}, 4);
+    EXPECT_EQ(items[0].rating, 4);  // at once
+    EXPECT_TRUE(status_starts(couldnt + "/A.xmp: exiftool: Warning: XMP format error (no closing tag for "
+                                        "x:xmpmeta); Error: Format error in file; 0 image files updated"))
+        << window_state().status_text().toStdString();
+    EXPECT_TRUE(process_until([&] { return items[0].rating == 2; }, 20000)) << "the photo's own rating again";
+    EXPECT_TRUE(process_until([&] { return cell(0, 0).rating == 2; }, 20000));
+
+    // The loupe's save: the title stays typed and counts as unsaved, as the file does not hold it.
+    show_metadata(*app, 0);
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe.field_edited(row_of(*app, "title"), QStringLiteral("Harbour"));
+    loupe.save_metadata();
+    EXPECT_EQ(loupe.unsaved_count(), 0);
+    EXPECT_TRUE(process_until([&] { return loupe.unsaved_count() == 1; }, 20000));
+    EXPECT_EQ(row(*app, "title").value, QStringLiteral("Harbour"));
+    loupe.revert_edits();
+    EXPECT_EQ(row(*app, "title").value, QString());
+
+    if (!locked.set()) GTEST_SKIP() << "an immutable sidecar needs chattr on this file system, as root";
+    app->browser_window().set_rating({1}, 5);
+    EXPECT_TRUE(status_starts(couldnt + "/B.xmp: exiftool: Error renaming temporary file to "))
+        << window_state().status_text().toStdString();
+    EXPECT_TRUE(process_until([&] { return items[1].rating == 3; }, 20000)) << "the sidecar's rating again";
+    EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "B.xmp").value("Rating", 0), 3);
+}
+
 TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {
     ASSERT_TRUE(pool);
     fs::create_directories(dir / "a");
