@@ -493,4 +493,7 @@ TEST(UnfilledAssignments, KeepsTagsThatAreStillEmpty) {
     const std::vector<TagWrite> expected{
         {"XMP-dc:Rights", "2"}, {"XMP-dc:Subject", "3"}, {"XMP-photoshop:Credit", "4"}, {"Missing", "9"}};
     EXPECT_EQ(unfilled_assignments(writes, current), expected);
+    // A default-language assignment looks at the tag's default language, which a read names plainly.
+    const std::vector<TagWrite> defaults{{"XMP-dc:Creator-x-default", "1"}, {"XMP-dc:Rights-x-default", "2"}};
+    EXPECT_EQ(unfilled_assignments(defaults, current), (std::vector<TagWrite>{{"XMP-dc:Rights-x-default", "2"}}));
 }
