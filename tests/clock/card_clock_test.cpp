@@ -25,6 +25,12 @@ namespace {
 std::string quote(const fs::path& path) { return "'" + path.string() + "'"; }
 int run(const std::string& command) { return std::system(command.c_str()); }
 
+// A tiny FFmpeg-made JPEG at `path` that carries the ExifTool assignments `tags`.
+bool make_tagged_photo(const fs::path& path, const std::string& tags) {
+    return run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " + quote(path)) == 0 &&
+           run("exiftool -q -overwrite_original " + tags + " " + quote(path)) == 0;
+}
+
 // The metadata file a Sony camera writes beside each clip; ExifTool reads it with prefixed tag names.
 // `created` as the camera writes it ("2024-05-17T09:00:00+02:00"); `ltc` the start timecode's digits as
 // frames, seconds, minutes and hours ("00000009" is 09:00:00:00).
@@ -244,15 +250,9 @@ TEST(SonyClipMetadata, TheClipsModelTimecodeAndShiftComeFromItsMetadataFile) {
         rt::write_file(clips / (std::string(stem) + "M01.XML"),
                        sony_clip_metadata(stem, fmt::format("2024-05-17T{}+02:00", local), ltc));
     }
-    const fs::path blank = dir / "blank.jpg";
-    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " + quote(blank)), 0);
-    for (const auto& [name, time] : {std::pair{"DSC00001.JPG", "12:00:00"}, std::pair{"DSC00002.JPG", "12:30:00"}}) {
-        fs::copy_file(blank, photos / name);
-        ASSERT_EQ(run(fmt::format("exiftool -q -overwrite_original -Make=SONY -Model=ILCE-7M3 "
-                                  "'-DateTimeOriginal=2024:05:17 {}' {}",
-                                  time, quote(photos / name))),
-                  0);
-    }
+    for (const auto& [name, time] : {std::pair{"DSC00001.JPG", "12:00:00"}, std::pair{"DSC00002.JPG", "12:30:00"}})
+        ASSERT_TRUE(make_tagged_photo(
+            photos / name, fmt::format("-Make=SONY -Model=ILCE-7M3 '-DateTimeOriginal=2024:05:17 {}'", time)));
     auto pool = exiftool::ExifToolPool::start({"exiftool"});
     ASSERT_TRUE(pool) << exiftool::describe(pool.error());
 
@@ -310,15 +310,11 @@ TEST(ZoneShift, MovesOnlyTheTimesTheCamerasZoneGoverns) {
     const fs::path card = dir / "card";
     const fs::path folder = card / "DCIM/100EOSR5";
     fs::create_directories(folder);
-    const fs::path blank = dir / "blank.jpg";
-    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " + quote(blank)), 0);
-    for (const auto& [name, time] : {std::pair{"IMG_0001.JPG", "18:00:00"}, std::pair{"IMG_0002.JPG", "18:30:00"}}) {
-        fs::copy_file(blank, folder / name);
-        ASSERT_EQ(run(fmt::format("exiftool -q -overwrite_original -Make=Canon '-Model=Canon EOS R5' "
-                                  "'-DateTimeOriginal=2026:11:20 {}' -OffsetTimeOriginal=+09:00 {}",
-                                  time, quote(folder / name))),
-                  0);
-    }
+    for (const auto& [name, time] : {std::pair{"IMG_0001.JPG", "18:00:00"}, std::pair{"IMG_0002.JPG", "18:30:00"}})
+        ASSERT_TRUE(make_tagged_photo(folder / name, fmt::format("-Make=Canon '-Model=Canon EOS R5' "
+                                                                 "'-DateTimeOriginal=2026:11:20 {}' "
+                                                                 "-OffsetTimeOriginal=+09:00",
+                                                                 time)));
     ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 "
                   "-metadata creation_time=2026-11-20T09:10:00Z '-metadata' 'model=Canon EOS R5' "
                   "-movflags use_metadata_tags " +

@@ -12,6 +12,7 @@
 #include "base/utf8_path.h"
 #include "clock/timecode.h"
 #include "support/fake_exiftool.h"
+#include "support/immutable_path.h"
 #include "support/log_capture.h"
 #include "support/real_exiftool.h"
 #include "support/test_support.h"
@@ -294,29 +295,6 @@ TEST_F(ExifToolTags, UnconfirmedWriteFailsWithExifToolsWords) {
     EXPECT_NE(message.find("Error"), std::string::npos) << message;
 }
 
-namespace {
-
-// `chattr +i` on a file or folder for as long as it lives: nothing, not even root, may change it then.
-class Immutable {
-public:
-    explicit Immutable(std::filesystem::path path) : path_(std::move(path)) {
-        set_ = std::system(("chattr +i " + rt::shell_quote(path_) + " 2>/dev/null").c_str()) == 0;
-    }
-    ~Immutable() {
-        if (!set_) return;
-        [[maybe_unused]] const int undone = std::system(("chattr -i " + rt::shell_quote(path_)).c_str());
-    }
-    Immutable(const Immutable&) = delete;
-    Immutable& operator=(const Immutable&) = delete;
-    bool set() const { return set_; }
-
-private:
-    std::filesystem::path path_;
-    bool set_ = false;
-};
-
-}  // namespace
-
 // A sidecar another program left that is not XML, one that may not be replaced, and a folder that takes no
 // new file: the failure leads with ExifTool's reason, without the name it repeats, on one line.
 TEST_F(ExifToolTags, AFailedWriteLeadsWithExifToolsReason) {
@@ -333,8 +311,8 @@ TEST_F(ExifToolTags, AFailedWriteLeadsWithExifToolsReason) {
     rt::write_rated_sidecar(fixed, 2);
     const auto closed = dir / "closed";
     std::filesystem::create_directories(closed);
-    const Immutable fixed_file(fixed);
-    const Immutable closed_folder(closed);
+    const rt::ImmutablePath fixed_file(fixed);
+    const rt::ImmutablePath closed_folder(closed);
     if (!fixed_file.set() || !closed_folder.set()) GTEST_SKIP() << "needs chattr on this file system, as root";
     const auto replaced = pool->write_tags(fixed, rating, false);
     ASSERT_FALSE(replaced);

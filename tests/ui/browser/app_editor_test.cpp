@@ -8,6 +8,7 @@
 
 #include "app_fixture.h"
 #include "browser_window/editor_rules.h"
+#include "support/immutable_path.h"
 #include "support/read_only_bind.h"
 #include "support/real_exiftool.h"
 #include "ui/browser/browser_window_state.h"
@@ -227,25 +228,6 @@ TEST_F(AppEditorTest, ACaptionOfMegabytesIsShownInPartAndKeptByteForByte) {
     EXPECT_FALSE(settings->recent_values.contains("description"));
 }
 
-// `chattr +i` for as long as it lives, where the file system and the user allow it.
-class Immutable {
-public:
-    explicit Immutable(fs::path path) : path_(std::move(path)) {
-        set_ = std::system(("chattr +i " + testing::shell_quote(path_) + " 2>/dev/null").c_str()) == 0;
-    }
-    ~Immutable() {
-        if (!set_) return;
-        [[maybe_unused]] const int undone = std::system(("chattr -i " + testing::shell_quote(path_)).c_str());
-    }
-    Immutable(const Immutable&) = delete;
-    Immutable& operator=(const Immutable&) = delete;
-    bool set() const { return set_; }
-
-private:
-    fs::path path_;
-    bool set_ = false;
-};
-
 // A sidecar another program left that is not XML, and one that may not be replaced: the status row leads
 // with ExifTool's reason, the cell goes back to the rating the files hold, and the editor's edit counts as
 // unsaved again.
@@ -258,7 +240,7 @@ TEST_F(AppEditorTest, AFailedSaveSaysWhyAndShowsWhatTheFileHolds) {
         0);
     testing::write_file(dir / "a" / "A.xmp", "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF>");
     testing::write_rated_sidecar(dir / "a" / "B.xmp", 3);
-    const Immutable locked(dir / "a" / "B.xmp");
+    const testing::ImmutablePath locked(dir / "a" / "B.xmp");
     const auto app = build(pool);
     app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
