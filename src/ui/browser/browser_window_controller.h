@@ -98,7 +98,9 @@ public:
     // the UI thread after it.
     bool queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector<exiftool::TagWrite> writes,
                               WriteCompletion written);
-    // After a failed write, the items of the sidecar show what their files hold.
+    // After a failed write of the sidecar its items show again what their files hold, read in the
+    // background, and the status row the failure.
+    void show_what_files_hold(const std::filesystem::path& sidecar, const std::string& failure);
     void show_held_marks(const std::filesystem::path& sidecar, const project::ItemMarks& held);
 
     // The contact sheet's keys; true when the key was used.

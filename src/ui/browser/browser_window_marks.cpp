@@ -25,50 +25,51 @@ void BrowserWindowController::queue_sidecar_write(const std::filesystem::path& s
     queue_sidecar_writes(sidecar, {exiftool::TagWrite{std::move(tag), std::move(value)}}, nullptr);
 }
 
-namespace {
-
-// What the files of `item` hold now; none when ExifTool cannot tell.
-std::optional<project::ItemMarks> marks_held(const exiftool::ExifToolCell& cell, const project::MediaItem& item) {
-    const std::shared_ptr<exiftool::ExifToolPool> pool = cell.get();
-    if (!pool) return std::nullopt;
-    auto marks = project::read_item_marks(
-        item, [&pool](std::span<const std::filesystem::path> files, std::span<const std::string> tags) {
-            return pool->read_tags(files, tags);
-        });
-    return marks ? std::optional(*marks) : std::nullopt;
-}
-
-}  // namespace
-
 bool BrowserWindowController::queue_sidecar_writes(const std::filesystem::path& sidecar,
                                                    std::vector<exiftool::TagWrite> writes, WriteCompletion written) {
     if (!ui_.xmp_writer()) return false;
     const bg::UiObject<BrowserWindowState> window(&ui_.window_state());
     const std::string shown = base::escaped_path(sidecar);
+    // Runs on the writer thread: it only forms the text and posts it to the UI thread.
+    auto reply = [window, shown, sidecar, app = ui_.weak_from_this(),
+                  written = std::move(written)](const xmp::WriteOutcome& outcome) {
+        std::optional<std::string> failure;
+        if (!outcome) failure = fmt::format("Couldn't save metadata to {}: {}", shown, outcome.error());
+        if (!failure && !written) return;
+        window.post([failure, sidecar, app, written](BrowserWindowState& state) {
+            if (failure) state.set_status_text(desktop::qt_text(*failure));
+            if (const auto alive = app.lock(); alive && failure)
+                alive->browser_window().show_what_files_hold(sidecar, *failure);
+            if (written) written(failure);
+        });
+    };
+    return ui_.xmp_writer()->send(xmp::SidecarWrite{sidecar, std::move(writes), std::move(reply)});
+}
+
+void BrowserWindowController::show_what_files_hold(const std::filesystem::path& sidecar, const std::string& failure) {
     std::optional<project::MediaItem> item;
     for (const ContactSheet& sheet : sheets_)
         if (const auto found = std::ranges::find(sheet.items, sidecar, &project::MediaItem::sidecar);
             !item && found != sheet.items.end())
             item = *found;
-    // Runs on the writer thread: it forms the text and, after a failure, reads what the files hold, so
-    // that the cells show that again; then it posts them to the UI thread.
-    auto reply = [window, shown, sidecar, item = std::move(item), cell = ui_.exiftool(), app = ui_.weak_from_this(),
-                  written = std::move(written)](const xmp::WriteOutcome& outcome) {
-        std::optional<std::string> failure;
-        std::optional<project::ItemMarks> held;
-        if (!outcome) {
-            failure = fmt::format("Couldn't save metadata to {}: {}", shown, outcome.error());
-            if (item && cell) held = marks_held(*cell, *item);
-        }
-        if (!failure && !written) return;
-        window.post([failure, held, sidecar, app, written](BrowserWindowState& state) {
-            // The cells first: their refresh shows the selection's summary, which the failure replaces.
-            if (const auto alive = app.lock(); alive && held) alive->browser_window().show_held_marks(sidecar, *held);
-            if (failure) state.set_status_text(desktop::qt_text(*failure));
-            if (written) written(failure);
+    if (!item) return;
+    bg::spawn(
+        ui_.shared_from_this(),
+        [cell = ui_.exiftool(), item = std::move(*item)]() -> std::optional<project::ItemMarks> {
+            const std::shared_ptr<exiftool::ExifToolPool> pool = cell ? cell->get() : nullptr;
+            if (!pool) return std::nullopt;
+            auto marks = project::read_item_marks(
+                item, [&pool](std::span<const std::filesystem::path> files, std::span<const std::string> tags) {
+                    return pool->read_tags(files, tags);
+                });
+            return marks ? std::optional(*marks) : std::nullopt;
+        },
+        [sidecar, failure](BrowserController& app, bg::Outcome<std::optional<project::ItemMarks>> held) {
+            if (!held || !*held) return;
+            app.browser_window().show_held_marks(sidecar, **held);
+            // The cells' refresh shows the selection's summary, which the failure replaces again.
+            app.window_state().set_status_text(desktop::qt_text(failure));
         });
-    };
-    return ui_.xmp_writer()->send(xmp::SidecarWrite{sidecar, std::move(writes), std::move(reply)});
 }
 
 void BrowserWindowController::show_held_marks(const std::filesystem::path& sidecar, const project::ItemMarks& held) {
