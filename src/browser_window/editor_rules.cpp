@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "base/format_bytes.h"
 #include "base/text.h"
 #include "platform/file_ops.h"
 #include "platform/process_id.h"
@@ -54,6 +55,15 @@ void lead_with(std::vector<std::string>& list, const std::string& value) {
 
 }  // namespace
 
+ShownValue shown_value(std::string_view value) {
+    if (value.size() <= longest_edited_value) return {std::string(value), {}};
+    std::size_t end = longest_edited_value;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+    return {std::string(value.substr(0, end)),
+            fmt::format("{} \u00b7 too long to edit here: its beginning is shown, and it is kept as it is",
+                        base::format_bytes(value.size()))};
+}
+
 void remember_recent_values(settings::RecentValues& recent, const xmp::FieldMap& changed) {
     for (const auto& [key, value] : changed) {
         if (key == "keywords") {
@@ -64,7 +74,7 @@ void remember_recent_values(settings::RecentValues& recent, const xmp::FieldMap&
             continue;
         }
         const std::string trimmed(base::text::trim(value));
-        if (trimmed.empty()) continue;
+        if (trimmed.empty() || trimmed.size() > longest_edited_value) continue;
         auto& list = recent[key];
         lead_with(list, trimmed);
         if (list.size() > recent_values_kept) list.resize(recent_values_kept);

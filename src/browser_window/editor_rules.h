@@ -30,11 +30,26 @@ xmp::FieldMap copied_fields(const xmp::FieldMap& values);
 // What "Paste" makes: the copied values, with the item's own slate values kept.
 xmp::FieldMap pasted_fields(const xmp::FieldMap& clipboard, const xmp::FieldMap& values);
 
+// A value longer than this (a caption of megabytes another program wrote) is shown in part, read only, and
+// kept as it is: wrapping all of it into the editor would hold the window for seconds, or for good.
+inline constexpr std::size_t longest_edited_value = 32 * 1024;
+
+struct ShownValue {
+    std::string text;  // the whole value, or its first bytes up to the start of a character
+    std::string note;  // empty when the whole value is shown
+    bool operator==(const ShownValue&) const = default;
+};
+
+// What the editor shows of a stored value: all of it up to `longest_edited_value` bytes; else its
+// beginning and a note that says how long it is and that it stays as it is.
+ShownValue shown_value(std::string_view value);
+
 inline constexpr std::size_t recent_keywords_kept = 500;
 inline constexpr std::size_t recent_values_kept = 10;
 
 // A save's changed fields lead their recent values: the keywords in their own order before the older
 // ones (500 kept), any other trimmed, non-empty value first (10 kept); equal entries move, never repeat.
+// A value too long to edit is not offered again.
 void remember_recent_values(settings::RecentValues& recent, const xmp::FieldMap& changed);
 
 inline constexpr std::size_t suggestions_shown = 8;

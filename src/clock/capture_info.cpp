@@ -114,6 +114,24 @@ platform::LocalDateTime local_from_utc(const platform::LocalDateTime& utc) {
     return platform::local_date_time_at_seconds(platform::civil_seconds(utc), utc.nanosecond);
 }
 
+struct CaptureTime {
+    platform::LocalDateTime local;
+    bool from_utc = false;
+};
+
+std::optional<CaptureTime> capture_time(base::MediaKind kind, const nlohmann::json& tags) {
+    if (!tags.is_object()) return std::nullopt;
+    if (auto original = string_date_time(tags, "DateTimeOriginal")) return CaptureTime{*original};
+    if (kind != base::MediaKind::Video) return std::nullopt;
+    const bool gopro = base::text::ascii_upper(tag_text(tags, "Model").value_or("")).starts_with("HERO");
+    for (const char* key : {"CreationDate", "CreationDateValue", "NonRealTimeMetaCreationDateValue"})
+        if (auto creation = string_date_time(tags, key)) return CaptureTime{*creation};
+    const auto created = string_date_time(tags, "CreateDate");
+    if (!created) return std::nullopt;
+    if (gopro) return CaptureTime{*created};
+    return CaptureTime{local_from_utc(*created), true};
+}
+
 // Canon and Nikon write the standard offset into "TimeZone" and summer time apart.
 std::optional<std::int32_t> time_zone_minutes(const nlohmann::json& tags) {
     const auto zone = tags.find("TimeZone");
@@ -197,7 +215,10 @@ void lend_sidecar_facts(std::span<const plan::ScannedFile> files, CaptureMap& ca
         if (!clip.serial) clip.serial = lent.serial;
         if (!clip.timecode) clip.timecode = lent.timecode;
         if (!clip.offset_minutes) clip.offset_minutes = lent.offset_minutes;
-        if (!clip.captured) clip.captured = lent.captured;
+        if (!clip.captured) {
+            clip.captured = lent.captured;
+            clip.captured_from_utc = lent.captured_from_utc;
+        }
     }
 }
 
@@ -206,14 +227,16 @@ void lend_sidecar_facts(std::span<const plan::ScannedFile> files, CaptureMap& ca
 CaptureInfo capture_info_from_tags(const plan::ScannedFile& file, nlohmann::json tags) {
     if (file.kind == base::MediaKind::Video && has_quicktime_extension(file.path))
         if (auto track = quicktime_start_timecode(file.path)) tags["_StartTimecode"] = *track;
+    const std::optional<CaptureTime> captured = capture_time(file.kind, tags);
     return CaptureInfo{
         .model = first_tag_text(tags, {"Model", "DeviceModelName", "NonRealTimeMetaDeviceModelName", "CameraModel",
                                        "CameraType", "AppleProappsImageTIFFModel", "Originator", "Make"}),
         .serial = serial_of(tags),
         .timecode = start_timecode_from_tags(tags),
         .offset_minutes = offset_of(tags),
-        .captured = parse_capture_datetime(file.kind, tags),
+        .captured = captured ? std::optional(captured->local) : std::nullopt,
         .name_time = name_time_of(tags, file.stem),
+        .captured_from_utc = captured && captured->from_utc,
     };
 }
 
@@ -237,17 +260,8 @@ CaptureMap read_capture_info(exiftool::ExifToolPool* pool, std::span<const plan:
 }
 
 std::optional<platform::LocalDateTime> parse_capture_datetime(base::MediaKind kind, const nlohmann::json& tags) {
-    if (!tags.is_object()) return std::nullopt;
-    if (auto original = string_date_time(tags, "DateTimeOriginal")) return original;
-    if (kind != base::MediaKind::Video) return std::nullopt;
-    const bool gopro = base::text::ascii_upper(tag_text(tags, "Model").value_or("")).starts_with("HERO");
-    if (auto creation = string_date_time(tags, "CreationDate")) return creation;
-    if (auto creation = string_date_time(tags, "CreationDateValue")) return creation;
-    if (auto creation = string_date_time(tags, "NonRealTimeMetaCreationDateValue")) return creation;
-    if (!tags.contains("CreateDate")) return std::nullopt;
-    const auto created = string_date_time(tags, "CreateDate");
-    if (!created || gopro) return created;
-    return local_from_utc(*created);
+    const std::optional<CaptureTime> time = capture_time(kind, tags);
+    return time ? std::optional(time->local) : std::nullopt;
 }
 
 std::optional<std::int32_t> parse_utc_offset(std::string_view text) {

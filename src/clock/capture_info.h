@@ -25,6 +25,7 @@ struct CaptureInfo {
     std::optional<std::int32_t> offset_minutes;        // the camera's offset from UTC, east positive
     std::optional<platform::LocalDateTime> captured;   // local wall-clock time, whole seconds
     std::optional<platform::LocalDateTime> name_time;  // a 14-digit date-time in the clip identifier or file name
+    bool captured_from_utc = false;                    // `captured` was written in UTC and put into the computer's zone
     bool operator==(const CaptureInfo&) const = default;
 };
 

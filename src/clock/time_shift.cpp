@@ -41,6 +41,11 @@ std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(st
 
 }  // namespace
 
+std::int64_t file_shift(const ClockGroup& group, const CaptureInfo* info, std::int64_t shift) {
+    const bool zone_alone = group.zone_shift && shift == *group.zone_shift;
+    return zone_alone && info && info->captured_from_utc ? 0 : shift;
+}
+
 ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
                               const ClockCheck& check, const TimeShifts& shifts) {
     ShiftedTimes result;
@@ -52,9 +57,13 @@ ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const Ca
         const std::int64_t shift = shift_of(shifts, group);
         if (shift == 0) continue;
         std::map<std::size_t, platform::LocalDateTime> moved_files;
-        for (std::size_t n = 0; n < group.files.size() && n < group.times.size(); ++n)
-            if (const auto moved = platform::add_seconds(group.times[n], shift))
+        for (std::size_t n = 0; n < group.files.size() && n < group.times.size(); ++n) {
+            const auto info = capture.find(files[group.files[n]].path);
+            const std::int64_t moves = file_shift(group, info == capture.end() ? nullptr : &info->second, shift);
+            if (moves == 0) continue;
+            if (const auto moved = platform::add_seconds(group.times[n], moves))
                 moved_files.emplace(group.files[n], *moved);
+        }
         for (const ClipSidecar& sidecar : group.sidecars)
             if (const auto clip = moved_files.find(sidecar.clip); clip != moved_files.end())
                 moved_files.emplace(sidecar.file, clip->second);

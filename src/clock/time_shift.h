@@ -23,6 +23,11 @@ struct ShiftedTimes {
     bool operator==(const ShiftedTimes&) const = default;
 };
 
+// The seconds a camera's shift moves one of its files by. A shift that is the camera's zone alone (its
+// `zone_shift`) leaves a time written in UTC as it is, as that time was put into the computer's zone when
+// it was read; any other shift (a clock set wrong) moves every file of the camera.
+std::int64_t file_shift(const ClockGroup& group, const CaptureInfo* info, std::int64_t shift);
+
 // A shift that would take a time out of the calendar leaves that file unshifted.
 ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
                               const ClockCheck& check, const TimeShifts& shifts);

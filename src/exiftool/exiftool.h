@@ -64,6 +64,10 @@ struct TagWrite {
     bool operator==(const TagWrite&) const = default;
 };
 
+// Appended to a language-alternative tag ("XMP-dc:Description-x-default"), an assignment changes only the
+// default language and keeps the others; a read names that value by the plain tag.
+inline constexpr std::string_view default_language_suffix = "-x-default";
+
 // What ExifTool prints for one file with "-json -n": tag name (without group) to value.
 using TagObject = nlohmann::json;
 
@@ -152,7 +156,8 @@ private:
 std::expected<std::vector<std::optional<TagObject>>, ExifToolError> tag_objects_of_reply(
     std::string_view output, std::span<const std::optional<std::string>> sent);
 
-// The assignments whose tag is still empty in `current` (absent, null, blank text or empty list), in order.
+// The assignments whose tag is still empty in `current` (absent, null, blank text or empty list), in order;
+// a default-language assignment looks at the tag's default language.
 std::vector<TagWrite> unfilled_assignments(std::span<const TagWrite> assignments, const TagObject& current);
 
 // The shared, set-once holder of the pool. Empty while ExifTool starts, and for the whole run when it

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +64,22 @@ std::string escape_for_e_option(std::string_view value) {
     }
 }
 
+// Why a write failed, in ExifTool's words: its error and warning lines first, as a status row that is cut
+// still shows the reason, then its counts; one line, each " - NAME" that repeats the file's name dropped.
+std::string write_failure_text(const ExifToolReply& reply, std::string_view file) {
+    const std::string named = fmt::format(" - {}", file);
+    std::vector<std::string_view> lines;
+    for (const std::string_view stream : {std::string_view(reply.errors), std::string_view(reply.output)})
+        for (std::size_t start = 0; start < stream.size();) {
+            const std::size_t end = std::min(stream.find('\n', start), stream.size());
+            std::string_view line = base::text::trim(stream.substr(start, end - start));
+            start = end + 1;
+            if (line.ends_with(named)) line.remove_suffix(named.size());
+            if (!line.empty()) lines.push_back(line);
+        }
+    return fmt::format("{}", fmt::join(lines, "; "));
+}
+
 bool write_confirmed(const ExifToolReply& reply) {
     for (std::size_t start = 0; start < reply.errors.size();) {
         if (reply.errors.compare(start, 5, "Error") == 0) return false;
@@ -73,6 +90,12 @@ bool write_confirmed(const ExifToolReply& reply) {
     for (const char* confirmation : {"1 image files updated", "1 image files created", "1 image files unchanged"})
         if (reply.output.find(confirmation) != std::string::npos) return true;
     return false;
+}
+
+// The tag a read gives an assignment's current value under.
+std::string_view read_tag(std::string_view tag) {
+    if (tag.ends_with(default_language_suffix)) tag.remove_suffix(default_language_suffix.size());
+    return tag;
 }
 
 bool is_empty_value(const nlohmann::json& value) {
@@ -275,8 +298,9 @@ std::expected<std::vector<std::optional<TagObject>>, ExifToolError> tag_objects_
 std::vector<TagWrite> unfilled_assignments(std::span<const TagWrite> assignments, const TagObject& current) {
     std::vector<TagWrite> unfilled;
     for (const TagWrite& assignment : assignments) {
-        const auto colon = assignment.tag.rfind(':');
-        const std::string key = colon == std::string::npos ? assignment.tag : assignment.tag.substr(colon + 1);
+        const std::string_view tag = read_tag(assignment.tag);
+        const auto colon = tag.rfind(':');
+        const std::string key(colon == std::string_view::npos ? tag : tag.substr(colon + 1));
         const auto value = current.is_object() ? current.find(key) : current.end();
         if (!current.is_object() || value == current.end() || is_empty_value(*value)) unfilled.push_back(assignment);
     }
@@ -289,7 +313,7 @@ std::expected<void, ExifToolError> ExifToolPool::write_tags(const std::filesyste
     std::vector<TagWrite> writes(assignments.begin(), assignments.end());
     if (only_empty && exists) {
         std::vector<std::string> tags;
-        for (const TagWrite& write : writes) tags.push_back(write.tag);
+        for (const TagWrite& write : writes) tags.emplace_back(read_tag(write.tag));
         auto current = read_tags(std::span(&file, 1), tags);
         if (!current) return std::unexpected(current.error());
         const auto& entry = current->front();
@@ -309,12 +333,11 @@ std::expected<void, ExifToolError> ExifToolPool::write_tags(const std::filesyste
             ExifToolError::failed(fmt::format("cannot write {}: {}", base::display_path(file), named.error())));
     arguments.push_back(std::move(*named));
 
+    const std::string sent = arguments.back();
     auto reply = execute(arguments);
     if (!reply) return std::unexpected(reply.error());
     if (write_confirmed(*reply)) return {};
-    const std::string both = std::string(base::text::trim(reply->output)) + " " +
-                             std::string(base::text::trim(reply->errors));
-    return std::unexpected(ExifToolError::failed(std::string(base::text::trim(both))));
+    return std::unexpected(ExifToolError::failed(write_failure_text(*reply, sent)));
 }
 
 }  // namespace reelwarden::exiftool

@@ -56,9 +56,13 @@ void pipe_reader_main(platform::PipeReader pipe, LineSender lines) {
     while (open) {
         const auto count = pipe.read(buffer);
         if (!count || *count == 0) break;
+        // What was kept holds no line feed: only the new bytes are looked through, so that a line of tens of
+        // megabytes (a long caption in JSON) is read in one pass, not once per read.
+        const std::size_t kept = pending.size();
         pending.append(buffer.data(), *count);
         std::size_t start = 0;
-        for (std::size_t end; open && (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
+        for (std::size_t end, from = kept; open && (end = pending.find('\n', from)) != std::string::npos;
+             start = from = end + 1)
             send_line(lines, std::string_view(pending).substr(start, end - start), open);
         pending.erase(0, start);
     }

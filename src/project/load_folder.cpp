@@ -268,6 +268,38 @@ std::size_t apply_sort_cache(const fs::path& folder, std::vector<MediaItem>& ite
     return filled;
 }
 
+ItemMarks marks_of(const MediaItem& item) {
+    return {item.color_label, item.rating, item.orientation, item.slate_scene, item.slate_take, item.good_take};
+}
+
+void apply_marks(MediaItem& item, const ItemMarks& marks) {
+    item.color_label = marks.color_label;
+    item.rating = marks.rating;
+    item.orientation = marks.orientation;
+    item.slate_scene = marks.slate_scene;
+    item.slate_take = marks.slate_take;
+    item.good_take = marks.good_take;
+}
+
+std::expected<ItemMarks, exiftool::ExifToolError> read_item_marks(const MediaItem& item, const TagReader& read_tags) {
+    MediaItem held;
+    held.files = item.files;
+    held.kind = item.kind;
+    held.sidecar = item.sidecar;
+    if (!item.files.empty()) {
+        auto answers = read_tags(std::span(&item.files.front(), 1), file_tags);
+        if (!answers) return std::unexpected(std::move(answers.error()));
+        if (!answers->empty() && answers->front() && answers->front()->is_object()) apply_tags(held, *answers->front());
+    }
+    if (platform::is_plain_file(item.sidecar)) {
+        auto answers = read_tags(std::span(&item.sidecar, 1), sidecar_tags);
+        if (!answers) return std::unexpected(std::move(answers.error()));
+        if (!answers->empty() && answers->front() && answers->front()->is_object())
+            apply_sidecar_tags(held, *answers->front());
+    }
+    return marks_of(held);
+}
+
 std::expected<void, exiftool::ExifToolError> load_folder(const fs::path& folder, std::vector<MediaItem>& items,
                                                          const TagReader& read_tags,
                                                          const thumbs::sort_cache::SortCache& cache) {

@@ -27,6 +27,24 @@ using TagReader = std::function<std::expected<std::vector<std::optional<exiftool
 std::size_t apply_sort_cache(const std::filesystem::path& folder, std::vector<MediaItem>& items,
                              const thumbs::sort_cache::SortCache& cache);
 
+// What a cell shows of an item that its sidecar may change.
+struct ItemMarks {
+    std::uint8_t color_label = 0;
+    std::uint8_t rating = 0;
+    std::uint8_t orientation = 1;
+    std::optional<std::string> slate_scene;
+    std::optional<std::string> slate_take;
+    std::optional<bool> good_take;
+    bool operator==(const ItemMarks&) const = default;
+};
+
+ItemMarks marks_of(const MediaItem& item);
+void apply_marks(MediaItem& item, const ItemMarks& marks);
+
+// The marks an item's files hold now, read as a folder's load reads them: its media file's, then its
+// sidecar's over them. What an item goes back to after a write of its sidecar failed. Blocks on two reads.
+std::expected<ItemMarks, exiftool::ExifToolError> read_item_marks(const MediaItem& item, const TagReader& read_tags);
+
 std::expected<void, exiftool::ExifToolError> load_folder(const std::filesystem::path& folder,
                                                          std::vector<MediaItem>& items, const TagReader& read_tags,
                                                          const thumbs::sort_cache::SortCache& cache);

@@ -1,5 +1,9 @@
 #include "xmp/fields.h"
 
+#include <algorithm>
+
+#include "exiftool/exiftool.h"
+
 namespace reelwarden::xmp {
 namespace {
 
@@ -86,6 +90,19 @@ std::optional<MetadataField> metadata_field_by_key(std::string_view key) {
     for (const MetadataField& field : slate)
         if (field.key == key) return field;
     return std::nullopt;
+}
+
+std::string written_tag(std::string_view tag) {
+    static constexpr std::array<std::string_view, 6> language_alternatives{"XMP-dc:Description",
+                                                                           "XMP-dc:Title",
+                                                                           "XMP-dc:Rights",
+                                                                           "XMP-xmpRights:UsageTerms",
+                                                                           "XMP-iptcCore:AltTextAccessibility",
+                                                                           "XMP-iptcCore:ExtDescrAccessibility"};
+    std::string written(tag);
+    if (std::ranges::find(language_alternatives, tag) != language_alternatives.end())
+        written += exiftool::default_language_suffix;
+    return written;
 }
 
 std::string_view tag_member_name(std::string_view tag) {

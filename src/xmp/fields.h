@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace reelwarden::xmp {
@@ -32,5 +33,10 @@ std::optional<MetadataField> metadata_field_by_key(std::string_view key);
 
 // ExifTool's JSON member name of a tag: the text after its last ':' without trailing '#'.
 std::string_view tag_member_name(std::string_view tag);
+
+// The tag an assignment of a field's value names: a tag that holds one text per language (a caption, a
+// title, a copyright notice, usage terms) by its default language, so that its other languages stay as
+// they are; any other tag as it is.
+std::string written_tag(std::string_view tag);
 
 }  // namespace reelwarden::xmp

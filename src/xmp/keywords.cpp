@@ -105,7 +105,7 @@ std::vector<exiftool::TagWrite> build_field_writes(const FieldMap& values) {
     for (const auto& [key, value] : values) {
         const auto field = metadata_field_by_key(key);
         if (!field) continue;
-        const std::string tag(field->tag);
+        const std::string tag = written_tag(field->tag);
         if (field->key == "keywords") {
             std::vector<std::string> keywords;
             merge_keyword_list(keywords, value);

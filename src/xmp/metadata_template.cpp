@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
+#include "xmp/fields.h"
 
 namespace reelwarden::xmp {
 
@@ -12,7 +13,7 @@ std::vector<exiftool::TagWrite> metadata_template_writes(const std::map<std::str
         const auto value = fields.find(std::string(field.key));
         if (value == fields.end()) continue;
         const std::string_view trimmed = base::text::trim(value->second);
-        if (!trimmed.empty()) writes.push_back({std::string(field.tag), std::string(trimmed)});
+        if (!trimmed.empty()) writes.push_back({written_tag(field.tag), std::string(trimmed)});
     }
     return writes;
 }

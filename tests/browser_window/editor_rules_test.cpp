@@ -69,6 +69,8 @@ TEST(EditorRules, RecentValuesLeadWithTheSavedOnes) {
     EXPECT_EQ(titles["title"].front(), "T5");
     EXPECT_EQ(std::count(titles["title"].begin(), titles["title"].end(), "T5"), 1);
     EXPECT_FALSE(titles.contains("note"));  // an empty value adds nothing
+    remember_recent_values(titles, {{"description", std::string(longest_edited_value + 1, 'x')}});
+    EXPECT_FALSE(titles.contains("description"));  // nor one too long to edit
 
     settings::RecentValues many;
     std::string five_hundred_and_one;
@@ -76,6 +78,23 @@ TEST(EditorRules, RecentValuesLeadWithTheSavedOnes) {
     remember_recent_values(many, {{"keywords", five_hundred_and_one}});
     EXPECT_EQ(many["keywords"].size(), 500u);
     EXPECT_EQ(many["keywords"].front(), "k0");
+}
+
+TEST(EditorRules, AValueTooLongToEditIsShownInPart) {
+    const std::string edited(longest_edited_value, 'a');
+    EXPECT_EQ(shown_value(edited), (ShownValue{edited, ""}));
+    EXPECT_EQ(shown_value(""), (ShownValue{"", ""}));
+    // 52 MB of a caption in "é" (two bytes each), cut where a character starts.
+    const std::string caption = "x" + [] {
+        std::string text;
+        for (std::size_t i = 0; i < 26'000'000; ++i) text += "é";
+        return text;
+    }();
+    const ShownValue shown = shown_value(caption);
+    EXPECT_EQ(shown.text.size(), longest_edited_value - 1);
+    EXPECT_TRUE(caption.starts_with(shown.text));
+    EXPECT_TRUE(shown.text.ends_with("é"));
+    EXPECT_EQ(shown.note, "52 MB · too long to edit here: its beginning is shown, and it is kept as it is");
 }
 
 TEST(EditorRules, SuggestionsByLevelFirstThenAnywhere) {

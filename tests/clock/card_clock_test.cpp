@@ -25,6 +25,12 @@ namespace {
 std::string quote(const fs::path& path) { return "'" + path.string() + "'"; }
 int run(const std::string& command) { return std::system(command.c_str()); }
 
+// A tiny FFmpeg-made JPEG at `path` that carries the ExifTool assignments `tags`.
+bool make_tagged_photo(const fs::path& path, const std::string& tags) {
+    return run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " + quote(path)) == 0 &&
+           run("exiftool -q -overwrite_original " + tags + " " + quote(path)) == 0;
+}
+
 // The metadata file a Sony camera writes beside each clip; ExifTool reads it with prefixed tag names.
 // `created` as the camera writes it ("2024-05-17T09:00:00+02:00"); `ltc` the start timecode's digits as
 // frames, seconds, minutes and hours ("00000009" is 09:00:00:00).
@@ -244,15 +250,9 @@ TEST(SonyClipMetadata, TheClipsModelTimecodeAndShiftComeFromItsMetadataFile) {
         rt::write_file(clips / (std::string(stem) + "M01.XML"),
                        sony_clip_metadata(stem, fmt::format("2024-05-17T{}+02:00", local), ltc));
     }
-    const fs::path blank = dir / "blank.jpg";
-    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " + quote(blank)), 0);
-    for (const auto& [name, time] : {std::pair{"DSC00001.JPG", "12:00:00"}, std::pair{"DSC00002.JPG", "12:30:00"}}) {
-        fs::copy_file(blank, photos / name);
-        ASSERT_EQ(run(fmt::format("exiftool -q -overwrite_original -Make=SONY -Model=ILCE-7M3 "
-                                  "'-DateTimeOriginal=2024:05:17 {}' {}",
-                                  time, quote(photos / name))),
-                  0);
-    }
+    for (const auto& [name, time] : {std::pair{"DSC00001.JPG", "12:00:00"}, std::pair{"DSC00002.JPG", "12:30:00"}})
+        ASSERT_TRUE(make_tagged_photo(
+            photos / name, fmt::format("-Make=SONY -Model=ILCE-7M3 '-DateTimeOriginal=2024:05:17 {}'", time)));
     auto pool = exiftool::ExifToolPool::start({"exiftool"});
     ASSERT_TRUE(pool) << exiftool::describe(pool.error());
 
@@ -297,4 +297,93 @@ TEST(SonyClipMetadata, TheClipsModelTimecodeAndShiftComeFromItsMetadataFile) {
     std::sort(copied.begin(), copied.end());
     EXPECT_EQ(copied, (std::vector<std::string>{"C0001.MP4", "C0001.xmp", "C0001M01.XML", "C0002.MP4", "C0002.xmp",
                                                 "C0002M01.XML"}));
+}
+
+// One camera's card on a computer on UTC: two photos whose clock ran in the camera's zone (+09:00), and a
+// clip whose time the camera wrote in UTC. The zone's shift puts the photos right and leaves the clip, which
+// was right already; a shift of the clock itself moves all three, in the names and in the copies' sidecars.
+TEST(ZoneShift, MovesOnlyTheTimesTheCamerasZoneGoverns) {
+    if (!rt::have_program("exiftool") || !rt::have_program("ffmpeg")) GTEST_SKIP() << "needs exiftool and ffmpeg";
+    REELWARDEN_SKIP_WITHOUT_TZ("Etc/UTC");
+    rt::TimeZone utc{"Etc/UTC"};
+    rt::TempDir dir;
+    const fs::path card = dir / "card";
+    const fs::path folder = card / "DCIM/100EOSR5";
+    fs::create_directories(folder);
+    for (const auto& [name, time] : {std::pair{"IMG_0001.JPG", "18:00:00"}, std::pair{"IMG_0002.JPG", "18:30:00"}})
+        ASSERT_TRUE(make_tagged_photo(folder / name, fmt::format("-Make=Canon '-Model=Canon EOS R5' "
+                                                                 "'-DateTimeOriginal=2026:11:20 {}' "
+                                                                 "-OffsetTimeOriginal=+09:00",
+                                                                 time)));
+    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 "
+                  "-metadata creation_time=2026-11-20T09:10:00Z '-metadata' 'model=Canon EOS R5' "
+                  "-movflags use_metadata_tags " +
+                  quote(folder / "MVI_0003.MP4")),
+              0);
+    auto pool = exiftool::ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
+
+    const auto scanned = camera::scan_camera_card(card, {});
+    ASSERT_TRUE(scanned) << platform::describe(scanned.error());
+    const std::vector<plan::ScannedFile> files = camera::to_scanned_files(scanned->files);
+    const auto [capture, check] = clock_job_main(files, *pool);
+    EXPECT_TRUE(capture.at(folder / "MVI_0003.MP4").captured_from_utc);
+    EXPECT_FALSE(capture.at(folder / "IMG_0001.JPG").captured_from_utc);
+    ASSERT_EQ(check.groups.size(), 1u);
+    const ClockGroup& camera = check.groups.front();
+    ASSERT_EQ(camera.files.size(), 3u);
+    ASSERT_EQ(camera.zone_shift, -9 * 3600);
+
+    plan::PlanRequest request{.primary_root = dir / "primary"};
+    request.photos = settings::MediaTemplate::with_folder("");
+    request.photos.rename = true;
+    request.photos.name = "{year4}{month0}{day0}_{hour0}{minute0}_{counter}";
+    request.video = request.photos;
+    struct Case {
+        std::string_view what;
+        std::int64_t shift;
+        std::vector<std::string> names;
+        std::map<std::string, std::string> sidecar_times;  // the copies' XMP-exif:DateTimeOriginal
+    };
+    const std::vector<Case> cases{
+        {"the zone's shift",
+         *camera.zone_shift,
+         {"20261120_0900_001.JPG", "20261120_0910_001.MP4", "20261120_0930_002.JPG"},
+         {{"20261120_0900_001.xmp", "2026:11:20 09:00:00"}, {"20261120_0930_002.xmp", "2026:11:20 09:30:00"}}},
+        {"a clock two hours ahead",
+         -2 * 3600,
+         {"20261120_0710_001.MP4", "20261120_1600_001.JPG", "20261120_1630_002.JPG"},
+         {{"20261120_0710_001.xmp", "2026:11:20 07:10:00"},
+          {"20261120_1600_001.xmp", "2026:11:20 16:00:00"},
+          {"20261120_1630_002.xmp", "2026:11:20 16:30:00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        request.primary_root = dir / fmt::format("primary-{}", c.shift);
+        const ShiftedTimes shifted = apply_time_shift(files, capture, check, {{camera.camera(), c.shift}});
+        auto plan = plan::build_ingest_plan(files, shifted.times, request);
+        ASSERT_TRUE(plan);
+        plan->shifted_times = shifted.shifted;
+        transfer::TransferOptions options{.source_root = card, .source_name = "CARD"};
+        options.exiftool = *pool;
+        auto [sender, events] = base::make_channel<transfer::TransferEvent>();
+        const transfer::TransferSummary summary = *transfer::run_transfer(*plan, options, false, std::move(sender));
+        EXPECT_TRUE(summary.reports.empty());
+        std::vector<std::string> names;
+        std::map<std::string, std::string> sidecar_times;
+        for (const auto& entry : fs::recursive_directory_iterator(request.primary_root)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.ends_with(".xmp")) {
+                names.push_back(name);
+                continue;
+            }
+            const auto out = dir / "time.txt";
+            EXPECT_EQ(run("exiftool -q -s3 -XMP-exif:DateTimeOriginal " + quote(entry.path()) + " > " + quote(out)), 0);
+            if (const std::string time(rt::read_file(out)); !time.empty())
+                sidecar_times[name] = time.substr(0, time.find('\n'));
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(sidecar_times, c.sidecar_times);
+    }
 }

@@ -12,6 +12,7 @@
 #include "base/utf8_path.h"
 #include "clock/timecode.h"
 #include "support/fake_exiftool.h"
+#include "support/immutable_path.h"
 #include "support/log_capture.h"
 #include "support/real_exiftool.h"
 #include "support/test_support.h"
@@ -294,6 +295,38 @@ TEST_F(ExifToolTags, UnconfirmedWriteFailsWithExifToolsWords) {
     EXPECT_NE(message.find("Error"), std::string::npos) << message;
 }
 
+// A sidecar another program left that is not XML, one that may not be replaced, and a folder that takes no
+// new file: the failure leads with ExifTool's reason, without the name it repeats, on one line.
+TEST_F(ExifToolTags, AFailedWriteLeadsWithExifToolsReason) {
+    const std::vector<TagWrite> rating{{"XMP-xmp:Rating", "4"}};
+    const auto broken = dir / "IMG_0007.xmp";
+    rt::write_file(broken, "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF>");
+    const auto written = pool->write_tags(broken, rating, false);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(describe(written.error()),
+              "exiftool: Warning: XMP format error (no closing tag for x:xmpmeta); Error: Format error in file; "
+              "0 image files updated; 1 files weren't updated due to errors");
+
+    const auto fixed = dir / "IMG_0008.xmp";
+    rt::write_rated_sidecar(fixed, 2);
+    const auto closed = dir / "closed";
+    std::filesystem::create_directories(closed);
+    const rt::ImmutablePath fixed_file(fixed);
+    const rt::ImmutablePath closed_folder(closed);
+    if (!fixed_file.set() || !closed_folder.set()) GTEST_SKIP() << "needs chattr on this file system, as root";
+    const auto replaced = pool->write_tags(fixed, rating, false);
+    ASSERT_FALSE(replaced);
+    EXPECT_TRUE(
+        describe(replaced.error())
+            .starts_with("exiftool: Error renaming temporary file to " + fixed.string() + "; 0 image files updated"))
+        << describe(replaced.error());
+    const auto created = pool->write_tags(closed / "IMG_0009.xmp", rating, false);
+    ASSERT_FALSE(created);
+    EXPECT_EQ(describe(created.error()), "exiftool: Error: Error creating file: " + (closed / "IMG_0009.xmp").string() +
+                                             "; 0 image files updated; 1 files weren't updated due to errors");
+    EXPECT_EQ(rt::xmp_tags_of(dir, fixed).value("Rating", 0), 2);
+}
+
 // A damaged sidecar ExifTool works on for minutes holds up no other file: its batch is read again without
 // it, and it alone goes without tags, with a line of its own.
 TEST_F(ExifToolTags, ASidecarExifToolDoesNotAnswerForGoesWithoutTagsAndTheRestAreRead) {
@@ -438,4 +471,7 @@ TEST(UnfilledAssignments, KeepsTagsThatAreStillEmpty) {
     const std::vector<TagWrite> expected{
         {"XMP-dc:Rights", "2"}, {"XMP-dc:Subject", "3"}, {"XMP-photoshop:Credit", "4"}, {"Missing", "9"}};
     EXPECT_EQ(unfilled_assignments(writes, current), expected);
+    // A default-language assignment looks at the tag's default language, which a read names plainly.
+    const std::vector<TagWrite> defaults{{"XMP-dc:Creator-x-default", "1"}, {"XMP-dc:Rights-x-default", "2"}};
+    EXPECT_EQ(unfilled_assignments(defaults, current), (std::vector<TagWrite>{{"XMP-dc:Rights-x-default", "2"}}));
 }

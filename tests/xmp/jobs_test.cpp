@@ -98,7 +98,7 @@ TEST_F(MetadataJobs, EditWithoutKeywordsReadsNoSidecar) {
     const auto edits = metadata_edit_writes(*pool, {{sidecar}, "", "", {{"title", "New"}}});
     EXPECT_EQ(pool->last_command_number(), before);
     ASSERT_EQ(edits.size(), 1u);
-    EXPECT_EQ(edits[0].writes, (std::vector<exiftool::TagWrite>{{"XMP-dc:Title", "New"}}));
+    EXPECT_EQ(edits[0].writes, (std::vector<exiftool::TagWrite>{{"XMP-dc:Title-x-default", "New"}}));
 }
 
 // When a sidecar's keywords cannot be read, its keyword writes are left out rather than replacing its
@@ -113,5 +113,5 @@ TEST(MetadataJobsFailure, UnreadableKeywordsAreLeftOutAndReported) {
     ASSERT_EQ(edits.size(), 1u);
     ASSERT_TRUE(edits[0].keywords_not_read);
     EXPECT_FALSE(edits[0].keywords_not_read->empty());
-    EXPECT_EQ(edits[0].writes, (std::vector<exiftool::TagWrite>{{"XMP-dc:Title", "T"}}));
+    EXPECT_EQ(edits[0].writes, (std::vector<exiftool::TagWrite>{{"XMP-dc:Title-x-default", "T"}}));
 }

@@ -69,9 +69,10 @@ TEST(FieldTexts, WritesOfAFieldMap) {
                                                {"XMP-dc:Subject", "Italy"},
                                                {"XMP-lr:HierarchicalSubject", "Places|France|Paris"},
                                                {"XMP-lr:HierarchicalSubject", "Places|Italy"}}));
-    EXPECT_EQ(build_field_writes({{"persons", "A; B"}, {"title", " "}, {"no_such_key", "x"}}),
-              (std::vector<exiftool::TagWrite>{
-                  {"XMP-iptcExt:PersonInImage", "A"}, {"XMP-iptcExt:PersonInImage", "B"}, {"XMP-dc:Title", ""}}));
+    EXPECT_EQ(
+        build_field_writes({{"persons", "A; B"}, {"title", " "}, {"no_such_key", "x"}}),
+        (std::vector<exiftool::TagWrite>{
+            {"XMP-iptcExt:PersonInImage", "A"}, {"XMP-iptcExt:PersonInImage", "B"}, {"XMP-dc:Title-x-default", ""}}));
     EXPECT_EQ(build_field_writes({{"keywords", ""}}),
               (std::vector<exiftool::TagWrite>{{"XMP-dc:Subject", ""}, {"XMP-lr:HierarchicalSubject", ""}}));
     EXPECT_EQ(build_field_writes({{"creator", "Doe, Jane;"}}),

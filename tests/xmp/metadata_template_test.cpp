@@ -63,6 +63,28 @@ TEST_F(SidecarWrites, TemplateFillsOnlyEmptyTags) {
               (json{{"Rights", "Kept"}, {"Credit", "Studio"}, {"CreatorWorkURL", "https://x.org"}}));
 }
 
+TEST_F(SidecarWrites, TemplateFillsTheDefaultLanguageAndKeepsTheOthers) {
+    const auto kept = dir / "kept.xmp";
+    const auto filled = dir / "filled.xmp";
+    ASSERT_EQ(std::system(("exiftool -q '-XMP-dc:Rights=Kept' '-XMP-dc:Rights-de-DE=Behalten' " + quote(kept)).c_str()),
+              0);
+    ASSERT_EQ(std::system(("exiftool -q '-XMP-dc:Rights-de-DE=Nur Deutsch' '-XMP-xmpRights:UsageTerms-fr-FR=Usage' " +
+                           quote(filled))
+                              .c_str()),
+              0);
+    for (const auto& sidecar : {kept, filled}) {
+        const auto written = xmp::write_metadata_template(*pool, sidecar,
+                                                          {{"copyright", "New"}, {"usage_terms", "Editorial only"}});
+        ASSERT_TRUE(written) << exiftool::describe(written.error());
+    }
+    EXPECT_EQ(exiftool_json(kept),
+              (json{{"Rights", "Kept"}, {"Rights-de-DE", "Behalten"}, {"UsageTerms", "Editorial only"}}));
+    EXPECT_EQ(exiftool_json(filled), (json{{"Rights", "New"},
+                                           {"Rights-de-DE", "Nur Deutsch"},
+                                           {"UsageTerms", "Editorial only"},
+                                           {"UsageTerms-fr-FR", "Usage"}}));
+}
+
 TEST_F(SidecarWrites, ShiftedDateReplacesBothDateTags) {
     const auto xmp = dir / "clip.xmp";
     ASSERT_EQ(

@@ -2,7 +2,7 @@ import QtQuick
 import Reelwarden
 
 // One entry of the sidecar editor's field list, for one record of its field model (a SidecarFieldRow:
-// section, note, field_count, expanded for a section header; label, value, recent_values, lines,
+// section, note, field_count, expanded for a section header; label, value, value_note, recent_values, lines,
 // is_boolean, is_keywords, keywords, hidden, pairs_with_next, shown for a field). It shows the
 // section's header, or the keywords' label and box, or the field's value row, or nothing, and reports
 // every request with its `index`. Functions with an answer are set by the host: `row_at(index)` the
@@ -39,8 +39,8 @@ Item {
                                      : row_kind === MetadataFieldList.Value ? value_row.item : null
 
     function empty_row() {
-        return { recent_values: [], keywords: [], label: "", note: "", section: "", value: "", field_count: 0,
-                 lines: 0, is_boolean: false, is_keywords: false, hidden: false, expanded: false,
+        return { recent_values: [], keywords: [], label: "", note: "", section: "", value: "", value_note: "",
+                 field_count: 0, lines: 0, is_boolean: false, is_keywords: false, hidden: false, expanded: false,
                  pairs_with_next: false, shown: false }
     }
     function record_at(at: int) {

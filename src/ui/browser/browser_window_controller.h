@@ -22,6 +22,7 @@
 #include "browser_window/contact_sheet.h"
 #include "browser_window/item_removal.h"
 #include "browser_window/visible_rows.h"
+#include "project/load_folder.h"
 #include "thumbs/thumb_worker.h"
 #include "ui/cell_data.h"
 #include "ui/browser/cell_playback.h"
@@ -97,6 +98,10 @@ public:
     // the UI thread after it.
     bool queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector<exiftool::TagWrite> writes,
                               WriteCompletion written);
+    // After a failed write of the sidecar its items show again what their files hold, read in the
+    // background, and the status row the failure.
+    void show_what_files_hold(const std::filesystem::path& sidecar, const std::string& failure);
+    void show_held_marks(const std::filesystem::path& sidecar, const project::ItemMarks& held);
 
     // The contact sheet's keys; true when the key was used.
     bool on_key(const QString& key, bool control, bool shift);

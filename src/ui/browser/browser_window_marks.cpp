@@ -7,6 +7,7 @@
 #include "browser_window/item_marks.h"
 #include "browser_window/selection.h"
 #include "desktop/qt_text.h"
+#include "project/load_folder.h"
 #include "ui/bg.h"
 #include "ui/browser/browser_controller.h"
 #include "ui/browser/browser_state.h"
@@ -30,16 +31,62 @@ bool BrowserWindowController::queue_sidecar_writes(const std::filesystem::path& 
     const bg::UiObject<BrowserWindowState> window(&ui_.window_state());
     const std::string shown = base::escaped_path(sidecar);
     // Runs on the writer thread: it only forms the text and posts it to the UI thread.
-    auto reply = [window, shown, written = std::move(written)](const xmp::WriteOutcome& outcome) {
+    auto reply = [window, shown, sidecar, app = ui_.weak_from_this(),
+                  written = std::move(written)](const xmp::WriteOutcome& outcome) {
         std::optional<std::string> failure;
         if (!outcome) failure = fmt::format("Couldn't save metadata to {}: {}", shown, outcome.error());
         if (!failure && !written) return;
-        window.post([failure, written](BrowserWindowState& state) {
+        window.post([failure, sidecar, app, written](BrowserWindowState& state) {
             if (failure) state.set_status_text(desktop::qt_text(*failure));
+            if (const auto alive = app.lock(); alive && failure)
+                alive->browser_window().show_what_files_hold(sidecar, *failure);
             if (written) written(failure);
         });
     };
     return ui_.xmp_writer()->send(xmp::SidecarWrite{sidecar, std::move(writes), std::move(reply)});
+}
+
+void BrowserWindowController::show_what_files_hold(const std::filesystem::path& sidecar, const std::string& failure) {
+    std::optional<project::MediaItem> item;
+    for (const ContactSheet& sheet : sheets_)
+        if (const auto found = std::ranges::find(sheet.items, sidecar, &project::MediaItem::sidecar);
+            !item && found != sheet.items.end())
+            item = *found;
+    if (!item) return;
+    bg::spawn(
+        ui_.shared_from_this(),
+        [cell = ui_.exiftool(), item = std::move(*item)]() -> std::optional<project::ItemMarks> {
+            const std::shared_ptr<exiftool::ExifToolPool> pool = cell ? cell->get() : nullptr;
+            if (!pool) return std::nullopt;
+            auto marks = project::read_item_marks(
+                item, [&pool](std::span<const std::filesystem::path> files, std::span<const std::string> tags) {
+                    return pool->read_tags(files, tags);
+                });
+            return marks ? std::optional(*marks) : std::nullopt;
+        },
+        [sidecar, failure](BrowserController& app, bg::Outcome<std::optional<project::ItemMarks>> held) {
+            if (!held || !*held) return;
+            app.browser_window().show_held_marks(sidecar, **held);
+            // The cells' refresh shows the selection's summary, which the failure replaces again.
+            app.window_state().set_status_text(desktop::qt_text(failure));
+        });
+}
+
+void BrowserWindowController::show_held_marks(const std::filesystem::path& sidecar, const project::ItemMarks& held) {
+    for (ContactSheet& sheet : sheets_) {
+        std::vector<std::size_t> changed;
+        for (std::size_t index = 0; index < sheet.items.size(); ++index)
+            if (project::MediaItem& item = sheet.items[index];
+                item.sidecar == sidecar && project::marks_of(item) != held) {
+                if (item.orientation != held.orientation) ui_.images().thumbs.erase({sheet.id, index});
+                project::apply_marks(item, held);
+                changed.push_back(index);
+            }
+        if (changed.empty() || active_ != sheet.id) continue;
+        after_marks_changed(changed,
+                            sheet.rating_filter || sheet.label_filter || sheet.sort_by == rules::SortColumn::Rating);
+        request_visible_thumbnails(shown_rows());
+    }
 }
 
 void BrowserWindowController::after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild) {

@@ -56,7 +56,10 @@ loupe::SidecarFieldRow SidecarEditorController::field_row(const xmp::MetadataFie
             row.keywords.push_back(desktop::qt_text(xmp::split_keyword_hierarchy(keyword)));
     row.label = desktop::qt_text(std::string(field.label));
     // A yes/no field shows its normal form, so a hand-made "true" ticks the box that counts it as True.
-    row.value = desktop::qt_text(field.is_boolean ? xmp::keyword_fields_text(field, value) : value);
+    const rules::ShownValue shown = rules::shown_value(field.is_boolean ? xmp::keyword_fields_text(field, value)
+                                                                        : value);
+    row.value = desktop::qt_text(shown.text);
+    row.value_note = desktop::qt_text(shown.note);
     row.lines = field_lines(field);
     row.is_boolean = field.is_boolean;
     row.is_keywords = keywords;
@@ -174,6 +177,10 @@ void SidecarEditorController::set_field_value(int row, const std::string& text, 
     if (!key) return;
     const std::string value = filter_field_input(row, text);
     if (!edit_) return update_unsaved_count();
+    // A value too long to edit shows only its beginning: an edit of that would cut off the rest.
+    if (const auto stored = edit_->values.find(*key);
+        stored != edit_->values.end() && stored->second.size() > rules::longest_edited_value)
+        return;
     edit_->values[*key] = value;
     if (refresh_all) return rebuild_field_rows();
     // The row holds what its field shows, so that Revert or another item, which publish the stored
@@ -275,6 +282,9 @@ std::optional<bool> SidecarEditorController::commit_edits(WriteCompletion writte
     const xmp::FieldMap changed = edit_->read_only ? xmp::FieldMap{}
                                                    : xmp::changed_field_values(edit_->baseline, edit_->values);
     if (changed.empty()) return false;
+    xmp::FieldMap before;
+    for (const auto& [key, value] : changed)
+        if (const auto found = edit_->baseline.find(key); found != edit_->baseline.end()) before[key] = found->second;
     edit_->baseline = edit_->values;
     const std::uint32_t sheet_id = edit_->sheet;
     const std::filesystem::path sidecar = edit_->xmp;
@@ -292,10 +302,32 @@ std::optional<bool> SidecarEditorController::commit_edits(WriteCompletion writte
     if (const auto keywords = changed.find("keywords"); keywords != changed.end() && folder_keywords_)
         xmp::merge_keyword_list(folder_keywords_->second, keywords->second);
     ui_.browser_window().save_session_and_settings();
+    // A save that fails leaves its fields unsaved again, so the editor does not count as the file's what the
+    // file does not hold.
+    WriteCompletion restore = [app = ui_.weak_from_this(), sidecar, changed, before,
+                               written = std::move(written)](const std::optional<std::string>& failure) {
+        if (const auto alive = app.lock(); alive && failure)
+            alive->sidecar_editor().edits_not_saved(sidecar, changed, before);
+        if (written) written(failure);
+    };
     const bool queued = ui_.browser_window().queue_sidecar_writes(sidecar, xmp::build_field_writes(changed),
-                                                                  std::move(written));
+                                                                  std::move(restore));
     update_unsaved_count();
     return queued;
+}
+
+void SidecarEditorController::edits_not_saved(const std::filesystem::path& sidecar, const xmp::FieldMap& changed,
+                                              const xmp::FieldMap& before) {
+    if (!edit_ || edit_->xmp != sidecar) return;
+    for (const auto& [key, value] : changed) {
+        const auto saved = edit_->baseline.find(key);
+        if (saved == edit_->baseline.end() || saved->second != value) continue;  // saved again since
+        if (const auto held = before.find(key); held != before.end())
+            saved->second = held->second;
+        else
+            edit_->baseline.erase(saved);
+    }
+    update_unsaved_count();
 }
 
 bool SidecarEditorController::save_metadata_edits() { return commit_edits(nullptr).has_value(); }

@@ -78,6 +78,10 @@ public:
     // Items of `sheet` left it; `new_index` tells where each of the others went.
     void items_moved(std::uint32_t sheet, const reelwarden::browser_window::NewIndices& new_index);
     const std::set<std::string>& open_groups() const { return open_groups_; }
+    // A save of `changed` into the shown sidecar failed: those fields count as unsaved again, against the
+    // values they had before (`before`; a field without one was empty), unless saved again since.
+    void edits_not_saved(const std::filesystem::path& sidecar, const xmp::FieldMap& changed,
+                         const xmp::FieldMap& before);
     void apply_saved_fields(std::uint32_t sheet, const std::vector<std::filesystem::path>& sidecars,
                             const xmp::FieldMap& changed);
     void bg_done_folder_keywords(std::uint32_t sheet,

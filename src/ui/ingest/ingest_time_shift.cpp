@@ -89,11 +89,16 @@ std::optional<std::string> IngestTimeShift::time_shift_first_file(const clock::C
                                                                   std::int64_t shift) const {
     if (group.files.empty() || group.times.empty()) return std::nullopt;
     const platform::LocalDateTime first = group.times.front();
+    const plan::ScannedFile& file = scan()->files[group.files.front()];
+    const clock::CaptureInfo* info = nullptr;
+    if (scan()->captures)
+        if (const auto found = scan()->captures->find(file.path); found != scan()->captures->end())
+            info = &found->second;
+    shift = clock::file_shift(group, info, shift);
     std::string text = clock::first_file_text(first, shift);
     const auto shifted = platform::add_seconds(first, shift);
     if (!shifted) return text;
     const settings::IngestSettings collected = options_.collect_settings();
-    const plan::ScannedFile& file = scan()->files[group.files.front()];
     const std::filesystem::path root = destinations_.primary().value_or(std::filesystem::path());
     const plan::PlanRequest request{
         .primary_root = root,

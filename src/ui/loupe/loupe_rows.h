@@ -47,6 +47,7 @@ struct SidecarFieldRow {
     Q_PROPERTY(QString note MEMBER note)
     Q_PROPERTY(QString section MEMBER section)
     Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(QString value_note MEMBER value_note)
     Q_PROPERTY(int field_count MEMBER field_count)
     Q_PROPERTY(int lines MEMBER lines)
     Q_PROPERTY(bool is_boolean MEMBER is_boolean)
@@ -62,6 +63,7 @@ public:
     QString note;     // a section's note, shown in place of its field count
     QString section;  // a section's title; empty for a field
     QString value;
+    QString value_note;  // a value too long to edit: shown in part and read only, and what it holds
     int field_count = 0;
     int lines = 0;  // below 2 one line; else a box of that many lines
     bool is_boolean = false;

@@ -7,7 +7,10 @@
 #include <fstream>
 
 #include "app_fixture.h"
+#include "browser_window/editor_rules.h"
+#include "support/immutable_path.h"
 #include "support/read_only_bind.h"
+#include "support/real_exiftool.h"
 #include "ui/browser/browser_window_state.h"
 #include "xmp/sidecar_fields.h"
 
@@ -175,6 +178,106 @@ TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
     EXPECT_EQ(row(*app, "keywords").keywords,
               (QStringList{QStringLiteral("Places \u203A Europe \u203A Paris"), QStringLiteral("Sparrow")}));
     EXPECT_EQ(row(*app, "scene").recent_values, QStringList{QStringLiteral("dawn")});
+}
+
+TEST_F(AppEditorTest, ACaptionOfMegabytesIsShownInPartAndKeptByteForByte) {
+    ASSERT_TRUE(pool);
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
+    // 12 MB of caption in lines another program ended with CR LF and trailing spaces, as a script leaves
+    // them: a write of the value would store LF alone and trim the end.
+    std::string caption;
+    for (int line = 0; caption.size() < 12'000'000; ++line)
+        caption += fmt::format("Zeile {} f\u00fcr f\u00fcr  \r\n", line);
+    caption += "   ";
+    {
+        std::ofstream out(dir / "a" / "A.xmp", std::ios::binary);
+        out << "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+               "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+               "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>"
+            << caption << "</rdf:li></rdf:Alt></dc:description></rdf:Description></rdf:RDF></x:xmpmeta>\n";
+    }
+    const auto stored_caption = [&] {
+        const fs::path out = dir / "caption.txt";
+        const std::string command = "exiftool -b -XMP-dc:Description " + testing::shell_quote(dir / "a" / "A.xmp") +
+                                    " > " + testing::shell_quote(out);
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return testing::read_file(out);
+    };
+    ASSERT_EQ(stored_caption(), caption) << "ExifTool reads the value as written";
+
+    const auto app = build(pool);
+    app->browser_window().open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    show_metadata(*app, 0);
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
+    const QString shown = row(*app, "description").value;
+    EXPECT_LE(shown.toUtf8().size(), static_cast<qsizetype>(rules::longest_edited_value));
+    EXPECT_TRUE(caption.starts_with(shown.toStdString()));
+    EXPECT_EQ(row(*app, "description").value_note.toStdString(),
+              "12 MB \u00b7 too long to edit here: its beginning is shown, and it is kept as it is");
+    EXPECT_TRUE(row(*app, "title").value_note.isEmpty());
+
+    // The part shown is no edit, nor is a text reaching the field; another field's save leaves it alone.
+    loupe.field_edited(row_of(*app, "description"), shown + QStringLiteral("x"));
+    EXPECT_EQ(loupe.unsaved_count(), 0);
+    loupe.field_edited(row_of(*app, "title"), QStringLiteral("Harbour"));
+    EXPECT_EQ(loupe.unsaved_count(), 1);
+    loupe.save_metadata();
+    read_back(dir / "a" / "A.xmp", "title", "Harbour");
+    EXPECT_TRUE(stored_caption() == caption) << "the caption is kept byte for byte";
+    EXPECT_FALSE(settings->recent_values.contains("description"));
+}
+
+// A sidecar another program left that is not XML, and one that may not be replaced: the status row leads
+// with ExifTool's reason, the cell goes back to the rating the files hold, and the editor's edit counts as
+// unsaved again.
+TEST_F(AppEditorTest, AFailedSaveSaysWhyAndShowsWhatTheFileHolds) {
+    ASSERT_TRUE(pool);
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
+    ASSERT_EQ(
+        std::system(
+            ("exiftool -q -overwrite_original -XMP-xmp:Rating=2 " + testing::shell_quote(dir / "a" / "A.JPG")).c_str()),
+        0);
+    testing::write_file(dir / "a" / "A.xmp", "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF>");
+    testing::write_rated_sidecar(dir / "a" / "B.xmp", 3);
+    const testing::ImmutablePath locked(dir / "a" / "B.xmp");
+    const auto app = build(pool);
+    app->browser_window().open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    browser().set_sort_index(1);  // by name
+    browser().view_options_changed();
+    const auto& items = app->sheets().front().items;
+    ASSERT_EQ(items[0].rating, 2);
+    const std::string couldnt = "Couldn't save metadata to " + (dir / "a").string();
+    const auto status_starts = [&](const std::string& text) {
+        return process_until([&] { return window_state().status_text().toStdString().starts_with(text); }, 20000);
+    };
+
+    app->browser_window().set_rating({0}, 4);
+    EXPECT_EQ(items[0].rating, 4);  // at once
+    EXPECT_TRUE(status_starts(couldnt + "/A.xmp: exiftool: Warning: XMP format error (no closing tag for "
+                                        "x:xmpmeta); Error: Format error in file; 0 image files updated"))
+        << window_state().status_text().toStdString();
+    EXPECT_TRUE(process_until([&] { return items[0].rating == 2; }, 20000)) << "the photo's own rating again";
+    EXPECT_TRUE(process_until([&] { return cell(0, 0).rating == 2; }, 20000));
+
+    // The loupe's save: the title stays typed and counts as unsaved, as the file does not hold it.
+    show_metadata(*app, 0);
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe.field_edited(row_of(*app, "title"), QStringLiteral("Harbour"));
+    loupe.save_metadata();
+    EXPECT_EQ(loupe.unsaved_count(), 0);
+    EXPECT_TRUE(process_until([&] { return loupe.unsaved_count() == 1; }, 20000));
+    EXPECT_EQ(row(*app, "title").value, QStringLiteral("Harbour"));
+    loupe.revert_edits();
+    EXPECT_EQ(row(*app, "title").value, QString());
+
+    if (!locked.set()) GTEST_SKIP() << "an immutable sidecar needs chattr on this file system, as root";
+    app->browser_window().set_rating({1}, 5);
+    EXPECT_TRUE(status_starts(couldnt + "/B.xmp: exiftool: Error renaming temporary file to "))
+        << window_state().status_text().toStdString();
+    EXPECT_TRUE(process_until([&] { return items[1].rating == 3; }, 20000)) << "the sidecar's rating again";
+    EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "B.xmp").value("Rating", 0), 3);
 }
 
 TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {

@@ -888,6 +888,50 @@ TEST_F(IngestUiTest, TimeShiftsApplyAfterDone) {
     EXPECT_EQ(ui->time_shift().time_shifts().begin()->second, 5400);
 }
 
+// One camera's card on a computer on UTC: photos timed in the camera's zone (+09:00), and a clip the camera
+// timed in UTC, the first file. The suggested zone shift names the photos' first file with its new time and
+// leaves the clip's as it is.
+TEST_F(IngestUiTest, TheZoneShiftsFirstFileKeepsAClipTimedInUtc) {
+    if (!testing::have_program("exiftool") || !testing::have_program("ffmpeg"))
+        GTEST_SKIP() << "needs exiftool and ffmpeg";
+    REELWARDEN_SKIP_WITHOUT_TZ("Etc/UTC");
+    const testing::TimeZone utc{"Etc/UTC"};
+    auto pool = exiftool::ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
+    const auto cell = std::make_shared<exiftool::ExifToolCell>();
+    cell->set(*pool);
+    ui->close_window();
+    auto built = ingest_ui::build(settings, config / "settings.json", cell);
+    ASSERT_TRUE(built) << built.error();
+    ui = *built;
+    const fs::path camera = dir / "Card Z/DCIM/100EOSR5";
+    fs::create_directories(camera);
+    const auto run = [](const std::string& command) { return std::system(command.c_str()); };
+    const auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
+    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " +
+                  quoted(camera / "IMG_0001.JPG")),
+              0);
+    ASSERT_EQ(run("exiftool -q -overwrite_original '-Model=Canon EOS R5' '-DateTimeOriginal=2026:11:20 18:00:00' "
+                  "-OffsetTimeOriginal=+09:00 " +
+                  quoted(camera / "IMG_0001.JPG")),
+              0);
+    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 -metadata "
+                  "creation_time=2026-11-20T09:10:00Z -metadata 'model=Canon EOS R5' -movflags use_metadata_tags " +
+                  quoted(camera / "MVI_0002.MP4")),
+              0);
+    folder_source(dir / "Card Z");
+    ASSERT_TRUE(settle());
+    ui->time_shift().open_time_shift();
+    ASSERT_EQ(w().time_shift_groups().rows().size(), 1u);
+    EXPECT_EQ(w().time_shift_groups().rows()[0].suggested.toStdString(), "\u22129 h");
+    ui->time_shift().use_suggested_shift(0);
+    EXPECT_EQ(w().time_shift_groups().rows()[0].first_file.toStdString(),
+              "First file 20-11-2026 09:10 \u00b7 2026-11-20/Video");
+    ui->time_shift().shift_minutes(0, "", "-2", "");
+    EXPECT_EQ(w().time_shift_groups().rows()[0].first_file.toStdString(),
+              "First file 20-11-2026 09:10 \u2192 20-11-2026 07:10 \u00b7 2026-11-20/Video");
+}
+
 TEST_F(IngestUiTest, AFailedSnapshotClearsTheDragPicture) {
     ui->open();
     w().set_volume_drag_picture(QImage(4, 4, QImage::Format_RGBA8888));
