@@ -52,7 +52,7 @@ void IngestJobs::install_handlers(IngestWindowState& w, const std::weak_ptr<Inge
                                      const reelwarden::transfer::TransferSummary& summary) {
         upload(request, summary);
         // The run's working memory (its plan, the engine's buffers and queues) is free now: it goes back, so
-        // that a day of runs, re-runs of a large card among them, leaves the process where the last run found it.
+        // that a day of runs, re-runs of a large card among them, does not pile up in the process.
         platform::return_free_memory();
     };
     // The transfer window hands its run back; the ingest prepares the choice that run came from.
