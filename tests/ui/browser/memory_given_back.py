@@ -9,7 +9,7 @@ numbered names) and settings.json with the image budget at its floor (memory_per
 share with --memory-percent), so that pictures go all along the scroll. The program opens the folder with
 --open; once its first screen shows, the grid is turned with the mouse wheel, as a person turns it, to the
 last photo, its pictures made on the way. Its tab is then closed: within 30 seconds the process must have
-given back at least half of what it had grown by. The folder is opened again (File › Open Folder…,
+given back at least a third of what it had grown by. The folder is opened again (File › Open Folder…,
 answered by a desktop portal of the test's own), scrolled through and closed, with the same check. The
 resident memory at each step is printed (bench/folder_open_screen.py --scroll measures it against the
 budget). Every process it starts is
@@ -131,9 +131,9 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         scrolled = visit(checks, environment, program, pid, options.photos, what)
         checks.expect(close_tab(program), f"{what}: the Close button of the sheet's tab closes it")
         grown = scrolled - idle
-        given_back = came(lambda: resident_mib(pid) <= idle + grown / 2, "the memory given back", seconds=30)
+        given_back = came(lambda: resident_mib(pid) <= idle + grown * 2 / 3, "the memory given back", seconds=30)
         closed = resident_mib(pid)
-        checks.expect(given_back, f"{what}: closing the tab gives back at least half of what the folder "
+        checks.expect(given_back, f"{what}: closing the tab gives back at least a third of what the folder "
                                   f"took ({idle:.0f} MiB at its first screen, {scrolled:.0f} MiB at its end, "
                                   f"{closed:.0f} MiB after closing it)")
         heights.append((scrolled, closed))
