@@ -6,6 +6,8 @@
 # - the real program under Xvfb with the accessibility layer on (bench/transfer_window_screen.py): Start to the
 #   first byte, to the engine's end (the last file of its paper trail written, its histories and the program's
 #   own transfer log) and to the window showing the end, and its peak memory above its idle memory;
+# - the same with a listener on the accessibility bus, as a screen reader is: the seconds until Close is answered
+#   and until the next Ingest window shows, then the resident memory after two re-runs of the card;
 # - the same program asked to stop by SIGTERM and by Quit, during the copy and right after it: the seconds
 #   until it has ended, its exit code and whether both histories were written.
 # Prints the load average beside each round, as the figures depend on it.
@@ -62,6 +64,12 @@ for ((round = 1; round <= rounds; round++)); do
   echo "    memory: idle $(field "$run" idle_kib) KiB, peak $(field "$run" peak_above_idle_mib) MiB above it" \
        "(target <= 300 MiB for 20,000 files, 1 GiB for 100,000)"
   echo "    load average now: $(load)"
+  run=$(/usr/bin/python3 "$here/transfer_window_screen.py" "$build/reelwarden" "$card" --listen --close --reruns 2)
+  echo "  with a screen reader listening: Close answered in $(field "$run" close_seconds) s, the next Ingest" \
+       "window showed $(field "$run" ingest_window_seconds) s after Ctrl+I (target <= 1 s each); resident" \
+       "memory after the run and its window closed $(field "$run" closed_rss_kib) KiB, then" \
+       "$(field "$run" rerun_rss_kib) KiB after each re-run of" \
+       "the card, everything already there (target: where the first run left it)"
   [ "${STOPS:-1}" = 0 ] && continue
   for stop in term quit; do
     for at in 1 end; do

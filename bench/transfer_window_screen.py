@@ -17,8 +17,15 @@ Measured from the press of "Start ingest":
 With `--stop` the program is asked to stop, by SIGTERM or by Quit (the main window's close, which takes the
 Quit path), `--stop-at` seconds after the first byte ("end": once the window shows the end); then the time
 until the program has ended, its exit code, whether any ".part" file is left, and whether both histories
-were written (a chain and at least one manifest on each destination). Prints one JSON line.
-    transfer_window_screen.py PROGRAM CARD [--settle S] [--stop term|quit] [--stop-at S|end]
+were written (a chain and at least one manifest on each destination). With `--listen` a listener registered
+for every event of the accessibility bus, as a screen reader is, runs from before the program's start. With
+`--close` (after the end, without `--stop`): the seconds the press on "Close" took to be answered, and from
+Ctrl+I in the main window until the Ingest window's "Start ingest" shows (the target for both is a second
+with a screen reader listening). With `--reruns N` the card is then ingested N times more, everything already
+there, each run closed again: the resident memory after each (it should stay where the first run left it).
+Prints one JSON line.
+    transfer_window_screen.py PROGRAM CARD [--settle S] [--stop term|quit] [--stop-at S|end] [--listen]
+                              [--close] [--reruns N]
 """
 import argparse
 import json
@@ -31,8 +38,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
-from desktop_session import (AccessibleApplication, Processes, import_pyatspi, require_desktop_facilities,  # noqa: E402
-                             start_desktop, visible_windows, wait_for, write_config)
+from desktop_session import (AccessibleApplication, Processes, import_pyatspi, press_keys,  # noqa: E402
+                             require_desktop_facilities, start_desktop, start_screen_reader, visible_windows,
+                             wait_for, write_config)
 
 DISPLAYS = range(390, 400)
 
@@ -161,6 +169,9 @@ def main():
     arguments.add_argument("--stop", choices=("term", "quit"))
     arguments.add_argument("--stop-at", default="end")
     arguments.add_argument("--attach", help="a profiler's command, {pid} the program's: from the press to the end")
+    arguments.add_argument("--listen", action="store_true")
+    arguments.add_argument("--close", action="store_true")
+    arguments.add_argument("--reruns", type=int, default=0)
     options = arguments.parse_args()
     require_desktop_facilities()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))  # the folders and processes still go
@@ -183,6 +194,8 @@ def main():
             "dest_primary": destinations[0], "dest_backup": destinations[1],
             "open_mode": "DontOpen"}})
         pyatspi = import_pyatspi()
+        if options.listen:
+            start_screen_reader(processes, environment, os.path.join(home.name, "heard.jsonl"))
         program = processes.start([options.program, "--ingest"],
                                   env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
                                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
@@ -270,6 +283,8 @@ def drive(pyatspi, program, environment, home, config, destinations, options):
         result["peak_above_idle_mib"] = round((result["peak_kib"] - result["idle_kib"]) / 1024, 1)
         if options.stop:
             stop_sent = ask_to_stop(program, environment, options.stop, started)
+        elif options.close or options.reruns:
+            close_and_run_again(application, program, environment, home, start_button, options, result)
     if stop_sent is not None:
         try:
             code = program.wait(timeout=120)
@@ -282,6 +297,36 @@ def drive(pyatspi, program, environment, home, config, destinations, options):
         result["histories_written"] = histories_written(destinations)
         result["parts_left"] = parts_left(destinations)
     return result
+
+
+def close_and_run_again(application, program, environment, home, start_button, options, result):
+    """Close pressed, then Ctrl+I: the seconds each took; then the re-runs and the memory after each."""
+    def press_close():
+        close = wait_for(lambda: application.showing("push button", "Close"), "the transfer window's Close")[0]
+        began = time.monotonic()
+        application.act(close, "Press")
+        return time.monotonic() - began
+
+    def ingest_window_again():
+        wait_for(lambda: application.active("Reelwarden"), "the main window with the keyboard", seconds=120)
+        began = time.monotonic()
+        press_keys(environment, "ctrl+i")
+        wait_for(start_button, "the Ingest window's Start ingest", seconds=120)
+        return time.monotonic() - began
+
+    result["close_seconds"] = round(press_close(), 3)
+    result["ingest_window_seconds"] = round(ingest_window_again(), 3)
+    time.sleep(options.settle)
+    result["closed_rss_kib"] = status_field(program.pid, "VmRSS")
+    result["rerun_rss_kib"] = []
+    for _ in range(options.reruns):
+        log = ProgramLog(home)
+        application.act(wait_for(start_button, "an enabled Start ingest", seconds=600), "Press")
+        wait_for(lambda: log.holds("ingest done: "), "the re-run's end", seconds=900)
+        press_close()
+        ingest_window_again()
+        time.sleep(options.settle)
+        result["rerun_rss_kib"].append(status_field(program.pid, "VmRSS"))
 
 
 def ask_to_stop(program, environment, how, started):

@@ -1,6 +1,19 @@
 #include "browser_window/item_removal.h"
 
+#include <filesystem>
+
 namespace reelwarden::browser_window {
+
+namespace {
+
+std::set<std::filesystem::path> main_files(const std::vector<project::MediaItem>& items) {
+    std::set<std::filesystem::path> files;
+    for (const project::MediaItem& item : items)
+        if (!item.files.empty()) files.insert(item.files.front());
+    return files;
+}
+
+}  // namespace
 
 ItemRemoval remove_items(ContactSheet& sheet, const std::set<std::size_t>& chosen) {
     ItemRemoval removal;
@@ -31,6 +44,26 @@ void rekey_items(std::set<SheetItemKey>& keys, std::uint32_t sheet, const NewInd
         it = keys.erase(it);
     }
     keys.merge(moved);
+}
+
+std::set<std::size_t> unlisted_items(const ContactSheet& sheet, const std::vector<project::MediaItem>& listed) {
+    const std::set<std::filesystem::path> still = main_files(listed);
+    std::set<std::size_t> gone;
+    for (std::size_t i = 0; i < sheet.items.size(); ++i)
+        if (sheet.items[i].files.empty() || !still.contains(sheet.items[i].files.front())) gone.insert(i);
+    return gone;
+}
+
+std::vector<project::MediaItem> add_newly_listed(ContactSheet& sheet, const std::vector<project::MediaItem>& listed) {
+    const std::set<std::filesystem::path> shown = main_files(sheet.items);
+    std::vector<project::MediaItem> added;
+    for (const project::MediaItem& item : listed)
+        if (!item.files.empty() && !shown.contains(item.files.front())) {
+            added.push_back(item);
+            sheet.items.push_back(item);
+        }
+    filter_and_sort(sheet);
+    return added;
 }
 
 }  // namespace reelwarden::browser_window

@@ -41,4 +41,10 @@ void rekey_items(std::map<SheetItemKey, Value>& table, std::uint32_t sheet, cons
 
 void rekey_items(std::set<SheetItemKey>& keys, std::uint32_t sheet, const NewIndices& new_index);
 
+// A folder listed again into its open sheet. Its items whose main file the new listing no longer has:
+std::set<std::size_t> unlisted_items(const ContactSheet& sheet, const std::vector<project::MediaItem>& listed);
+// The newly listed items come after those the sheet has, in listing order, which keep their indices and what
+// the user gave them; the visible order is rebuilt. Gives copies of the added items, for their metadata read.
+std::vector<project::MediaItem> add_newly_listed(ContactSheet& sheet, const std::vector<project::MediaItem>& listed);
+
 }  // namespace reelwarden::browser_window

@@ -66,8 +66,7 @@ TEST(DeletePaths, TakesTheFilesTheSidecarAndSidecarsOfTheSameStem) {
         EXPECT_EQ(names, expected);
     }
     // A folder that cannot be listed adds nothing.
-    EXPECT_EQ(names_of(paths_of(item_of(dir / "gone", {"X.MOV"}, "X.xmp"))),
-              std::vector<std::string>{"X.MOV"});
+    EXPECT_EQ(names_of(paths_of(item_of(dir / "gone", {"X.MOV"}, "X.xmp"))), std::vector<std::string>{"X.MOV"});
 }
 
 #ifndef _WIN32
@@ -130,6 +129,45 @@ TEST(ItemRemoval, MovesCursorAnchorAndTablesToTheNewIndices) {
     std::set<SheetItemKey> missing{{7, 2}, {7, 4}, {9, 4}};
     rekey_items(missing, 7, removal.new_index);
     EXPECT_EQ(missing, (std::set<SheetItemKey>{{7, 2}, {9, 4}}));
+}
+
+// The folder listed again after an ingest added to it and a file went: what stays keeps its place in the
+// items and what the user gave it, the new items come after it, and the gone one is named.
+TEST(ItemRelisting, KeepsWhatStaysAddsWhatCameAndNamesWhatWent) {
+    const auto listed_item = [](const char* name) {
+        project::MediaItem item;
+        item.files = {name};
+        item.stem = fs::path(name).stem().string();
+        return item;
+    };
+    ContactSheet sheet;
+    for (const char* name : {"b.jpg", "d.jpg", "f.jpg"}) sheet.items.push_back(listed_item(name));
+    sheet.items[0].selected = true;
+    sheet.items[1].rating = 4;
+    sheet.items[2].color_label = 2;
+    sheet.sort_by = SortColumn::FileName;
+    filter_and_sort(sheet);
+
+    std::vector<project::MediaItem> listed;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) listed.push_back(listed_item(name));
+    EXPECT_EQ(unlisted_items(sheet, listed), (std::set<std::size_t>{2}));  // f.jpg went
+    EXPECT_TRUE(unlisted_items(sheet, {listed_item("b.jpg"), listed_item("d.jpg"), listed_item("f.jpg")}).empty());
+
+    const auto added = add_newly_listed(sheet, listed);
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(added[0].files.front(), "a.jpg");
+    EXPECT_EQ(added[2].files.front(), "e.jpg");
+    ASSERT_EQ(sheet.items.size(), 6u);
+    EXPECT_EQ(sheet.items[0].files.front(), "b.jpg");
+    EXPECT_TRUE(sheet.items[0].selected);
+    EXPECT_EQ(sheet.items[1].rating, 4);
+    EXPECT_EQ(sheet.items[2].color_label, 2);
+    EXPECT_EQ(sheet.items[3].files.front(), "a.jpg");
+    EXPECT_FALSE(sheet.items[3].selected);
+    // Sorted by name: a b c d e f.
+    EXPECT_EQ(sheet.visible, (std::vector<std::size_t>{3, 0, 4, 1, 5, 2}));
+    EXPECT_TRUE(add_newly_listed(sheet, listed).empty()) << "listed a third time, nothing new";
+    EXPECT_EQ(sheet.items.size(), 6u);
 }
 
 }  // namespace

@@ -117,8 +117,8 @@ Item {
         onHeightChanged: if (!activeFocus) RowKeys.keep_current_in_view(list)
         Accessible.role: Accessible.List
         Accessible.name: "Files"
-        // Every file, as a screen reader counts the list's items, not only the rows made for the view.
-        function accessible_item_count(): int { return count }
+        // Only the rows made for the view are on the accessibility bus: a card of tens of thousands of files
+        // would otherwise leave as many items there for a screen reader to read and let go of.
         T.ScrollBar.vertical: ScrollBar { objectName: "files_down_bar" }
         T.ScrollBar.horizontal: ScrollBar { objectName: "files_across_bar" }
         delegate: Item {

@@ -18,6 +18,13 @@
 
 namespace reelwarden::ui::browser {
 
+namespace {
+
+// How soon memory goes back after pictures went: a scroll drops pictures one by one, and they go back together.
+constexpr std::chrono::milliseconds memory_return_delay{250};
+
+}  // namespace
+
 BrowserController::BrowserController(BrowserInputs inputs)
     : browser_(window_global<BrowserState>(inputs.engine)),
       window_state_(window_global<BrowserWindowState>(inputs.engine)),
@@ -36,6 +43,10 @@ BrowserController::BrowserController(BrowserInputs inputs)
       loupe_link_(*this),
       loupe_(loupe_link_),
       editor_(*this) {
+    memory_timer_ = new QTimer(context_.get());
+    memory_timer_->setSingleShot(true);
+    memory_timer_->setInterval(memory_return_delay);
+    QObject::connect(memory_timer_, &QTimer::timeout, context_.get(), [] { platform::return_free_memory(); });
     const BrowserDialogs desktop = desktop_browser_dialogs(window_);
     if (!dialogs_.message) dialogs_.message = desktop.message;
     if (!dialogs_.confirm) dialogs_.confirm = desktop.confirm;

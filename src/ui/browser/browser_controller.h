@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -82,6 +83,11 @@ public:
     void apply_preferences();
     // Keeps the decoded thumbnails and previews within the image budget.
     void trim_image_memory();
+    // The bytes the decoded thumbnails and previews hold, as the budget counts them.
+    std::uint64_t image_memory() const;
+    // Pictures have gone (trimmed, or their sheet closed): what the heap then holds free goes back to the
+    // system soon after, once for all that go together, so the process's memory follows what it keeps.
+    void give_memory_back();
 
     // What the parts share.
     BrowserState& browser() const { return browser_; }
@@ -134,6 +140,7 @@ private:
     std::unique_ptr<WindowHost> loupe_host_;
     // Owns the pumps and timers; destroyed first, so nothing runs into a half-destroyed controller.
     std::unique_ptr<QObject> context_;
+    QTimer* memory_timer_ = nullptr;  // a child of the context
     BrowserDialogs dialogs_;
     std::optional<xmp::XmpWriter> xmp_writer_;
     std::optional<thumbs::PreviewWorker> preview_worker_;

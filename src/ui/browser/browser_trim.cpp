@@ -1,22 +1,38 @@
 // The image budget: past it, the least recently used thumbnails and previews that are not near what is
 // looked at leave memory, and the cells that lose their picture are drawn again.
 #include "browser_window/image_trim.h"
+#include "platform/memory.h"
 #include "ui/browser/browser_controller.h"
 
 namespace reelwarden::ui::browser {
 
 namespace {
 
-std::uint64_t image_bytes(const QImage& image) {
-    return static_cast<std::uint64_t>(image.width()) * static_cast<std::uint64_t>(image.height()) * 4;
+// What a picture holds in memory: its pixel rows as stored (their padding and format), and a preview's
+// histogram outlines.
+std::uint64_t entry_bytes(const ThumbEntry& entry) { return static_cast<std::uint64_t>(entry.image.sizeInBytes()); }
+
+std::uint64_t entry_bytes(const PreviewEntry& entry) {
+    std::uint64_t bytes = static_cast<std::uint64_t>(entry.image.sizeInBytes());
+    for (const QString& outline : entry.histograms) bytes += static_cast<std::uint64_t>(outline.size()) * sizeof(QChar);
+    return bytes;
 }
 
 }  // namespace
 
-void BrowserController::trim_image_memory() {
+std::uint64_t BrowserController::image_memory() const {
     std::uint64_t used = 0;
-    for (const auto& [key, entry] : images_.thumbs) used += image_bytes(entry.image);
-    for (const auto& [key, entry] : images_.previews) used += image_bytes(entry.image);
+    for (const auto& [key, entry] : images_.thumbs) used += entry_bytes(entry);
+    for (const auto& [key, entry] : images_.previews) used += entry_bytes(entry);
+    return used;
+}
+
+void BrowserController::give_memory_back() {
+    if (!memory_timer_->isActive()) memory_timer_->start();
+}
+
+void BrowserController::trim_image_memory() {
+    const std::uint64_t used = image_memory();
     if (used <= image_budget_) return;
 
     // Six rows around the rows shown and the loupe strip's window keep their thumbnails; the loupe's
@@ -39,17 +55,19 @@ void BrowserController::trim_image_memory() {
     std::vector<rules::TrimCandidate> candidates;
     for (const auto& [key, entry] : images_.thumbs) {
         if (kept.contains(key)) continue;
-        candidates.push_back({entry.stamp, image_bytes(entry.image), thumb_keys.size()});
+        candidates.push_back({entry.stamp, entry_bytes(entry), thumb_keys.size()});
         thumb_keys.push_back(key);
     }
     for (const auto& [key, entry] : images_.previews) {
         const auto& [item, sheet_id, orientation] = key;
         if (loupe_current == ItemKey{sheet_id, item}) continue;
-        candidates.push_back({entry.stamp, image_bytes(entry.image), thumb_keys.size() + preview_keys.size()});
+        candidates.push_back({entry.stamp, entry_bytes(entry), thumb_keys.size() + preview_keys.size()});
         preview_keys.push_back(key);
     }
     std::vector<std::size_t> redraw;
-    for (const std::size_t id : rules::choose_evictions(std::move(candidates), used, image_budget_)) {
+    const std::vector<std::size_t> evicted = rules::choose_evictions(std::move(candidates), used, image_budget_);
+    if (!evicted.empty()) give_memory_back();
+    for (const std::size_t id : evicted) {
         if (id >= thumb_keys.size()) {
             images_.previews.erase(preview_keys[id - thumb_keys.size()]);
             continue;

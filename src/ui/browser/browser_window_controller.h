@@ -47,8 +47,11 @@ public:
     // The main window's requests, the status row's and the thumbnail size's timers.
     void install_handlers(const std::shared_ptr<BrowserController>& controller);
 
-    // Folders and tabs.
-    void open_folder(const std::filesystem::path& folder, bool background);
+    // Folders and tabs. A folder already open only comes forward, unless `open` asks for it to be listed
+    // again (an ingest has added to it): its sheet then takes what came and keeps the user's place,
+    // selection and edits.
+    enum class OpenSheet { AsIs, ListAgain };
+    void open_folder(const std::filesystem::path& folder, bool background, OpenSheet open = OpenSheet::AsIs);
     // The folder of "--open", by its absolute path; a folder that does not exist is said, not opened.
     void open_folder_from_command_line(const std::filesystem::path& folder);
     void show_open_folder_dialog();
@@ -148,8 +151,12 @@ public:
     // loaded from them, in the same order.
     void on_folder_listed(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result,
                           std::chrono::steady_clock::time_point exiftool_deadline);
+    void on_listed_again(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result,
+                         std::chrono::steady_clock::time_point exiftool_deadline);
     using LoadedMetadata = std::pair<std::vector<project::MediaItem>, std::vector<project::MediaItem>>;
-    void on_metadata_loaded(std::uint32_t id, LoadedMetadata&& loaded);
+    // `fill`: the items the read fills, by main file; none: every listed one.
+    void on_metadata_loaded(std::uint32_t id, LoadedMetadata&& loaded,
+                            const std::optional<std::set<std::filesystem::path>>& fill = std::nullopt);
     void finish_selection_change(const std::vector<bool>& before);
     void after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild);
 
@@ -159,6 +166,9 @@ private:
     std::optional<CellPlayItem> cell_play_item(int cell) const;
     void drop_sheet_images(std::uint32_t sheet, const reelwarden::browser_window::NewIndices& new_index);
     void start_next_metadata_load();
+    // Lists the open sheet's folder again, once the listing under way (if any) has ended.
+    void list_again(std::uint32_t id);
+    void listing_ended(std::uint32_t id);
     // A listing's items taken into its sheet; false when its tab was closed meanwhile.
     bool take_listing(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result,
                       std::chrono::steady_clock::time_point exiftool_deadline);
@@ -180,6 +190,9 @@ private:
         std::filesystem::path folder;
         std::vector<project::MediaItem> listed;
         std::chrono::steady_clock::time_point exiftool_deadline;
+        // The items the read fills, by main file; none: every listed one. A folder listed again is read
+        // whole, so that its sort cache keeps every file, and fills only the items that came.
+        std::optional<std::set<std::filesystem::path>> fill;
     };
 
     BrowserController& ui_;
@@ -201,7 +214,9 @@ private:
     std::map<std::uint32_t, std::vector<std::pair<std::filesystem::path, bool>>> waiting_rotations_;
     std::uint32_t next_sheet_id_ = 1;
     std::vector<QueuedMetadata> metadata_queue_;
-    bool metadata_loading_ = false;  // one folder's metadata read at a time
+    std::set<std::uint32_t> being_listed_;   // sheets whose listing has not come back
+    std::set<std::uint32_t> to_list_again_;  // of those, the ones an ingest added to meanwhile
+    bool metadata_loading_ = false;          // one folder's metadata read at a time
 };
 
 }  // namespace reelwarden::ui::browser

@@ -58,10 +58,12 @@ std::vector<project::MediaItem> load_folder_metadata(const std::filesystem::path
 
 }  // namespace
 
-void BrowserWindowController::open_folder(const std::filesystem::path& folder, bool background) {
+void BrowserWindowController::open_folder(const std::filesystem::path& folder, bool background, OpenSheet open) {
     for (const auto& sheet : sheets_) {
         if (!base::paths_equal(sheet.folder, folder)) continue;
-        if (!background) activate_view(sheet.id);
+        const std::uint32_t id = sheet.id;
+        if (!background) activate_view(id);
+        if (open == OpenSheet::ListAgain) list_again(id);
         return;
     }
     browser_window::ContactSheet sheet;
@@ -77,6 +79,7 @@ void BrowserWindowController::open_folder(const std::filesystem::path& folder, b
     // The wait for a starting ExifTool counts from the opening, however long the read waits its turn.
     const Clock::time_point deadline = Clock::now() + ui_.exiftool_wait();
     std::shared_ptr<ListingAhead> ahead = ui_.take_listing_ahead(folder);
+    being_listed_.insert(id);
     if (ahead && ahead->ready()) return on_listed_ahead(id, ahead->take(), deadline);
     auto listing = [folder, ahead, sort = ui_.caches().sort, metadata = metadata_to_come(ui_.exiftool())] {
         return ahead ? ahead->take() : list_folder_items(folder, sort, metadata);
@@ -89,8 +92,69 @@ void BrowserWindowController::open_folder(const std::filesystem::path& folder, b
               });
 }
 
+void BrowserWindowController::list_again(std::uint32_t id) {
+    const browser_window::ContactSheet* sheet = sheet_by_id(id);
+    if (!sheet) return;
+    // A listing under way may have read the folder before the ingest wrote to it: the next starts after it.
+    if (!being_listed_.insert(id).second) {
+        to_list_again_.insert(id);
+        return;
+    }
+    const Clock::time_point deadline = Clock::now() + ui_.exiftool_wait();
+    bg::spawn(
+        ui_.shared_from_this(),
+        [folder = sheet->folder, sort = ui_.caches().sort, metadata = metadata_to_come(ui_.exiftool())] {
+            return list_folder_items(folder, sort, metadata);
+        },
+        [id, deadline](BrowserController& app, bg::Outcome<Listing> outcome) {
+            app.browser_window().on_listed_again(
+                id, outcome ? std::move(*outcome) : Listing(std::unexpected(outcome.error().reason)), deadline);
+        });
+}
+
+void BrowserWindowController::listing_ended(std::uint32_t id) {
+    being_listed_.erase(id);
+    if (to_list_again_.erase(id)) list_again(id);
+}
+
+void BrowserWindowController::on_listed_again(std::uint32_t id, Listing result,
+                                              std::chrono::steady_clock::time_point deadline) {
+    browser_window::ContactSheet* sheet = sheet_by_id(id);
+    if (!sheet) {
+        being_listed_.erase(id);
+        to_list_again_.erase(id);
+        return;
+    }
+    if (!result) {
+        // The sheet keeps what it shows; the folder may be back by the next ingest.
+        base::logging::get("reelwarden::app")
+            ->warn("cannot list {} again: {}", base::escaped_path(sheet->folder), result.error());
+        return listing_ended(id);
+    }
+    if (const std::set<std::size_t> gone = rules::unlisted_items(*sheet, *result); !gone.empty()) {
+        ui_.sidecar_editor().forget_items(id, gone);
+        if (ui_.loupe().loupe_item() && ui_.loupe().loupe_item()->sheet == id) ui_.loupe().leave_view(true);
+        const auto removal = rules::remove_items(*sheet, gone);
+        stop_cell_playback();
+        drop_sheet_images(id, removal.new_index);
+        ui_.sidecar_editor().items_moved(id, removal.new_index);
+    }
+    const std::vector<project::MediaItem> added = rules::add_newly_listed(*sheet, *result);
+    if (!added.empty() && metadata_to_come(ui_.exiftool())) {
+        std::set<std::filesystem::path> fill;
+        for (const project::MediaItem& item : added) fill.insert(item.files.front());
+        sheet->loading = true;
+        metadata_queue_.push_back({id, sheet->folder, std::move(*result), deadline, std::move(fill)});
+    }
+    if (active_ == id) apply_filter();
+    if (const auto& loupe = ui_.loupe().loupe_item(); loupe && loupe->sheet == id) selection_changed(loupe->order);
+    listing_ended(id);
+    start_next_metadata_load();
+}
+
 bool BrowserWindowController::take_listing(std::uint32_t id, Listing result,
                                            std::chrono::steady_clock::time_point deadline) {
+    listing_ended(id);
     browser_window::ContactSheet* sheet = sheet_by_id(id);
     if (!sheet) return false;  // its tab was closed meanwhile
     if (!result) {
@@ -149,19 +213,21 @@ void BrowserWindowController::start_next_metadata_load() {
     metadata_queue_.erase(largest);
     metadata_loading_ = true;
     const std::uint32_t id = next.sheet;
+    std::optional<std::set<std::filesystem::path>> fill = std::move(next.fill);
     bg::spawn(
         ui_.shared_from_this(),
         [next = std::move(next), exiftool = ui_.exiftool(), sort = ui_.caches().sort]() mutable {
             auto loaded = load_folder_metadata(next.folder, next.listed, exiftool, sort, next.exiftool_deadline);
             return std::pair{std::move(next.listed), std::move(loaded)};
         },
-        [id](BrowserController& app, bg::Outcome<LoadedMetadata> outcome) {
-            if (outcome) return app.browser_window().on_metadata_loaded(id, std::move(*outcome));
-            app.browser_window().on_metadata_loaded(id, LoadedMetadata{});
+        [id, fill = std::move(fill)](BrowserController& app, bg::Outcome<LoadedMetadata> outcome) {
+            if (outcome) return app.browser_window().on_metadata_loaded(id, std::move(*outcome), fill);
+            app.browser_window().on_metadata_loaded(id, LoadedMetadata{}, fill);
         });
 }
 
-void BrowserWindowController::on_metadata_loaded(std::uint32_t id, LoadedMetadata&& loaded) {
+void BrowserWindowController::on_metadata_loaded(std::uint32_t id, LoadedMetadata&& loaded,
+                                                 const std::optional<std::set<std::filesystem::path>>& fill) {
     metadata_loading_ = false;
     auto waiting = waiting_rotations_.extract(id);
     if (browser_window::ContactSheet* sheet = sheet_by_id(id)) {
@@ -172,6 +238,7 @@ void BrowserWindowController::on_metadata_loaded(std::uint32_t id, LoadedMetadat
         for (std::size_t i = 0; i < listed.size() && i < filled.size(); ++i)
             if (!listed[i].files.empty()) listed_at.emplace(listed[i].files.front(), i);
         for (project::MediaItem& item : sheet->items) {
+            if (fill && (item.files.empty() || !fill->contains(item.files.front()))) continue;
             const auto found = item.files.empty() ? listed_at.end() : listed_at.find(item.files.front());
             if (found != listed_at.end())
                 item = project::with_loaded_metadata(item, listed[found->second], std::move(filled[found->second]));

@@ -70,6 +70,7 @@ void BrowserWindowController::close_tab(int index) {
     std::erase_if(waveform_missing_, [closed](const ItemKey& key) { return key.first == closed; });
     rebuild_tabs();
     if (active_ == closed) activate_view(successor ? std::optional(sheets_[*successor].id) : std::nullopt);
+    ui_.give_memory_back();
 }
 
 void BrowserWindowController::reveal_tab(int index) {

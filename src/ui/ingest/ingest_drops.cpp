@@ -118,7 +118,8 @@ void IngestDrops::assign_path_to_role(Slot role, const std::filesystem::path& fo
             volume = listed;
             break;
         }
-    source_card_.set_source(IngestSource{.path = folder, .volume = std::move(volume)});
+    source_card_.set_source(IngestSource{.path = folder, .volume = std::move(volume)},
+                            IngestSourceCard::Reading::Again);
 }
 
 }  // namespace reelwarden::ui::ingest

@@ -33,8 +33,10 @@ void IngestSourceCard::install_handlers(IngestWindowState& w, const std::weak_pt
     w.on_source_action = weakly(self, &IngestUi::source_card, &IngestSourceCard::source_action);
 }
 
-void IngestSourceCard::set_source(std::optional<IngestSource> source) {
+void IngestSourceCard::set_source(std::optional<IngestSource> source, Reading reading) {
     const bool same = same_source(source, source_);
+    // A source chosen again may have changed on disk since it was read: it is read again, with its folders.
+    const bool read = !same || (reading == Reading::Again && source);
     if (!same && source) {
         const settings::TransferSettings& transfers = ui_.settings().transfers;
         const int current = verification_index(ui_.window().verification());
@@ -44,7 +46,7 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
     }
     const std::optional<std::filesystem::path> old_path = source_ ? std::optional(source_->path) : std::nullopt;
     source_ = std::move(source);
-    if (!same) {
+    if (read) {
         source_scan_.reset();
         ++source_generation_;
         jobs_.on_window_captures_done();  // a Start waiting for the last source's goes on without them
@@ -55,7 +57,7 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
                 [generation = source_generation_](IngestUi& ui, bg::Outcome<ScanResult> result) {
                     ui.source_card().on_source_scanned(generation, std::move(result));
                 });
-        const bool same_path = old_path && source_ && base::paths_equal(*old_path, source_->path);
+        const bool same_path = !same && old_path && source_ && base::paths_equal(*old_path, source_->path);
         if (!same_path) {
             ui_.window().set_source_folders({});
             if (source_)
@@ -202,7 +204,7 @@ void IngestSourceCard::choose_source_folder(const QString& subfolder) {
         narrowed.subfolder = std::nullopt;
     else
         narrowed.subfolder = listed != listed_subfolders_.end() ? *listed : desktop::utf8_text(subfolder);
-    set_source(std::move(narrowed));
+    set_source(std::move(narrowed), Reading::Again);
 }
 
 }  // namespace reelwarden::ui::ingest

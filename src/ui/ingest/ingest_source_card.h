@@ -35,7 +35,11 @@ public:
         : ui_(ui), volume_list_(volume_list), time_shift_(time_shift), jobs_(jobs) {}
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
-    void set_source(std::optional<IngestSource> source);
+    // Whether a source equal to the current one is read again: the user's choice of it is, and so is the
+    // source the window opens with again (an ingest or the day may have changed it), while what only
+    // restates it (a volume listing) keeps what was read.
+    enum class Reading { IfChanged, Again };
+    void set_source(std::optional<IngestSource> source, Reading reading = Reading::IfChanged);
     // Forgets the source without what a change starts: the set_source that follows starts from none.
     void clear_source() { source_.reset(); }
     void source_summary();

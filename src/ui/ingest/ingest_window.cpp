@@ -33,7 +33,9 @@ void IngestUi::open() {
         if (!saved.dest_backup && saved.cloud_account) destinations().set_cloud_backup(saved.cloud_account);
         std::error_code error;
         const bool keep_source = source_card().source() && std::filesystem::exists(source_card().source()->path, error);
-        if (!keep_source) {
+        if (keep_source) {
+            source_card().set_source(source_card().source(), IngestSourceCard::Reading::Again);
+        } else {
             source_card().clear_source();
             volume_list().set_auto_source_pending(saved.source_mode == settings::SourceMode::Disks);
             const auto folder = source_card().last_folder_source();

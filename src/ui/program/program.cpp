@@ -43,7 +43,7 @@ void answer_browser_window(browser::BrowserWindowState& browser_window) {
 
 // The upload queue beside settings.json and its "cloud-upload" thread.
 cloud::CloudUploads start_cloud_backup(const std::optional<std::filesystem::path>& settings_path,
-                                                       const settings::Settings& settings) {
+                                       const settings::Settings& settings) {
     std::optional<std::filesystem::path> queue_file;
     if (settings_path) queue_file = settings_path->parent_path() / "uploads.json";
     return cloud::upload_queue_start(std::move(queue_file), settings.cloud.accounts);
@@ -57,7 +57,8 @@ void connect_controllers(Program& program, const std::shared_ptr<settings::Setti
         [weak = std::weak_ptr(program.browser)](std::vector<std::filesystem::path> folders, bool background) {
             if (const auto app = weak.lock())
                 for (std::size_t i = 0; i < folders.size(); ++i)
-                    app->browser_window().open_folder(folders[i], i > 0 || background);
+                    app->browser_window().open_folder(folders[i], i > 0 || background,
+                                                      browser::BrowserWindowController::OpenSheet::ListAgain);
         });
     browser::fill_startup_actions(program.browser, program.startup_actions);
     program.preferences->prefs->set_on_applied(browser::prefs_applied_handler(

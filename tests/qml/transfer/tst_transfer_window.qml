@@ -251,7 +251,7 @@ TestCase {
         fuzzyCompare(bar.size, list.height / (150 * 36), 1e-6)
         verify(!part(table, "files_across_bar").visible)
         verify(list.activeFocusOnTab)
-        compare(list.accessible_item_count(), 150, "every file is counted, not only the rows made")
+        verify(list.accessible_item_count === undefined, "only the rows made are told, not every file")
         const ring = part(table, "RowFocusRing")
         verify(!ring.active, "no mark while the keyboard is elsewhere")
         list.forceActiveFocus(Qt.TabFocusReason)
@@ -376,7 +376,7 @@ TestCase {
         compare(part(table, "log_down_bar").Accessible.role, Accessible.ScrollBar)
         compare(part(table, "log_across_bar").visible, data.across)
         compare(list.itemAtIndex(0).width, Math.max(data.width - 48, 440 + Math.ceil(part(table, "title_message").implicitWidth)))
-        compare(list.accessible_item_count(), 40)
+        verify(list.accessible_item_count === undefined, "only the lines made are told, not every line")
         list.forceActiveFocus(Qt.TabFocusReason)
         const first = list.currentItem
         verify(first.activeFocus, "the first line has the keyboard")

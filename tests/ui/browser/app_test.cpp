@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -78,6 +79,78 @@ TEST_F(AppTest, OpensFoldersAsTabsOnce) {
     EXPECT_EQ(window_state().active_tab(), -1);
     EXPECT_EQ(window_state().status_text(), QStringLiteral("No project open"));
     app->browser_window().close_tab(0);  // nothing open: nothing happens
+}
+
+// A folder an ingest added to, opened again at the ingest's end while its tab is open: the sheet takes the new
+// files after those it has, and keeps the user's selection, cursor and pictures; a file gone meanwhile leaves
+// it. Opened as the user opens it, an open folder only comes forward.
+TEST_F(AppTest, AnOpenFolderListedAgainTakesWhatCameAndKeepsWhatTheUserDid) {
+    ASSERT_TRUE(make_jpegs(dir / "day", {"A.JPG", "B.JPG", "C.JPG"}));
+    browser().set_end_visible_row(3);
+    const auto app = build(without_exiftool());
+    auto& browser_window = app->browser_window();
+    browser_window.open_folder(dir / "day", false);
+    ASSERT_TRUE(loaded(*app));
+    ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 3; }, 20000));
+    const auto names = [&] {
+        std::multiset<std::string> listed;
+        for (const auto& item : app->sheets()[0].items) listed.insert(item.files.front().filename().string());
+        return listed;
+    };
+    const auto at = [&](const std::string& name) {
+        const auto& items = app->sheets()[0].items;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].files.front().filename() == name) return i;
+        return items.size();
+    };
+    // B clicked: selected, and the cursor on it.
+    const auto& visible = app->sheets()[0].visible;
+    browser_window.click_select(static_cast<int>(std::ranges::find(visible, at("B.JPG")) - visible.begin()), false,
+                                false);
+    ASSERT_EQ(browser().selected_count(), 1);
+    ASSERT_EQ(app->sheets()[0].cursor, at("B.JPG"));
+    ASSERT_TRUE(make_jpegs(dir / "new", {"D.JPG", "E.JPG"}));
+    for (const char* name : {"D.JPG", "E.JPG"}) fs::rename(dir / "new" / name, dir / "day" / name);
+
+    browser_window.open_folder(dir / "day", false);
+    process_until([] { return false; }, 300);
+    EXPECT_EQ(names(), (std::multiset<std::string>{"A.JPG", "B.JPG", "C.JPG"})) << "the user's opening lists nothing";
+
+    fs::remove(dir / "day" / "A.JPG");
+    browser_window.open_folder(dir / "day", true, BrowserWindowController::OpenSheet::ListAgain);
+    ASSERT_TRUE(process_until([&] { return names().contains("E.JPG"); }, 20000));
+    ASSERT_TRUE(loaded(*app));
+    EXPECT_EQ(names(), (std::multiset<std::string>{"B.JPG", "C.JPG", "D.JPG", "E.JPG"}));
+    ASSERT_EQ(app->sheets().size(), 1u);
+    EXPECT_TRUE(app->sheets()[0].items[at("B.JPG")].selected);
+    EXPECT_EQ(browser().selected_count(), 1);
+    EXPECT_TRUE(window_state().status_text().startsWith(QStringLiteral("Selected: 1 of 4 ")))
+        << window_state().status_text().toStdString();
+    EXPECT_EQ(app->sheets()[0].cursor, at("B.JPG"));
+    // B's and C's pictures moved with their items; A's went with it.
+    EXPECT_EQ(app->thumbs().count({app->sheets()[0].id, at("B.JPG")}) +
+                  app->thumbs().count({app->sheets()[0].id, at("C.JPG")}),
+              2u);
+    EXPECT_EQ(browser().rows()->rowCount(), 4);
+}
+
+// Listed again while its first listing is still out: the second listing starts after it, and the sheet holds
+// each file once.
+TEST_F(AppTest, AFolderListedAgainWhileItsListingIsOutHoldsEachFileOnce) {
+    ASSERT_TRUE(make_jpegs(dir / "day", numbered(40)));
+    const auto app = build(without_exiftool());
+    app->browser_window().open_folder(dir / "day", false);
+    ASSERT_TRUE(make_jpegs(dir / "new", {"LATE.JPG"}));
+    fs::rename(dir / "new" / "LATE.JPG", dir / "day" / "LATE.JPG");
+    app->browser_window().open_folder(dir / "day", false, BrowserWindowController::OpenSheet::ListAgain);
+    app->browser_window().open_folder(dir / "day", false, BrowserWindowController::OpenSheet::ListAgain);
+    ASSERT_TRUE(process_until([&] { return app->sheets()[0].items.size() == 41; }, 20000));
+    ASSERT_TRUE(loaded(*app));
+    process_until([] { return false; }, 300);
+    std::set<fs::path> files;
+    for (const auto& item : app->sheets()[0].items) files.insert(item.files.front());
+    EXPECT_EQ(files.size(), 41u);
+    EXPECT_EQ(app->sheets()[0].items.size(), 41u);
 }
 
 // Requests that come after the controller is gone do nothing, and a key is not taken.

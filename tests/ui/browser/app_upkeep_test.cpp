@@ -51,12 +51,15 @@ TEST_F(AppTest, PastTheBudgetTheOldestThumbnailsAwayFromTheRowsShownGo) {
     // The workers' own answers for rows 0 to 3 come first; ours replace them.
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 16; }, 20000));
     for (std::size_t item = 0; item < 300; ++item) app->browser_window().on_thumb_result(big_thumbnail(*app, item));
-    // Rows 0 to 7 (the two shown and six below) stay; of the rest only the 77 newest fit beside them.
+    // Each counts as what it holds, three bytes a pixel (its rows need no padding), and the budget is held:
+    // rows 0 to 7 (the two shown and six below) stay; of the rest only the 113 newest fit beside them.
+    EXPECT_EQ(app->image_memory(), 145u * thumb_width * thumb_height * 3);
+    EXPECT_LE(app->image_memory(), app->image_budget());
     std::set<std::size_t> kept;
     for (const auto& [key, entry] : app->thumbs()) kept.insert(key.second);
     std::set<std::size_t> expected;
     for (std::size_t item = 0; item < 32; ++item) expected.insert(item);
-    for (std::size_t item = 223; item < 300; ++item) expected.insert(item);
+    for (std::size_t item = 187; item < 300; ++item) expected.insert(item);
     EXPECT_EQ(kept, expected);
     EXPECT_TRUE(cell(0, 0).has_thumbnail);
     EXPECT_FALSE(cell(10, 0).has_thumbnail);  // dropped, and its cell drawn without it

@@ -150,6 +150,56 @@ TEST_F(IngestUiTest, TheRawsAreCopiedAndWhatStaysOnTheCardIsNamed) {
     EXPECT_EQ(w().left_on_card(), "");
 }
 
+// A folder whose files were moved into new folders, chosen again by the user, is read again with its
+// folders; so is the source the window opens with again (after an ingest), while a listing of the volumes
+// that restates the source keeps what was read.
+TEST_F(IngestUiTest, ASourceChosenAgainIsReadAgain) {
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(w().source_summary(), "28 B \u00b7 4 files");
+    EXPECT_EQ(w().left_on_card(), "1 file stays on Card A, outside the camera's folders: 1 in CLIPS");
+    fs::rename(card / "CLIPS", card / "take two");
+
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+        bool read_again;
+    };
+    const std::vector<Case> cases{
+        {"the volume listing restates it", [&] { ui->volume_list().on_volume_list(std::vector<volumes::Volume>{}); },
+         false},
+        {"chosen again in the folder dialog", [&] { ui->drops().folder_chosen(Slot::Source, card); }, true},
+        {"dropped again", [&] { ui->drops().drop(Slot::Source, DragData{.files = std::vector<fs::path>{card}}); },
+         true},
+        {"its whole folder chosen again", [&] { ui->source_card().choose_source_folder(""); }, true},
+        {"the window opened again",
+         [&] {
+             ui->close_window();
+             ui->open();
+         },
+         true},
+    };
+    std::uint64_t generation = ui->source_card().source_generation();
+    int photos = 3;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        write_file(card / fmt::format("DCIM/101CANON/IMG_{:04}.JPG", 10 + i), "more");
+        c.choose();
+        if (c.read_again) {
+            ++generation;
+            photos = 4 + static_cast<int>(i);
+        }
+        EXPECT_EQ(ui->source_card().source_generation(), generation);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(w().photo_count(), photos);
+        if (!c.read_again) continue;
+        EXPECT_EQ(w().left_on_card(), "1 file stays on Card A, outside the camera's folders: 1 in take two");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w().source_folders().contains("take two"); }, 10000));
+        EXPECT_EQ(w().source_folders(), (QStringList{"DCIM", "take two"}));
+    }
+}
+
 TEST_F(IngestUiTest, AFailedScanSaysSoUntilAScanSucceeds) {
     folder_source(dir / "gone");
     ASSERT_TRUE(settle());
@@ -158,7 +208,7 @@ TEST_F(IngestUiTest, AFailedScanSaysSoUntilAScanSucceeds) {
     EXPECT_EQ(w().source_summary(), "0 B \u00b7 0 files");
     EXPECT_EQ(w().photo_count(), 0);
     fs::create_directories(dir / "gone");
-    ui->source_card().choose_source_folder("");  // the same source: nothing new to scan
+    ui->source_card().choose_source_folder("");  // chosen again: read again
     folder_source(dir / "Card A");
     ASSERT_TRUE(settle());
     EXPECT_EQ(w().status_text(), "");
