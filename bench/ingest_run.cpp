@@ -257,9 +257,10 @@ int run(int argc, char** argv) {
                                   {"plan_seconds", plan_seconds.count()},
                                   {"path_bytes", path_bytes(plan)},
                                   {"capture_times", capture_times_read ? "read" : "not read"}};
-    // The transfer window's end state of each destination: anything but Verified or Done, or a file or a
-    // folder the source could not give, is no clean run.
-    bool all_clean = summary.source_failures.empty() && summary.unread_folders.empty();
+    // The transfer window's end state of each destination: anything but Verified or Done, a file or a folder
+    // the source could not give, or a record the settings ask for that was not written, is no clean run.
+    bool all_clean = summary.source_failures.empty() && summary.unread_folders.empty() &&
+                     summary.missing_records.empty();
     auto& destinations = result["destinations"] = nlohmann::ordered_json::array();
     for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
         const auto& destination = summary.destinations[d];
@@ -268,7 +269,7 @@ int run(int argc, char** argv) {
         destinations.push_back({{"root", base::escaped_path(plan.destinations[d])},
                                 {"state", transfer::end_state_word(state)},
                                 {"copied", destination.copied},
-                                {"failed", destination.failures.size() + summary.source_failures.size()}});
+                                {"failed", transfer::failed_files(summary, d)}});
     }
     // What stays on the source, below its root: no copy takes it, although no option left it out.
     const base::LeftOnCard& left = run.request.left_on_card;

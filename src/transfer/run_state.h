@@ -84,9 +84,6 @@ struct TransferRun {
 void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t destination,
                                 const platform::FileError& error, ResultList& results);
 
-// File i on destination d was being written by another ingest, which copies it: skipped here, not failed.
-void note_copied_by_another_ingest(TransferRun& run, std::size_t file, std::size_t destination, ResultList& results);
-
 // A file the source did not deliver. Returns true when the source is gone: the run then stops, and this
 // call has stored and sent the file's results.
 bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFailed& failure,

@@ -53,10 +53,9 @@ struct TransferOptions {
 // A destination leaves Live at most once and then receives no further file.
 enum class DestinationState : std::uint8_t { Disconnected = 0, Full = 1, Live = 2 };
 
-// What became of one file on one destination. BeingCopied: another ingest was writing it to the same name,
-// and that ingest copies it; it is skipped here.
+// What became of one file on one destination.
 struct DestinationResult {
-    enum class Kind : std::uint8_t { Done, AlreadyThere, Failed, NotCopied, BeingCopied };
+    enum class Kind : std::uint8_t { Done, AlreadyThere, Failed, NotCopied };
     Kind kind = Kind::NotCopied;
     std::string failure;  // the error text of Failed
     bool operator==(const DestinationResult&) const = default;
@@ -98,15 +97,15 @@ struct FileProblem {
 };
 
 struct DestinationSummary {
-    std::vector<FileProblem> failures;                // source path and error of every file that failed here
-    std::vector<FileProblem> warnings;                // sidecar path and error of every metadata write that failed here
-    std::vector<std::filesystem::path> being_copied;  // source paths of the files another ingest was writing here
-    std::vector<std::filesystem::path> differing;     // copies found here that differ from their source
+    std::vector<FileProblem> failures;             // source path and error of every file that failed here
+    std::vector<FileProblem> warnings;             // sidecar path and error of every metadata write that failed here
+    std::vector<std::filesystem::path> differing;  // copies found here that differ from their source
     std::vector<std::filesystem::path> unread_copies;  // copies found here that could not be read to compare
     std::vector<std::filesystem::path> sidecars;       // the sidecars this run wrote here, each once
     std::uint64_t copied = 0;
-    std::uint64_t skipped = 0;  // already there, also after a stop, or being copied by another ingest
+    std::uint64_t skipped = 0;  // already there, also after a stop
     std::uint64_t not_copied = 0;
+    std::uint64_t unread = 0;  // files the source could not give (in the summary's `source_failures`) meant for here
     DestinationState state = DestinationState::Live;
     bool operator==(const DestinationSummary&) const = default;
 };

@@ -13,6 +13,7 @@
 #include "base/left_on_card.h"
 #include "base/percent.h"
 #include "base/utf8_path.h"
+#include "transfer/end_state.h"
 
 namespace reelwarden::transfer_window {
 namespace {
@@ -82,25 +83,6 @@ std::string done_footer_title(const TransferProgress& progress, const transfer::
                                               progress.destination_names[d])
                                 : fmt::format("{} of {} on {}", done[d], file_count, progress.destination_names[d]));
     return fmt::format("{}", fmt::join(counts, ", "));
-}
-
-// Files another ingest was writing to the same names: that ingest copies them, this one left them alone.
-void add_being_copied_lines(const transfer::TransferSummary& summary, const std::vector<std::string>& names,
-                            std::vector<std::string>& lines) {
-    for (std::size_t d = 0; d < summary.destinations.size() && d < names.size(); ++d) {
-        const auto& files = summary.destinations[d].being_copied;
-        if (files.size() == 1)
-            lines.push_back(fmt::format("{} was being copied to {} by another ingest; that ingest copies it.",
-                                        last_component(files[0]), names[d]));
-        else if (!files.empty())
-            lines.push_back(fmt::format("{} files were being copied to {} by another ingest; that ingest copies them.",
-                                        files.size(), names[d]));
-    }
-}
-
-bool some_being_copied(const transfer::TransferSummary& summary) {
-    return std::any_of(summary.destinations.begin(), summary.destinations.end(),
-                       [](const transfer::DestinationSummary& d) { return !d.being_copied.empty(); });
 }
 
 // What "every file" leaves out while files stay on the card: " but the 3 that stay on CARD"; empty when none
@@ -223,7 +205,7 @@ void apply_final_counters(TransferProgress& progress, const transfer::TransferSu
         const transfer::DestinationSummary& destination = summary.destinations[d];
         progress.copied[d] = destination.copied;
         progress.skipped[d] = destination.skipped;
-        progress.failed[d] = destination.failures.size();
+        progress.failed[d] = transfer::failed_files(summary, d);
         progress.destination_states[d] = destination.state;
     }
 }
@@ -348,7 +330,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                         fmt::format("{} is missing {} (see Log).", name, count_noun_text(missing[d], "file")));
                 else if (summary.destinations[d].copied != 0)
                     checked.push_back(name);
-                else if (summary.destinations[d].being_copied.empty())
+                else
                     held.push_back(name);
             }
             if (!checked.empty()) lines.push_back(check_line(summary, join_with_and(checked)));
@@ -357,7 +339,6 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                 lines.push_back(fmt::format("Every file{} was already on {}; nothing was copied there.", but_left,
                                             join_with_and(held)));
             lines.insert(lines.end(), lacking.begin(), lacking.end());
-            add_being_copied_lines(summary, progress.destination_names, lines);
         }
         add_missing_record_lines(summary, progress.destination_names, lines);
         for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i) {
@@ -385,10 +366,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         else if (summary.no_destination_left)
             view.alert.text = "No destination was left to write to. Copied files are intact.";
         else if (problems == 0)
-            view.alert.text = some_being_copied(summary)
-                                  ? fmt::format("Every file{} is on {} or being copied there by another ingest.",
-                                                but_left, names)
-                                  : fmt::format("Every file{} is on {}.", but_left, names);
+            view.alert.text = fmt::format("Every file{} is on {}.", but_left, names);
         else if (!summary.unread_folders.empty())
             view.alert.text = unread_alert(summary.unread_folders);
         else if (source_failed == 0 && !destination_trouble && !summary.missing_records.empty())
@@ -483,9 +461,8 @@ std::string ingest_done_text(const transfer::TransferSummary& summary) {
 }
 
 bool went_through_completely(const transfer::TransferSummary& summary) {
-    // Files another ingest still copies may come from the same card.
     if (summary.cancelled || summary.source_lost || summary.no_destination_left || !summary.source_failures.empty() ||
-        !summary.unread_folders.empty() || some_being_copied(summary))
+        !summary.unread_folders.empty())
         return false;
     return std::all_of(
         summary.destinations.begin(), summary.destinations.end(), [](const transfer::DestinationSummary& d) {

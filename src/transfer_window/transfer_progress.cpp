@@ -286,10 +286,6 @@ std::vector<FileCell> apply_file_result(TransferProgress& progress, const transf
                 cells.push_back({"Skipped · already there", 0.0F, CellState::skipped});
                 if (counted) ++progress.skipped[i];
                 break;
-            case transfer::DestinationResult::Kind::BeingCopied:
-                cells.push_back({"Skipped · being copied by another ingest", 0.0F, CellState::skipped});
-                if (counted) ++progress.skipped[i];
-                break;
             case transfer::DestinationResult::Kind::Failed:
                 cells.push_back({fmt::format("Failed · {}", r.failure), 0.0F, CellState::failed});
                 if (counted) ++progress.failed[i];

@@ -15,6 +15,7 @@
 #endif
 
 #include <set>
+#include <thread>
 
 #include "base/media_kind.h"
 #include "base/xxh64.h"
@@ -32,6 +33,7 @@
 #endif
 #include "transfer/checksum.h"
 #include "transfer/copy_in_memory.h"
+#include "transfer/end_state.h"
 #include "transfer/part_file.h"
 
 namespace reelwarden::transfer {
@@ -190,6 +192,27 @@ TEST(TransferRun, CopiesEveryFileToBothDestinationsWithTheSourceChecksumAndTime)
                                                                                                            : total;
         EXPECT_EQ(last.destination_bytes, (std::vector<std::uint64_t>{per_destination, per_destination}));
     }
+}
+
+// A log writer that throws leaves the copies as they are, and the logs the settings ask for missing: a problem
+// of the run, never a warning, and a record the run lacks.
+TEST(TransferRun, LogsAWriterCouldNotWriteAreAProblemOfTheRun) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 2, 1000);
+    std::atomic<bool> cancel{false};
+    auto [sender, events] = base::make_channel<TransferEvent>();
+    const auto summary = *run_transfer(
+        testing::plan_for(files, dir / "a", dir / "b"),
+        testing::options_for(dir / "card", settings::Verification::SourceAndDestination), cancel, std::move(sender),
+        [](const TransferSummary&, const std::vector<std::filesystem::path>&,
+           const TransferOptions&) -> std::vector<TrailWarning> { throw std::runtime_error("the disk is on fire"); });
+
+    ASSERT_EQ(summary.reports.size(), 1u);
+    EXPECT_EQ(summary.reports[0].severity, Severity::Error);
+    EXPECT_EQ(summary.reports[0].message, "The transfer logs were not written (the disk is on fire).");
+    ASSERT_EQ(summary.missing_records.size(), 1u);
+    EXPECT_EQ(summary.missing_records[0].text, summary.reports[0].message);
+    for (const DestinationSummary& ended : summary.destinations) EXPECT_EQ(ended.copied, 2u);
 }
 
 TEST(TransferRun, ChecksumsAreLeftOutWhenNothingAsksForThem) {
@@ -554,6 +577,47 @@ TEST(TransferRun, TheSourcePulledMidRunStopsItWithTheRestNotCopied) {
     EXPECT_TRUE(testing::part_files(dir / "b").empty());
 }
 
+// A card whose file system's driver ends while it is read is a lost card, though its root still answers from
+// the kernel's cache: the run stops once, and no file is called unreadable one by one.
+TEST(TransferRun, ACardWhoseDriverEndsMidRunStopsIt) {
+    std::string why;
+    testing::RefusingFs card(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    std::vector<plan::ScannedFile> files;
+    for (int i = 0; i < 12; ++i) {
+        const auto name = std::filesystem::path("DCIM") / fmt::format("IMG_{:04}.CR3", i);
+        auto file = testing::make_source_file(card.folder() / name, 4 * 1024 * 1024, base::MediaKind::Raw,
+                                              static_cast<std::uint32_t>(i));
+        file.path = card.root() / name;  // read through the card's driver
+        files.push_back(std::move(file));
+    }
+    TempDir dir;
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, dir / "a", dir / "b");
+    run.options = testing::options_for(card.root(), settings::Verification::SourceAndDestination);
+    run.run([&](const TransferEvent& event) {
+        if (is_file_result(event, 1)) card.kill_daemon();
+    });
+
+    EXPECT_TRUE(run.summary.source_lost);
+    EXPECT_TRUE(run.summary.source_failures.empty());
+    ASSERT_FALSE(run.summary.reports.empty());
+    EXPECT_EQ(run.summary.reports.back().severity, Severity::Fatal);
+    EXPECT_EQ(run.summary.reports.back().message,
+              "CARD disconnected while reading. Transfer stopped.\nThe unfinished .part file was removed from both "
+              "destinations.");
+    for (const auto& entry : run.summary.reports) EXPECT_NE(entry.severity, Severity::Error) << entry.message;
+    for (std::size_t d = 0; d < 2; ++d) {
+        const DestinationSummary& destination = run.summary.destinations[d];
+        EXPECT_EQ(destination_end_state(run.summary, d), EndState::Stopped);
+        EXPECT_GE(destination.copied, 2u);
+        EXPECT_GT(destination.not_copied, 0u);
+        EXPECT_EQ(destination.copied + destination.not_copied + destination.failures.size(), files.size());
+    }
+    EXPECT_TRUE(testing::part_files(dir / "a").empty());
+    EXPECT_TRUE(testing::part_files(dir / "b").empty());
+}
+
 TEST(TransferRun, ACopyThatReadsBackDifferentlyIsDetectedAndRemoved) {
     if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
     TempDir dir;
@@ -683,74 +747,142 @@ TEST(TransferRun, ASourceChangedWhileItIsCopiedFailsTheFileAndLeavesNoCopy) {
 
 #endif
 
-TEST(TransferRun, TwoIngestsIntoOneFolderNeverLogACopyTheFileThereDoesNotMatch) {
-    TempDir dir;
-    // Two cameras' cards with the same names and sizes, other pictures, ingested at once into one folder.
-    const auto first = clips(dir / "card1", 24, 1024 * 1024, 0);
-    const auto second = clips(dir / "card2", 24, 1024 * 1024, 1000);
-    auto options = testing::options_for(dir.path(), settings::Verification::Transfer);
-    options.checksums = true;
-    TransferSummary summaries[2];
-    {
-        std::jthread a([&] { summaries[0] = run_now(testing::plan_for(first, dir / "shared"), options); });
-        std::jthread b([&] { summaries[1] = run_now(testing::plan_for(second, dir / "shared"), options); });
-    }
-    std::size_t copied = 0;
-    for (const auto& summary : summaries) {
-        for (const auto& row : summary.rows) {
-            if (row.outcome.kind != FileOutcome::Kind::Copied) continue;
-            ++copied;
-            ASSERT_TRUE(row.checksum);
-            std::atomic<std::uint64_t> unseen{0};
-            const auto on_disk = xxh64_file(row.destination_path, unseen);
-            ASSERT_TRUE(on_disk) << row.destination_path;
-            EXPECT_EQ(base::checksum_text(*on_disk), base::checksum_text(*row.checksum)) << row.destination_path;
-            EXPECT_TRUE(testing::same_bytes(row.destination_path, row.source)) << row.destination_path;
-        }
-    }
-    // Every name ends up copied by exactly one of the two.
-    EXPECT_EQ(copied, first.size());
-    EXPECT_TRUE(testing::part_files(dir / "shared").empty());
-}
-
-// A file whose part file another ingest holds locked is that ingest's to copy: it is skipped on that
-// destination, not failed, on every way a file is copied, and the other destination gets it as ever.
-TEST(TransferRun, AFileAnotherIngestIsWritingIsLeftToIt) {
+// Two ingests at once into one folder, each of a card whose files share their names with the other's: two
+// cameras' cards of one day with other pictures, or one card ingested twice. Every file of each card is on the
+// drive byte for byte or is a named failure of its run, which then never ends clean; none is left out unsaid.
+TEST(TransferRun, TwoIngestsAtOnceIntoOneFolderLeaveNoFileOfEitherCardUnsaid) {
     struct Case {
         const char* name;
+        int count;
         std::size_t size;
-        settings::Verification verification;
+        std::uint32_t second_seed;  // the first card's seed: the same card twice
     };
     const Case cases[] = {
-        {"small files, in batches", 1000, settings::Verification::SourceAndDestination},
-        {"streamed one after the other", 5 * 1024 * 1024, settings::Verification::SourceAndDestination},
-        {"streamed, the source read twice", 5 * 1024 * 1024, settings::Verification::Source},
+        {"two cameras' photos, in batches", 150, 200'000, 1000},
+        {"two cameras' clips, streamed", 12, 6 * 1024 * 1024, 1000},
+        {"one card twice", 40, 200'000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const auto files = clips(dir / "card", 3, c.size);
-        const auto plan = testing::plan_for(files, dir / "a", dir / "b");
-        auto theirs = PartFile::create(plan.primary[1]);
-        ASSERT_TRUE(theirs);
-        ASSERT_TRUE(theirs->write_all(std::as_bytes(std::span("their frames", 12))));
-        std::vector<TransferEvent> seen;
-        const auto summary = run_now(plan, testing::options_for(dir / "card", c.verification), &seen);
+        const std::vector<plan::ScannedFile> cards[] = {clips(dir / "card1", c.count, c.size, 0),
+                                                        clips(dir / "card2", c.count, c.size, c.second_seed)};
+        const auto options = testing::options_for(dir.path(), settings::Verification::SourceAndDestination);
+        TransferSummary summaries[2];
+        {
+            std::jthread a([&] { summaries[0] = run_now(testing::plan_for(cards[0], dir / "shared"), options); });
+            std::jthread b([&] { summaries[1] = run_now(testing::plan_for(cards[1], dir / "shared"), options); });
+        }
+        for (int k = 0; k < 2; ++k) {
+            const TransferSummary& summary = summaries[k];
+            const DestinationSummary& ended = summary.destinations[0];
+            std::set<std::filesystem::path> failed;
+            for (const FileProblem& failure : ended.failures) failed.insert(failure.path);
+            for (const TransferRow& row : summary.rows) {
+                SCOPED_TRACE(row.destination_path.native());
+                if (row.outcome.kind == FileOutcome::Kind::Failed) {
+                    EXPECT_TRUE(failed.contains(row.source));
+                    continue;
+                }
+                EXPECT_TRUE(row.outcome.kind == FileOutcome::Kind::Copied ||
+                            row.outcome.kind == FileOutcome::Kind::AlreadyThere)
+                    << static_cast<int>(row.outcome.kind);
+                EXPECT_TRUE(testing::same_bytes(row.destination_path, row.source));
+            }
+            EXPECT_EQ(ended.copied + ended.skipped + ended.failures.size(), cards[k].size());
+            EXPECT_EQ(ended.not_copied, 0u);
+            EXPECT_EQ(ended_clean(destination_end_state(summary, 0)), ended.failures.empty());
+        }
+        // Each name holds one card's file; with other bytes, the other card's file is a failure of its run.
+        const std::size_t failures = summaries[0].destinations[0].failures.size() +
+                                     summaries[1].destinations[0].failures.size();
+        EXPECT_EQ(failures, c.second_seed == 0 ? 0u : cards[0].size());
+        EXPECT_TRUE(testing::part_files(dir / "shared").empty());
+    }
+}
 
-        EXPECT_TRUE(summary.destinations[0].failures.empty());
-        EXPECT_EQ(summary.destinations[0].being_copied, (std::vector<std::filesystem::path>{files[1].path}));
-        EXPECT_EQ(summary.destinations[0].copied, 2u);
-        EXPECT_EQ(summary.destinations[0].skipped, 1u);
-        EXPECT_EQ(summary.destinations[1].copied, 3u);
-        EXPECT_TRUE(summary.destinations[1].being_copied.empty());
-        for (const ReportEntry& entry : summary.reports) EXPECT_EQ(entry.severity, Severity::Warning) << entry.message;
-        const auto result = std::find_if(seen.begin(), seen.end(), [](const auto& e) { return is_file_result(e, 1); });
-        ASSERT_NE(result, seen.end());
-        EXPECT_EQ(std::get<event::FileResult>(*result).results[0].kind, DestinationResult::Kind::BeingCopied);
-        EXPECT_EQ(summary.rows[1 * 2 + 0].outcome.kind, FileOutcome::Kind::NotCopied);
-        EXPECT_FALSE(std::filesystem::exists(plan.primary[1].dest_path));
-        EXPECT_EQ(testing::read_file(part_path_for(plan.primary[1].dest_path)), "their frames");
-        EXPECT_TRUE(testing::same_bytes(files[1].path, plan.backup[1].dest_path));
+// A file whose part file another ingest holds locked waits for that ingest's copy to end, on every way a file
+// is copied, and the other destination gets it as ever. What then stands under the name is judged: the card's
+// bytes are its copy, other bytes fail it there, and a copy the other ingest gave up is made by this run.
+TEST(TransferRun, AFileAnotherIngestIsWritingIsJudgedOnceThatCopyEnds) {
+    struct Route {
+        const char* name;
+        std::size_t size;
+        settings::Verification verification;
+    };
+    const Route routes[] = {
+        {"small files, in batches", 1000, settings::Verification::SourceAndDestination},
+        {"streamed one after the other", 5 * 1024 * 1024, settings::Verification::SourceAndDestination},
+        {"streamed, the source read twice", 5 * 1024 * 1024, settings::Verification::Source},
+    };
+    enum class Theirs { CardsBytes, OtherBytes, GivenUp };
+    for (const Route& route : routes) {
+        for (const Theirs theirs_end : {Theirs::CardsBytes, Theirs::OtherBytes, Theirs::GivenUp}) {
+            SCOPED_TRACE(fmt::format("{}, their copy {}", route.name, static_cast<int>(theirs_end)));
+            TempDir dir;
+            const auto files = clips(dir / "card", 3, route.size);
+            const auto plan = testing::plan_for(files, dir / "a", dir / "b");
+            const std::string card_bytes = testing::read_file(files[1].path);
+            const std::string other_bytes = testing::random_bytes(route.size, 77);
+            auto theirs = PartFile::create(plan.primary[1]);
+            ASSERT_TRUE(theirs);
+            // Their copy ends only once this run has copied everything else.
+            std::jthread other_ingest([&] {
+                while (!std::filesystem::exists(plan.backup[2].dest_path) ||
+                       !std::filesystem::exists(plan.primary[2].dest_path))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (theirs_end == Theirs::GivenUp) return theirs->abandon();
+                const std::string& bytes = theirs_end == Theirs::CardsBytes ? card_bytes : other_bytes;
+                ASSERT_TRUE(theirs->write_all(std::as_bytes(std::span(bytes.data(), bytes.size()))));
+                std::atomic<std::uint64_t> unseen{0};
+                ASSERT_TRUE(theirs->finish(bytes.size(), std::nullopt, unseen));
+            });
+            std::vector<TransferEvent> seen;
+            const auto summary = run_now(plan, testing::options_for(dir / "card", route.verification), &seen);
+            other_ingest.join();
+
+            const DestinationSummary& primary = summary.destinations[0];
+            const TransferRow& row = summary.rows[1 * 2 + 0];
+            const auto result = std::find_if(seen.begin(), seen.end(),
+                                             [](const auto& e) { return is_file_result(e, 1); });
+            ASSERT_NE(result, seen.end());
+            const DestinationResult& sent = std::get<event::FileResult>(*result).results[0];
+            switch (theirs_end) {
+                case Theirs::CardsBytes:
+                    EXPECT_TRUE(primary.failures.empty());
+                    EXPECT_EQ(primary.copied, 2u);
+                    EXPECT_EQ(primary.skipped, 1u);
+                    EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::AlreadyThere);
+                    EXPECT_EQ(sent.kind, DestinationResult::Kind::AlreadyThere);
+                    EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
+                    break;
+                case Theirs::OtherBytes:
+                    ASSERT_EQ(primary.failures.size(), 1u);
+                    EXPECT_EQ(primary.failures[0].path, files[1].path);
+                    EXPECT_EQ(primary.failures[0].text,
+                              "C0001.MP4 on Shuttle A holds other bytes, put there during this ingest");
+                    EXPECT_EQ(primary.copied, 2u);
+                    EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Failed);
+                    EXPECT_EQ(sent.kind, DestinationResult::Kind::Failed);
+                    EXPECT_EQ(destination_end_state(summary, 0), EndState::DoneWithProblems);
+                    EXPECT_EQ(testing::read_file(plan.primary[1].dest_path), other_bytes);
+                    break;
+                case Theirs::GivenUp:
+                    EXPECT_TRUE(primary.failures.empty());
+                    EXPECT_EQ(primary.copied, 3u);
+                    EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Copied);
+                    EXPECT_EQ(sent.kind, DestinationResult::Kind::Done);
+                    EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
+                    break;
+            }
+            if (theirs_end != Theirs::OtherBytes) {
+                EXPECT_EQ(testing::read_file(plan.primary[1].dest_path), card_bytes);
+            }
+            EXPECT_EQ(summary.destinations[1].copied, 3u);
+            EXPECT_TRUE(testing::same_bytes(files[1].path, plan.backup[1].dest_path));
+            EXPECT_TRUE(testing::part_files(dir.path()).empty());
+        }
     }
 }
 
