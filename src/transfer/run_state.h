@@ -60,6 +60,9 @@ struct TransferRun {
     const TransferRow& row(std::size_t file, std::size_t destination) const {
         return summary.rows[file * lists.size() + destination];
     }
+    TransferRow& row(std::size_t file, std::size_t destination) {
+        return summary.rows[file * lists.size() + destination];
+    }
     // The checksum of file i's copies, and their size where it differs from the source's, go into its rows
     // at once, not into lists of their own beside them; record_results keeps them on the rows of copies only.
     void note_written(std::size_t file, std::optional<std::uint64_t> checksum, std::optional<std::uint64_t> size);

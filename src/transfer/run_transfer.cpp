@@ -11,6 +11,7 @@
 
 #include "base/escaped_name.h"
 #include "base/left_on_card.h"
+#include "base/utf8_path.h"
 #include "plan/drive_names.h"
 #include "plan/free_space.h"
 #include "platform/file_info.h"
@@ -402,9 +403,9 @@ private:
 
     // A name another ingest was writing is never taken for this file's copy: once that copy has ended, what
     // stands under the name is judged as a copy already there is. The card's bytes are this file on the drive;
-    // nothing (that copy failed) and the card's file is copied under the name; other bytes, and the file is not
-    // copied there, a problem of the run. Judged once this run's own copies are through, so that no run waits
-    // for another while it holds names the other may be waiting for.
+    // nothing (that copy failed), and the card's file is copied under the name; other bytes (another camera's
+    // photo of the same name), and the card's file takes the next free name beside it. Judged once this run's
+    // own copies are through, so that no run waits for another while it holds names the other may wait for.
     void judge_taken_names() {
         for (; next_taken_ < taken_names_.size(); ++next_taken_) {
             TakenName& taken = taken_names_[next_taken_];
@@ -419,9 +420,9 @@ private:
     }
 
     void judge_taken_name(std::size_t i, std::size_t d, ResultList& results) {
-        const plan::PlannedFile& entry = run_.lists[d][i];
+        plan::PlannedFile entry = run_.lists[d][i];
         announce(i);
-        for (;;) {
+        for (std::uint64_t n = 1;;) {
             auto written = wait_until_written_elsewhere(entry.dest_path, d);
             if (written && !*written) {
                 run_.summary.cancelled = true;
@@ -430,19 +431,18 @@ private:
             auto standing = written ? standing_at(entry.dest_path, *entry.source) : std::unexpected(written.error());
             if (!standing) return handle_destination_failure(run_, i, d, standing.error(), results);
             if (*standing == Standing::CardsBytes) {
+                take_name(i, d, entry);
                 results[d] = {Kind::AlreadyThere, {}};
                 return;
             }
-            if (*standing == Standing::OtherBytes)
-                return handle_destination_failure(
-                    run_, i, d,
-                    {FileErrorKind::other,
-                     fmt::format("{} on {} holds other bytes, put there during this ingest",
-                                 base::escaped_path(entry.dest_path.filename()), destination_name(run_.options, d))},
-                    results);
+            if (*standing == Standing::OtherBytes) {
+                entry = under_free_name(run_.lists[d][i], n);
+                continue;
+            }
             const std::vector<std::size_t> only{d};
             sink_.live = only;
             set_entries(i, only);
+            entries_.front() = entry;
             CopyResult copied = copy_or_move(
                 i,
                 route_of(i) == Route::Chained || route_of(i) == Route::Streamed ? Route::Streamed : Route::HeldInMemory,
@@ -455,9 +455,48 @@ private:
                     results);
             const auto& copy = std::get<CopyWritten>(copied);
             if (copy.results.front() && is_name_taken(*copy.results.front())) continue;  // yet another ingest
-            if (!copy.results.front()) run_.note_written(i, copy.hash, copy.written_size);
+            if (!copy.results.front()) {
+                run_.note_written(i, copy.hash, copy.written_size);
+                take_name(i, d, entry);
+            }
             return record_written(i, d, copy.results.front(), copy.written_size.has_value(), results);
         }
+    }
+
+    // File i on d stands under the name of `entry`: where that is not the planned one, its row and records say
+    // so, and the Log says why.
+    void take_name(std::size_t i, std::size_t d, const plan::PlannedFile& entry) {
+        TransferRow& row = run_.row(i, d);
+        if (row.destination_path == entry.dest_path) return;
+        run_.report(Severity::Warning, ReportPlace::dest(d), display_name(*entry.source),
+                    fmt::format("{} on {} holds another file, put there during this ingest; the card's file is {}",
+                                base::escaped_path(row.destination_path.filename()), destination_name(run_.options, d),
+                                base::escaped_path(entry.dest_path.filename())));
+        row.destination_path = entry.dest_path;
+        row.sidecar_path = entry.sidecar_path;
+    }
+
+    // The planned entry under "<stem>_<n>.<ext>" (n counts on from `n`), the first such name that neither a file
+    // nor a part file holds, as a plan names a file beside a copy of other bytes; its sidecar follows its name.
+    static plan::PlannedFile under_free_name(const plan::PlannedFile& planned, std::uint64_t& n) {
+        const plan::FileNameParts name = plan::split_file_name(base::utf8_path(planned.dest_path.filename()));
+        const std::filesystem::path folder = planned.dest_path.parent_path();
+        plan::PlannedFile entry = planned;
+        for (;; ++n) {
+            const std::string stem = fmt::format("{}_{}", name.stem, n);
+            entry.dest_path = folder / base::path_from_utf8(name.ext.empty() ? stem : stem + "." + name.ext);
+            if (!platform::path_exists(entry.dest_path) && !platform::path_exists(part_path_for(entry.dest_path)))
+                break;
+        }
+        const std::string sidecar = base::utf8_path(planned.sidecar_path.filename());
+        if (!sidecar.empty())
+            entry.sidecar_path = planned.sidecar_path.parent_path() /
+                                 base::path_from_utf8(fmt::format("{}_{}", name.stem, n) +
+                                                      (sidecar.starts_with(name.stem)
+                                                           ? sidecar.substr(name.stem.size())
+                                                           : "." + plan::split_file_name(sidecar).ext));
+        ++n;
+        return entry;
     }
 
     // Waits while another ingest writes `path` on destination d: true once none does, false when the run is

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fmt/format.h>
 #include <optional>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <sys/mount.h>
@@ -1243,6 +1244,44 @@ TEST(IngestRun, ACardFileNotReadIsInTheSummary) {
         EXPECT_EQ(destination["copied"], 1);
         EXPECT_EQ(destination["failed"], 1);
     }
+}
+
+// Two cameras' cards of one day, whose photos share their names but not their bytes, ingested at once by two
+// drivers into one folder: every photo of both cards is on the drive byte for byte, and each run ends clean.
+TEST(IngestRun, TwoCardsIngestedAtOnceIntoOneFolderLoseNoPhoto) {
+    TempDir dir;
+    const std::filesystem::path cards[] = {dir / "card1", dir / "card2"};
+    std::set<std::string> photos;
+    for (int k = 0; k < 2; ++k)
+        for (int i = 1; i <= 150; ++i) {
+            const std::string bytes = testing::random_bytes(200'000, static_cast<std::uint32_t>(k * 1000 + i));
+            testing::write_file(cards[k] / fmt::format("DCIM/100CANON/IMG_{:04}.CR3", i), bytes);
+            photos.insert(bytes);
+        }
+    TempDir outputs[2];
+    Outcome outcomes[2];
+    {
+        std::jthread runs[2];
+        for (int k = 0; k < 2; ++k)
+            runs[k] = std::jthread([&, k] {
+                outcomes[k] = ingest_run(outputs[k], "--source " + cards[k].string() + " --dest " +
+                                                         (dir / "day").string() + " --log csv --exiftool off");
+            });
+    }
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(cards[k].filename().string());
+        EXPECT_EQ(outcomes[k].exit_code, 0) << outcomes[k].err;
+        const auto destination = last_line(outcomes[k].out)["destinations"][0];
+        EXPECT_EQ(destination["copied"], 150);
+        EXPECT_EQ(destination["failed"], 0);
+        EXPECT_EQ(destination["state"], "Verified");
+    }
+    std::set<std::string> on_the_drive;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "day"))
+        if (entry.is_regular_file() && entry.path().extension() == ".CR3")
+            on_the_drive.insert(testing::read_file(entry.path()));
+    EXPECT_EQ(on_the_drive, photos);
+    EXPECT_TRUE(testing::part_files(dir / "day").empty());
 }
 
 // The size column of a CSV log gives the copy's size on every run: a JPEG grown by its colour profile is as

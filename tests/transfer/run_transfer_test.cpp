@@ -749,8 +749,9 @@ TEST(TransferRun, ASourceChangedWhileItIsCopiedFailsTheFileAndLeavesNoCopy) {
 
 // Two ingests at once into one folder, each of a card whose files share their names with the other's: two
 // cameras' cards of one day with other pictures, or one card ingested twice. Every file of each card is on the
-// drive byte for byte or is a named failure of its run, which then never ends clean; none is left out unsaid.
-TEST(TransferRun, TwoIngestsAtOnceIntoOneFolderLeaveNoFileOfEitherCardUnsaid) {
+// drive byte for byte, and each run says where: a name the other card's file took leaves this card's file the
+// next free one, and the same card's copy there is this file's copy.
+TEST(TransferRun, TwoIngestsAtOnceIntoOneFolderLandEveryFileOfBothCards) {
     struct Case {
         const char* name;
         int count;
@@ -773,37 +774,35 @@ TEST(TransferRun, TwoIngestsAtOnceIntoOneFolderLeaveNoFileOfEitherCardUnsaid) {
             std::jthread a([&] { summaries[0] = run_now(testing::plan_for(cards[0], dir / "shared"), options); });
             std::jthread b([&] { summaries[1] = run_now(testing::plan_for(cards[1], dir / "shared"), options); });
         }
+        std::set<std::filesystem::path> named;  // the copies the two runs name
         for (int k = 0; k < 2; ++k) {
             const TransferSummary& summary = summaries[k];
             const DestinationSummary& ended = summary.destinations[0];
-            std::set<std::filesystem::path> failed;
-            for (const FileProblem& failure : ended.failures) failed.insert(failure.path);
             for (const TransferRow& row : summary.rows) {
                 SCOPED_TRACE(row.destination_path.native());
-                if (row.outcome.kind == FileOutcome::Kind::Failed) {
-                    EXPECT_TRUE(failed.contains(row.source));
-                    continue;
-                }
                 EXPECT_TRUE(row.outcome.kind == FileOutcome::Kind::Copied ||
                             row.outcome.kind == FileOutcome::Kind::AlreadyThere)
                     << static_cast<int>(row.outcome.kind);
                 EXPECT_TRUE(testing::same_bytes(row.destination_path, row.source));
+                named.insert(row.destination_path.path());
             }
-            EXPECT_EQ(ended.copied + ended.skipped + ended.failures.size(), cards[k].size());
-            EXPECT_EQ(ended.not_copied, 0u);
-            EXPECT_EQ(ended_clean(destination_end_state(summary, 0)), ended.failures.empty());
+            EXPECT_TRUE(ended.failures.empty());
+            EXPECT_EQ(ended.copied + ended.skipped, cards[k].size());
+            EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
         }
-        // Each name holds one card's file; with other bytes, the other card's file is a failure of its run.
-        const std::size_t failures = summaries[0].destinations[0].failures.size() +
-                                     summaries[1].destinations[0].failures.size();
-        EXPECT_EQ(failures, c.second_seed == 0 ? 0u : cards[0].size());
+        std::size_t on_the_drive = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "shared"))
+            on_the_drive += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(on_the_drive, named.size());
+        EXPECT_EQ(named.size(), c.second_seed == 0 ? cards[0].size() : 2 * cards[0].size());
         EXPECT_TRUE(testing::part_files(dir / "shared").empty());
     }
 }
 
 // A file whose part file another ingest holds locked waits for that ingest's copy to end, on every way a file
 // is copied, and the other destination gets it as ever. What then stands under the name is judged: the card's
-// bytes are its copy, other bytes fail it there, and a copy the other ingest gave up is made by this run.
+// bytes are its copy, beside other bytes the card's file takes the next free name, and a copy the other
+// ingest gave up is made by this run.
 TEST(TransferRun, AFileAnotherIngestIsWritingIsJudgedOnceThatCopyEnds) {
     struct Route {
         const char* name;
@@ -858,15 +857,18 @@ TEST(TransferRun, AFileAnotherIngestIsWritingIsJudgedOnceThatCopyEnds) {
                     EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
                     break;
                 case Theirs::OtherBytes:
-                    ASSERT_EQ(primary.failures.size(), 1u);
-                    EXPECT_EQ(primary.failures[0].path, files[1].path);
-                    EXPECT_EQ(primary.failures[0].text,
-                              "C0001.MP4 on Shuttle A holds other bytes, put there during this ingest");
-                    EXPECT_EQ(primary.copied, 2u);
-                    EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Failed);
-                    EXPECT_EQ(sent.kind, DestinationResult::Kind::Failed);
-                    EXPECT_EQ(destination_end_state(summary, 0), EndState::DoneWithProblems);
+                    EXPECT_TRUE(primary.failures.empty());
+                    EXPECT_EQ(primary.copied, 3u);
+                    EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Copied);
+                    EXPECT_EQ(sent.kind, DestinationResult::Kind::Done);
+                    EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
+                    EXPECT_EQ(row.destination_path.path(), plan.primary[1].dest_path.parent_path() / "C0001_1.MP4");
                     EXPECT_EQ(testing::read_file(plan.primary[1].dest_path), other_bytes);
+                    ASSERT_EQ(summary.reports.size(), 1u);
+                    EXPECT_EQ(summary.reports[0].severity, Severity::Warning);
+                    EXPECT_EQ(summary.reports[0].message,
+                              "C0001.MP4 on Shuttle A holds another file, put there during this ingest; the card's "
+                              "file is C0001_1.MP4");
                     break;
                 case Theirs::GivenUp:
                     EXPECT_TRUE(primary.failures.empty());
@@ -876,14 +878,42 @@ TEST(TransferRun, AFileAnotherIngestIsWritingIsJudgedOnceThatCopyEnds) {
                     EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
                     break;
             }
-            if (theirs_end != Theirs::OtherBytes) {
-                EXPECT_EQ(testing::read_file(plan.primary[1].dest_path), card_bytes);
-            }
+            EXPECT_EQ(testing::read_file(row.destination_path), card_bytes);
             EXPECT_EQ(summary.destinations[1].copied, 3u);
             EXPECT_TRUE(testing::same_bytes(files[1].path, plan.backup[1].dest_path));
             EXPECT_TRUE(testing::part_files(dir.path()).empty());
         }
     }
+}
+
+// A Cancel while the run waits for another ingest's copy on the Backup stops the wait: the Backup lacks that
+// file, says so, and does not end clean; what the run copied stays.
+TEST(TransferRun, ACancelWhileAnotherIngestStillWritesAFileLeavesItNotCopied) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 3, 1000);
+    const auto plan = testing::plan_for(files, dir / "a", dir / "b");
+    auto theirs = PartFile::create(plan.backup[1]);
+    ASSERT_TRUE(theirs);
+    std::atomic<bool> cancel{false};
+    std::jthread user([&](std::stop_token stop) {
+        while (!stop.stop_requested() && !std::filesystem::exists(plan.backup[2].dest_path))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    auto [sender, events] = base::make_channel<TransferEvent>();
+    const auto summary = *run_transfer(plan,
+                                       testing::options_for(dir / "card", settings::Verification::SourceAndDestination),
+                                       cancel, std::move(sender));
+
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(summary.destinations[0].copied, 3u);
+    EXPECT_EQ(summary.destinations[1].copied, 2u);
+    EXPECT_EQ(summary.destinations[1].not_copied, 1u);
+    EXPECT_EQ(summary.rows[1 * 2 + 1].outcome.kind, FileOutcome::Kind::NotCopied);
+    EXPECT_FALSE(ended_clean(destination_end_state(summary, 1)));
+    EXPECT_FALSE(std::filesystem::exists(plan.backup[1].dest_path));
+    EXPECT_TRUE(std::filesystem::exists(part_path_for(plan.backup[1].dest_path)));  // still theirs
 }
 
 // Built where drives compare names without regard to case, Windows: on Linux exFAT does, which this kernel
@@ -1548,10 +1578,10 @@ TEST(TransferRun, SmallFilesGoOnAfterAFailureThatLeavesTheDestinationLive) {
     TempDir dir;
     const auto files = clips(dir / "card", 3 * max_batch_files + 8, 8 * 1024);
     const auto plan = testing::plan_for(files, dir / "a", dir / "b");
-    // Names taken on the backup once the plan was made: in the first batch, in the one handed over before
-    // that failure was recorded, and in a later one.
+    // Names a folder took on the backup once the plan was made, which no copy can take nor be compared with:
+    // in the first batch, in the one handed over before that failure was recorded, and in a later one.
     const std::set<std::size_t> taken = {10, max_batch_files + 6, 2 * max_batch_files + 22};
-    for (const std::size_t i : taken) testing::write_file(plan.backup[i].dest_path, "another copy");
+    for (const std::size_t i : taken) std::filesystem::create_directories(plan.backup[i].dest_path);
     const auto summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
 
     EXPECT_EQ(summary.destinations[0].copied, files.size());
@@ -1559,7 +1589,7 @@ TEST(TransferRun, SmallFilesGoOnAfterAFailureThatLeavesTheDestinationLive) {
     EXPECT_EQ(backup.state, DestinationState::Live);
     EXPECT_EQ(backup.failures.size(), taken.size());
     EXPECT_EQ(backup.copied, files.size() - taken.size());
-    for (const std::size_t i : taken) EXPECT_EQ(testing::read_file(plan.backup[i].dest_path), "another copy");
+    for (const std::size_t i : taken) EXPECT_TRUE(std::filesystem::is_directory(plan.backup[i].dest_path));
     expect_copies_as_counted(summary);
     EXPECT_TRUE(testing::part_files(dir.path()).empty());
 }
