@@ -72,7 +72,8 @@ std::vector<HistoryManifest> intact_manifests(const fs::path& folder, const std:
     return manifests;
 }
 
-UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const transfer::TransferRow*>& rows) {
+UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const transfer::TransferRow*>& rows,
+                               const std::atomic<bool>* stop) {
     UnlistedCopies unlisted;
     std::optional<std::set<std::string>> listed;  // read once, and only when some copy needs it
     for (const transfer::TransferRow* row : rows) {
@@ -81,6 +82,13 @@ UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const tra
         if (!relative) continue;
         if (!listed) listed = history_paths(root / "ascmhl");
         if (listed->contains(*relative)) continue;
+        if (stop && stop->load()) {
+            unlisted.warnings.push_back(
+                fmt::format("{} was left out of the ASC MHL manifest: the check of the copy already there against "
+                            "the source was stopped.",
+                            base::escaped_name(*relative)));
+            continue;
+        }
         const auto info = platform::file_info(row->destination_path);
         const transfer::CopyComparison copy = transfer::compare_with_source(row->destination_path, row->source);
         using Kind = transfer::CopyComparison::Kind;

@@ -951,7 +951,8 @@ private:
     void write_logs() {
         if (!write_trail_) return;
         try {
-            for (const TrailWarning& warning : write_trail_(run_.summary, run_.plan.destinations, run_.options)) {
+            for (const TrailWarning& warning :
+                 write_trail_(run_.summary, run_.plan.destinations, run_.options, &cancel_)) {
                 run_.report(warning.severity, warning.place, "", warning.text);
                 if (warning.missing_record) run_.summary.missing_records.push_back({warning.place, warning.text});
             }

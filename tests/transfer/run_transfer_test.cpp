@@ -204,8 +204,8 @@ TEST(TransferRun, LogsAWriterCouldNotWriteAreAProblemOfTheRun) {
     const auto summary = *run_transfer(
         testing::plan_for(files, dir / "a", dir / "b"),
         testing::options_for(dir / "card", settings::Verification::SourceAndDestination), cancel, std::move(sender),
-        [](const TransferSummary&, const std::vector<std::filesystem::path>&,
-           const TransferOptions&) -> std::vector<TrailWarning> { throw std::runtime_error("the disk is on fire"); });
+        [](const TransferSummary&, const std::vector<std::filesystem::path>&, const TransferOptions&,
+           const std::atomic<bool>*) -> std::vector<TrailWarning> { throw std::runtime_error("the disk is on fire"); });
 
     ASSERT_EQ(summary.reports.size(), 1u);
     EXPECT_EQ(summary.reports[0].severity, Severity::Error);
@@ -1030,6 +1030,34 @@ TEST(TransferRun, TheAscMhlHistoryCoversCopiesAlreadyThere) {
     plan.primary[2].already_there = true;
     run_now(plan, options);
     EXPECT_EQ(testing::files_with_extension(dir / "a/ascmhl", ".mhl").size(), 1u);
+}
+
+// A Cancel stops the history's check of copies already there that it does not list yet (each one read back
+// whole, with its source): those not checked are named as left out of the generation, problems of the run.
+TEST(TransferRun, ACancelStopsTheHistorysCheckOfCopiesAlreadyThere) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 3, 100'000);
+    auto plan = testing::plan_for(files, dir / "a");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        testing::write_file(plan.primary[i].dest_path, testing::read_file(files[i].path));
+        plan.primary[i].already_there = true;
+    }
+    auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
+    options.log_format = settings::LogFormat::AscMhl;
+    std::atomic<bool> cancel{true};
+    auto [sender, events] = base::make_channel<TransferEvent>();
+    const auto summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
+
+    EXPECT_TRUE(reports::history_paths(dir / "a/ascmhl").empty());
+    ASSERT_EQ(summary.reports.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(summary.reports[i].severity, Severity::Error);
+        EXPECT_EQ(summary.reports[i].message,
+                  fmt::format("2023/C{:04}.MP4 was left out of the ASC MHL manifest: the check of the copy already "
+                              "there against the source was stopped.",
+                              i));
+    }
+    EXPECT_EQ(destination_end_state(summary, 0), EndState::DoneWithProblems);
 }
 
 #ifndef _WIN32
