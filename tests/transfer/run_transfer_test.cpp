@@ -538,6 +538,35 @@ TEST(TransferRun, TheOnlyDestinationPulledEndsTheRun) {
     EXPECT_EQ(messages[1], "No destination left. Transfer stopped.");
 }
 
+// A run whose card went while it read: stopped once, at that card, with no file called unreadable one by one;
+// both destinations live but stopped, lacking the rest, and whatever reached a final name complete.
+void expect_stopped_at_the_lost_card(const TransferSummary& summary, std::size_t files,
+                                     const std::filesystem::path& dir) {
+    EXPECT_TRUE(summary.source_lost);
+    EXPECT_TRUE(summary.source_failures.empty());
+    ASSERT_FALSE(summary.reports.empty());
+    EXPECT_EQ(summary.reports.back().severity, Severity::Fatal);
+    EXPECT_EQ(summary.reports.back().message,
+              "CARD disconnected while reading. Transfer stopped.\nThe unfinished .part file was removed from both "
+              "destinations.");
+    for (const auto& entry : summary.reports) EXPECT_NE(entry.severity, Severity::Error) << entry.message;
+    for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
+        const DestinationSummary& destination = summary.destinations[d];
+        EXPECT_EQ(destination_end_state(summary, d), EndState::Stopped);
+        EXPECT_GE(destination.copied, 2u);
+        EXPECT_GT(destination.not_copied, 0u);
+        EXPECT_EQ(destination.copied + destination.not_copied + destination.failures.size(), files);
+    }
+    for (const auto& row : summary.rows) {
+        if (row.outcome.kind == FileOutcome::Kind::Copied)
+            EXPECT_EQ(std::filesystem::file_size(row.destination_path), row.size);
+        else
+            EXPECT_FALSE(std::filesystem::exists(row.destination_path));
+    }
+    EXPECT_TRUE(testing::part_files(dir / "a").empty());
+    EXPECT_TRUE(testing::part_files(dir / "b").empty());
+}
+
 TEST(TransferRun, TheSourcePulledMidRunStopsItWithTheRestNotCopied) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting and unmounting a tmpfs needs root";
     TempDir dir;
@@ -553,32 +582,11 @@ TEST(TransferRun, TheSourcePulledMidRunStopsItWithTheRestNotCopied) {
     run.run([&](const TransferEvent& event) {
         if (is_file_result(event, 1)) card.unmount();
     });
-
-    EXPECT_TRUE(run.summary.source_lost);
-    ASSERT_FALSE(run.summary.reports.empty());
-    const auto& last = run.summary.reports.back();
-    EXPECT_EQ(last.severity, Severity::Fatal);
-    EXPECT_EQ(last.message,
-              "CARD disconnected while reading. Transfer stopped.\nThe unfinished .part file was removed from both "
-              "destinations.");
-    for (const auto& destination : run.summary.destinations) {
-        EXPECT_EQ(destination.state, DestinationState::Live);
-        EXPECT_GT(destination.not_copied, 0u);
-        EXPECT_EQ(destination.copied + destination.not_copied + destination.failures.size(), files.size());
-    }
-    // Whatever reached a final name is complete.
-    for (const auto& row : run.summary.rows) {
-        if (row.outcome.kind == FileOutcome::Kind::Copied)
-            EXPECT_EQ(std::filesystem::file_size(row.destination_path), row.size);
-        else
-            EXPECT_FALSE(std::filesystem::exists(row.destination_path));
-    }
-    EXPECT_TRUE(testing::part_files(dir / "a").empty());
-    EXPECT_TRUE(testing::part_files(dir / "b").empty());
+    expect_stopped_at_the_lost_card(run.summary, files.size(), dir.path());
 }
 
 // A card whose file system's driver ends while it is read is a lost card, though its root still answers from
-// the kernel's cache: the run stops once, and no file is called unreadable one by one.
+// the kernel's cache.
 TEST(TransferRun, ACardWhoseDriverEndsMidRunStopsIt) {
     std::string why;
     testing::RefusingFs card(testing::RefusingFs::Refuses::nothing, why);
@@ -598,24 +606,7 @@ TEST(TransferRun, ACardWhoseDriverEndsMidRunStopsIt) {
     run.run([&](const TransferEvent& event) {
         if (is_file_result(event, 1)) card.kill_daemon();
     });
-
-    EXPECT_TRUE(run.summary.source_lost);
-    EXPECT_TRUE(run.summary.source_failures.empty());
-    ASSERT_FALSE(run.summary.reports.empty());
-    EXPECT_EQ(run.summary.reports.back().severity, Severity::Fatal);
-    EXPECT_EQ(run.summary.reports.back().message,
-              "CARD disconnected while reading. Transfer stopped.\nThe unfinished .part file was removed from both "
-              "destinations.");
-    for (const auto& entry : run.summary.reports) EXPECT_NE(entry.severity, Severity::Error) << entry.message;
-    for (std::size_t d = 0; d < 2; ++d) {
-        const DestinationSummary& destination = run.summary.destinations[d];
-        EXPECT_EQ(destination_end_state(run.summary, d), EndState::Stopped);
-        EXPECT_GE(destination.copied, 2u);
-        EXPECT_GT(destination.not_copied, 0u);
-        EXPECT_EQ(destination.copied + destination.not_copied + destination.failures.size(), files.size());
-    }
-    EXPECT_TRUE(testing::part_files(dir / "a").empty());
-    EXPECT_TRUE(testing::part_files(dir / "b").empty());
+    expect_stopped_at_the_lost_card(run.summary, files.size(), dir.path());
 }
 
 TEST(TransferRun, ACopyThatReadsBackDifferentlyIsDetectedAndRemoved) {
