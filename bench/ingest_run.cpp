@@ -171,6 +171,18 @@ std::uint64_t path_bytes(const plan::TransferPlan& plan) {
     return bytes;
 }
 
+// The ASC MHL history's check of copies already there on a destination (0 the primary), a line per copy.
+void print_history_check(const transfer::event::HistoryCheck& check) {
+    const std::string_view where = check.destination == 0 ? "primary" : "backup";
+    if (check.name.empty())
+        fmt::print(stderr, "checked {} of {} copies already there on the {}, {} of {}\n", check.checked, check.copies,
+                   where, base::format_bytes(check.bytes_done), base::format_bytes(check.bytes));
+    else
+        fmt::print(stderr, "checking copy {} of {} already there on the {}: {}, {} of {}\n", check.checked + 1,
+                   check.copies, where, check.name, base::format_bytes(check.bytes_done),
+                   base::format_bytes(check.bytes));
+}
+
 // Follows the run's events on this thread and tells standard error what happens, until the run has returned.
 void print_progress(base::Receiver<transfer::TransferEvent>& events, std::stop_token run_returned) {
     std::uint64_t total = 0;
@@ -196,6 +208,8 @@ void print_progress(base::Receiver<transfer::TransferEvent>& events, std::stop_t
             } else if (const auto* report = std::get_if<transfer::event::Report>(&*event)) {
                 fmt::print(stderr, "{} {}: {}\n", transfer::severity_word(report->entry.severity), report->entry.file,
                            report->entry.message);
+            } else if (const auto* check = std::get_if<transfer::event::HistoryCheck>(&*event)) {
+                print_history_check(*check);
             } else if (std::holds_alternative<transfer::event::Finished>(*event)) {
                 return;
             }

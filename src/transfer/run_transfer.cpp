@@ -952,7 +952,7 @@ private:
         if (!write_trail_) return;
         try {
             for (const TrailWarning& warning :
-                 write_trail_(run_.summary, run_.plan.destinations, run_.options, &cancel_)) {
+                 write_trail_(run_.summary, run_.plan.destinations, run_.options, &cancel_, &run_.events)) {
                 run_.report(warning.severity, warning.place, "", warning.text);
                 if (warning.missing_record) run_.summary.missing_records.push_back({warning.place, warning.text});
             }

@@ -185,6 +185,18 @@ struct DestinationState {
     transfer::DestinationState state = transfer::DestinationState::Live;
     bool operator==(const DestinationState&) const = default;
 };
+// The check of the copies already there that a destination's ASC MHL history does not list yet, read back
+// with their sources before the generation is written: sent as each copy's check begins (`name` that copy's)
+// and once when the check ends (no name; `checked` < `copies` when it was stopped).
+struct HistoryCheck {
+    std::uint64_t destination = 0;
+    std::uint64_t checked = 0;  // copies whose check has ended
+    std::uint64_t copies = 0;   // copies to check on this destination
+    std::uint64_t bytes_done = 0;
+    std::uint64_t bytes = 0;
+    std::string name;  // the copy being checked, as shown
+    bool operator==(const HistoryCheck&) const = default;
+};
 struct Finished {
     std::shared_ptr<const TransferSummary> summary;  // the one the run returns, shared rather than copied
     bool operator==(const Finished&) const = default;
@@ -192,7 +204,7 @@ struct Finished {
 }  // namespace event
 
 using TransferEvent = std::variant<event::Start, event::FileStarted, event::Progress, event::FileResult, event::Report,
-                                   event::DestinationState, event::Finished>;
+                                   event::DestinationState, event::HistoryCheck, event::Finished>;
 
 // The sending end of a transfer's unbounded event channel; the stream ends when the last one goes.
 using EventSender = base::Sender<TransferEvent>;

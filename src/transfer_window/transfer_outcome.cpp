@@ -129,6 +129,30 @@ bool some_unread_copies(const transfer::TransferSummary& summary) {
                        [](const transfer::DestinationSummary& d) { return !d.unread_copies.empty(); });
 }
 
+// While a destination's history checks the copies already there against the card, the panel says so: which
+// copy, how many of how many, and the bytes read, the copies' progress standing for the run's.
+void show_history_check(ProgressPanel& panel, const TransferProgress& progress) {
+    const transfer::event::HistoryCheck& check = *progress.history_check;
+    const float fraction = check.bytes == 0 ? 1.0F
+                                            : static_cast<float>(check.bytes_done) / static_cast<float>(check.bytes);
+    const std::string where = check.destination < progress.destination_names.size()
+                                  ? progress.destination_names[check.destination]
+                                  : std::string("the destination");
+    panel.status_text = fmt::format("Checking copies already there · {}%", base::whole_percent(fraction));
+    panel.source_note = check.name.empty()
+                            ? fmt::format("Checked {} of {} copies on {}", check.checked, check.copies, where)
+                            : fmt::format("Checking copy {} of {} on {}: {}", check.checked + 1, check.copies, where,
+                                          check.name);
+    panel.footer_title = fmt::format("{} of {} copies checked · {} of {}", check.checked, check.copies,
+                                     base::format_bytes(check.bytes_done), base::format_bytes(check.bytes));
+    panel.overall_progress = fraction;
+    panel.footer_text.clear();
+    panel.footer_note = fmt::format(
+        "Copies an earlier ingest left on {} are read back and checked against the card before its ASC MHL "
+        "history lists them. Cancel leaves those not yet checked out of it.",
+        where);
+}
+
 }  // namespace
 
 ProgressPanel progress_panel(const TransferProgress& progress, float file_fraction, double elapsed) {
@@ -197,6 +221,7 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
                                         live_names[0]);
     else
         panel.footer_note = "Files already on a destination are skipped for that destination only.";
+    if (progress.history_check) show_history_check(panel, progress);
     return panel;
 }
 

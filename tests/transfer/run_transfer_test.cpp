@@ -205,7 +205,8 @@ TEST(TransferRun, LogsAWriterCouldNotWriteAreAProblemOfTheRun) {
         testing::plan_for(files, dir / "a", dir / "b"),
         testing::options_for(dir / "card", settings::Verification::SourceAndDestination), cancel, std::move(sender),
         [](const TransferSummary&, const std::vector<std::filesystem::path>&, const TransferOptions&,
-           const std::atomic<bool>*) -> std::vector<TrailWarning> { throw std::runtime_error("the disk is on fire"); });
+           const std::atomic<bool>*,
+           EventSender*) -> std::vector<TrailWarning> { throw std::runtime_error("the disk is on fire"); });
 
     ASSERT_EQ(summary.reports.size(), 1u);
     EXPECT_EQ(summary.reports[0].severity, Severity::Error);
@@ -1049,6 +1050,37 @@ TEST(TransferRun, ACancelStopsTheHistorysCheckOfCopiesAlreadyThere) {
                               i));
     }
     EXPECT_EQ(destination_end_state(summary, 0), EndState::DoneWithProblems);
+}
+
+// The history's check of copies already there is shown as it goes, destination by destination: as each copy's
+// check begins (which copy, how many are done of how many, the bytes) and once it has ended.
+TEST(TransferRun, TheHistorysCheckOfCopiesAlreadyThereIsShownAsItGoes) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 2, 100'000);
+    auto plan = testing::plan_for(files, dir / "a", dir / "b");
+    for (auto* list : {&plan.primary, &plan.backup})
+        for (auto& entry : *list) {
+            testing::write_file(entry.dest_path, testing::read_file(entry.source->path.path()));
+            entry.already_there = true;
+        }
+    auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
+    options.log_format = settings::LogFormat::AscMhl;
+    std::atomic<bool> cancel{false};
+    auto [sender, events] = base::make_channel<TransferEvent>();
+    const auto summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
+
+    std::vector<event::HistoryCheck> checks;
+    while (auto got = events.try_recv())
+        if (const auto* check = std::get_if<event::HistoryCheck>(&*got)) checks.push_back(*check);
+    std::vector<event::HistoryCheck> expected;
+    for (std::uint64_t d : {0, 1}) {
+        expected.push_back({d, 0, 2, 0, 200'000, "2023/C0000.MP4"});
+        expected.push_back({d, 1, 2, 100'000, 200'000, "2023/C0001.MP4"});
+        expected.push_back({d, 2, 2, 200'000, 200'000, ""});
+    }
+    EXPECT_EQ(checks, expected);
+    EXPECT_TRUE(summary.reports.empty());
+    EXPECT_EQ(reports::history_paths(dir / "b/ascmhl"), (std::set<std::string>{"2023/C0000.MP4", "2023/C0001.MP4"}));
 }
 
 #ifndef _WIN32
