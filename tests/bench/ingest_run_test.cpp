@@ -502,6 +502,46 @@ TEST(IngestRun, LeavesTransferLogsOrAscMhlOnEveryDestination) {
     }
 }
 
+// After a CSV run an ASC MHL run of the same card to the same ext4 drives copies nothing again: a name that is
+// not UTF-8, which the CSV run kept as the card's bytes, is the copy already there, not one to make again under
+// its text. The run says which copies it checks against the card for the history, how many of how many, and
+// the copy it cannot list.
+TEST(IngestRun, AnAscMhlRunAfterACsvRunFindsEveryCopyTheCsvRunLeft) {
+    TempDir dir;
+    const std::string latin = "\xE9t\xE9.jpg";
+    testing::write_file(dir / "card/DCIM/100CANON" / latin, testing::random_bytes(30'000, 1));
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(40'000, 2));
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                  " --dest " + (dir / "b").string() + " --log ";
+    const auto csv = ingest_run(dir, arguments + "csv");
+    ASSERT_EQ(csv.exit_code, 0) << csv.err;
+
+    const auto mhl = ingest_run(dir, arguments + "ascmhl");
+    const auto summary = last_line(mhl.out);
+    EXPECT_EQ(summary["files"], 0) << mhl.err;
+    for (const auto& destination : summary["destinations"]) EXPECT_EQ(destination["copied"], 0);
+    for (const auto& [root, where] : {std::pair{dir / "a", "primary"}, std::pair{dir / "b", "backup"}}) {
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file() && entry.path().extension() == ".jpg")
+                copies.push_back(entry.path().filename());
+        EXPECT_EQ(copies, std::vector<std::string>{latin}) << root;
+        EXPECT_NE(mhl.err.find(fmt::format("checking copy 1 of 2 already there on the {}: ", where)), std::string::npos)
+            << mhl.err;
+        EXPECT_NE(mhl.err.find(fmt::format(
+                      "/\\xE9t\\xE9.jpg, 40 KB of 70 KB\nchecked 2 of 2 copies already there on the {}, 70 KB of 70 KB",
+                      where)),
+                  std::string::npos)
+            << mhl.err;
+        EXPECT_EQ(reelwarden::reports::history_paths(root / "ascmhl").size(), 1u) << root;
+    }
+    // The copy the history cannot hold is named, and the run says so.
+    EXPECT_NE(mhl.err.find("\\xE9t\\xE9.jpg was left out of the ASC MHL manifest: its name is not valid UTF-8."),
+              std::string::npos)
+        << mhl.err;
+    EXPECT_EQ(mhl.exit_code, 1);
+}
+
 // A JPEG copy's colour profile is the same bytes in every run of the program: a second drive filled by a
 // later run (another process, more than a second on) holds the first drive's copies, and both histories
 // give them the same XXH64. The profile still reads as one, dated by itself.
