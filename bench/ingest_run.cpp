@@ -171,6 +171,18 @@ std::uint64_t path_bytes(const plan::TransferPlan& plan) {
     return bytes;
 }
 
+// The ASC MHL history's check of copies already there on a destination (0 the primary), a line per copy.
+void print_history_check(const transfer::event::HistoryCheck& check) {
+    const std::string_view where = check.destination == 0 ? "primary" : "backup";
+    if (check.name.empty())
+        fmt::print(stderr, "checked {} of {} copies already there on the {}, {} of {}\n", check.checked, check.copies,
+                   where, base::format_bytes(check.bytes_done), base::format_bytes(check.bytes));
+    else
+        fmt::print(stderr, "checking copy {} of {} already there on the {}: {}, {} of {}\n", check.checked + 1,
+                   check.copies, where, check.name, base::format_bytes(check.bytes_done),
+                   base::format_bytes(check.bytes));
+}
+
 // Follows the run's events on this thread and tells standard error what happens, until the run has returned.
 void print_progress(base::Receiver<transfer::TransferEvent>& events, std::stop_token run_returned) {
     std::uint64_t total = 0;
@@ -196,6 +208,8 @@ void print_progress(base::Receiver<transfer::TransferEvent>& events, std::stop_t
             } else if (const auto* report = std::get_if<transfer::event::Report>(&*event)) {
                 fmt::print(stderr, "{} {}: {}\n", transfer::severity_word(report->entry.severity), report->entry.file,
                            report->entry.message);
+            } else if (const auto* check = std::get_if<transfer::event::HistoryCheck>(&*event)) {
+                print_history_check(*check);
             } else if (std::holds_alternative<transfer::event::Finished>(*event)) {
                 return;
             }
@@ -257,9 +271,10 @@ int run(int argc, char** argv) {
                                   {"plan_seconds", plan_seconds.count()},
                                   {"path_bytes", path_bytes(plan)},
                                   {"capture_times", capture_times_read ? "read" : "not read"}};
-    // The transfer window's end state of each destination: anything but Verified or Done, or a file or a
-    // folder the source could not give, is no clean run.
-    bool all_clean = summary.source_failures.empty() && summary.unread_folders.empty();
+    // The transfer window's end state of each destination: anything but Verified or Done, a file or a folder
+    // the source could not give, or a record the settings ask for that was not written, is no clean run.
+    bool all_clean = summary.source_failures.empty() && summary.unread_folders.empty() &&
+                     summary.missing_records.empty();
     auto& destinations = result["destinations"] = nlohmann::ordered_json::array();
     for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
         const auto& destination = summary.destinations[d];
@@ -268,7 +283,7 @@ int run(int argc, char** argv) {
         destinations.push_back({{"root", base::escaped_path(plan.destinations[d])},
                                 {"state", transfer::end_state_word(state)},
                                 {"copied", destination.copied},
-                                {"failed", destination.failures.size() + summary.source_failures.size()}});
+                                {"failed", transfer::failed_files(summary, d)}});
     }
     // What stays on the source, below its root: no copy takes it, although no option left it out.
     const base::LeftOnCard& left = run.request.left_on_card;

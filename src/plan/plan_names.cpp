@@ -262,6 +262,31 @@ std::string kept_stem(const PlanBuilder& builder, const ScannedFile& file) {
     return platform::device_names_reserved ? pathtpl::without_device_name(stem) : stem;
 }
 
+// The camera's stem as an ingest that kept the card's bytes named its copy, where the copies are now named as
+// text: an earlier ingest to this drive, without an ASC MHL history, kept them.
+std::string kept_stem_bytes(const ScannedFile& file) {
+    return platform::device_names_reserved ? pathtpl::without_device_name(file.stem) : file.stem;
+}
+
+// The copy of `source` in `folder` that an earlier ingest left under the card's bytes of its name, where the plan
+// names it as text now and finds no copy under that text: the copy already there, for one source file only.
+std::optional<std::string> copy_under_the_cards_bytes(PlanBuilder& builder, const std::filesystem::path& folder,
+                                                      const ScannedFile& source, const std::string& text_name) {
+    if (!builder.request.names_as_text || !builder.request.incremental) return std::nullopt;
+    const std::string name = pathtpl::name_with_extension(kept_stem_bytes(source), source.ext,
+                                                          builder.request.extension_case);
+    if (name == text_name) return std::nullopt;
+    auto existing = existing_name(builder, folder, name);
+    if (!existing || is_name_claimed(builder, folder, *existing)) return std::nullopt;
+    const std::filesystem::path path = folder / base::path_from_utf8(*existing);
+    std::string key = path_key(path, true);
+    if (builder.matched.contains(key)) return std::nullopt;
+    const auto info = platform::file_info(path);
+    if (!info || !compare_existing_copy(builder, source, path, *info).same) return std::nullopt;
+    builder.matched.insert(std::move(key));
+    return existing;
+}
+
 // The kept stem cut so that "<stem>_<n>.<ext>" fits, n being `digits` wide, for every file of the group to copy
 // with that stem.
 std::string clash_base(const PlanBuilder& builder, const std::vector<Placement>& placements, const std::string& stem,
@@ -357,6 +382,10 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                 placements[d].there.emplace_back(file, *existing);
                 continue;
             }
+            if (auto kept = copy_under_the_cards_bytes(builder, folders[d], source, name)) {
+                placements[d].there.emplace_back(file, std::move(*kept));
+                continue;
+            }
             const bool clashes = existing || claimed;
             // A clash an earlier ingest resolved already: its "<stem>_<n>" copy is there.
             if (clashes && builder.request.incremental) {
@@ -431,7 +460,9 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                                       pathtpl::name_with_extension("", parts.ext, settings::ExtensionCase::Keep),
                                       camera_stem)
                                       .has_value();
-            set_entry(builder, folders, d, file, name, numbered ? parts.stem : camera_stem, true);
+            // And one found under the card's bytes, the sidecar its ingest gave it.
+            const bool bytes_kept = parts.stem != camera_stem && parts.stem == kept_stem_bytes(builder.file(file));
+            set_entry(builder, folders, d, file, name, numbered || bytes_kept ? parts.stem : camera_stem, true);
         }
         for (std::size_t file : placements[d].to_copy) {
             const ScannedFile& source = builder.file(file);

@@ -15,8 +15,10 @@
 namespace reelwarden::platform {
 
 // Only the transfer job decides what a kind means for a destination (full, vanished, dead). `device_failed`:
-// the drive itself failed (an I/O error, a read-only or disconnected file system); `not_a_folder`: a folder
-// on the way is a file; `locked_elsewhere`: another process holds the file's lock and is writing it.
+// the drive itself failed (an I/O error, a read-only file system); `drive_gone`: the drive no longer answers
+// (its file system's driver ended, the device is gone), whatever the kernel still shows of it; `not_a_folder`:
+// a folder on the way is a file; `locked_elsewhere`: another process holds the file's lock and is writing it;
+// `taken_meanwhile`: a name found free took a file of another process before this one could take it.
 enum class FileErrorKind : std::uint8_t {
     storage_full,
     already_exists,
@@ -24,9 +26,11 @@ enum class FileErrorKind : std::uint8_t {
     not_found,
     unexpected_eof,
     device_failed,
+    drive_gone,
     not_a_folder,
     other,
-    locked_elsewhere
+    locked_elsewhere,
+    taken_meanwhile
 };
 
 struct FileError {

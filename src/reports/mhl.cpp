@@ -157,6 +157,20 @@ MhlFailure link_refused(std::string_view name) {
     return MhlFailure{fmt::format("{} is a symbolic link; not followed", name), true};
 }
 
+// The history's folder could not be made: where a file stands in its place, or in that of a folder above it,
+// the failure names that file, as the system's "Not a directory" does not.
+MhlFailure folder_not_made(const fs::path& folder, const platform::FileError& error) {
+    if (error.kind == platform::FileErrorKind::not_a_folder)
+        for (fs::path at = folder; at.has_relative_path(); at = at.parent_path()) {
+            const auto info = platform::file_info(at);
+            if (!info) continue;
+            if (!info->directory)
+                return MhlFailure{fmt::format("{}: {} is a file, not a folder", error.text, base::escaped_path(at))};
+            break;
+        }
+    return MhlFailure{error.text};
+}
+
 // Reads the chain; one that cannot be extended is set aside under a free name so nothing it holds is lost.
 // An empty one (left by a writer killed before its first chain) holds nothing and starts anew.
 std::expected<ChainState, MhlFailure> read_chain(const fs::path& folder) {
@@ -370,7 +384,7 @@ std::expected<MhlWritten, MhlFailure> write_ascmhl(const fs::path& root, const s
     if (kept.empty() && !(existing && existing->directory && !linked)) return written;  // none to mend
     if (linked) return std::unexpected(link_refused("ascmhl"));
     if (auto created = platform::create_folders(folder); !created)
-        return std::unexpected(MhlFailure{created.error().text});
+        return std::unexpected(folder_not_made(folder, created.error()));
 
     // Ingests that end at the same moment on one destination each read, extend and replace the chain: one
     // at a time, or a generation is lost. Where nothing can lock, the own temporary at least keeps each

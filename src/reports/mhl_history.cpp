@@ -72,28 +72,57 @@ std::vector<HistoryManifest> intact_manifests(const fs::path& folder, const std:
     return manifests;
 }
 
-UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const transfer::TransferRow*>& rows) {
-    UnlistedCopies unlisted;
+UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const transfer::TransferRow*>& rows,
+                               const CheckWatch& watch) {
+    // The copies to check, first, so that the check can say how many of how many it has done.
+    struct Unlisted {
+        const transfer::TransferRow* row;
+        std::string relative;
+    };
+    std::vector<Unlisted> to_check;
     std::optional<std::set<std::string>> listed;  // read once, and only when some copy needs it
+    std::uint64_t bytes = 0;
     for (const transfer::TransferRow* row : rows) {
         if (row->outcome.kind != transfer::FileOutcome::Kind::AlreadyThere) continue;
         auto relative = relative_path_bytes(root, row->destination_path);
         if (!relative) continue;
         if (!listed) listed = history_paths(root / "ascmhl");
         if (listed->contains(*relative)) continue;
+        to_check.push_back({row, std::move(*relative)});
+        bytes += row->size;
+    }
+    UnlistedCopies unlisted;
+    transfer::event::HistoryCheck shown{watch.destination, 0, to_check.size(), 0, bytes, {}};
+    const auto show = [&](std::string name) {
+        if (!watch.events || to_check.empty()) return;
+        shown.name = std::move(name);
+        transfer::send_event(*watch.events, shown);
+    };
+    for (const auto& [row, relative] : to_check) {
+        if (watch.stop && watch.stop->load()) {
+            unlisted.warnings.push_back(
+                fmt::format("{} was left out of the ASC MHL manifest: the check of the copy already there against "
+                            "the source was stopped.",
+                            base::escaped_name(relative)));
+            continue;
+        }
+        show(base::escaped_name(relative));
         const auto info = platform::file_info(row->destination_path);
         const transfer::CopyComparison copy = transfer::compare_with_source(row->destination_path, row->source);
+        ++shown.checked;
+        shown.bytes_done += row->size;
         using Kind = transfer::CopyComparison::Kind;
         if (info && copy.kind == Kind::Matches) {
-            unlisted.entries.push_back({*relative, info->size, info->modified, copy.copy_checksum});
+            unlisted.entries.push_back({relative, info->size, info->modified, copy.copy_checksum});
             continue;
         }
         unlisted.warnings.push_back(fmt::format(
-            "{} was left out of the ASC MHL manifest: the copy already there {}.", base::escaped_name(*relative),
+            "{} was left out of the ASC MHL manifest: the copy already there {}.", base::escaped_name(relative),
             !info || copy.kind == Kind::CopyUnreadable ? "cannot be read"
             : copy.kind == Kind::SourceUnreadable      ? "cannot be checked against the source"
                                                        : "differs from the source"));
     }
+    show({});
     return unlisted;
 }
 

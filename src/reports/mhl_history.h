@@ -1,5 +1,6 @@
 #pragma once
 // What an ASC MHL history on a destination already holds: its intact manifests and the paths they list.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -32,13 +33,19 @@ std::set<std::string> history_paths(const std::filesystem::path& folder);
 // Copies planned as already there that the history of `root` does not list yet (copied by an ingest that
 // ended before its logs): each is read back from the medium and checked against its source as the engine
 // wrote it (a JPEG perhaps with a colour profile embedded); those that match become entries, those that do
-// not become warnings for the report.
+// not become warnings for the report. Once `stop` is set, those not yet checked become warnings too. The
+// check is shown as it goes by HistoryCheck events of `destination` on `events`, where there are any.
 struct UnlistedCopies {
     std::vector<MhlEntry> entries;
     std::vector<std::string> warnings;
 };
-UnlistedCopies unlisted_copies(const std::filesystem::path& root,
-                               const std::vector<const transfer::TransferRow*>& rows);
+struct CheckWatch {
+    const std::atomic<bool>* stop = nullptr;
+    transfer::EventSender* events = nullptr;
+    std::size_t destination = 0;
+};
+UnlistedCopies unlisted_copies(const std::filesystem::path& root, const std::vector<const transfer::TransferRow*>& rows,
+                               const CheckWatch& watch = {});
 
 // The sidecars of `rows` on `root` that its history must list: those this run wrote (`written`), whose bytes
 // may have changed, and any other that the history does not list yet; each with its XXH64 as read back.

@@ -166,7 +166,8 @@ bool holds_a_copy(const std::vector<const transfer::TransferRow*>& rows) {
 // the sidecars; what it cannot list or mend becomes warnings.
 void write_history(const fs::path& root, std::size_t j, const std::vector<const transfer::TransferRow*>& rows,
                    const std::vector<fs::path>& roots, const std::vector<fs::path>& sidecars_written,
-                   system_clock::time_point now, std::vector<TrailWarning>& warnings) {
+                   system_clock::time_point now, const std::atomic<bool>* stop, transfer::EventSender* events,
+                   std::vector<TrailWarning>& warnings) {
     const auto place = transfer::ReportPlace::dest(j);
     std::vector<MhlEntry> entries;
     for (const transfer::TransferRow* row : rows) {
@@ -175,7 +176,7 @@ void write_history(const fs::path& root, std::size_t j, const std::vector<const 
             entries.push_back({*relative, row->size, row->modified, *row->checksum});
     }
     // The history covers every file on the destination, also those an earlier run left unlisted.
-    UnlistedCopies unlisted = unlisted_copies(root, rows);
+    UnlistedCopies unlisted = unlisted_copies(root, rows, {stop, events, j});
     entries.insert(entries.end(), unlisted.entries.begin(), unlisted.entries.end());
     // And the sidecars an ingest writes beside its copies.
     UnlistedCopies sidecars = sidecar_entries(root, rows, sidecars_written);
@@ -195,7 +196,8 @@ void write_history(const fs::path& root, std::size_t j, const std::vector<const 
 
 std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& summary,
                                               const std::vector<fs::path>& roots,
-                                              const transfer::TransferOptions& options) {
+                                              const transfer::TransferOptions& options, const std::atomic<bool>* stop,
+                                              transfer::EventSender* events) {
     const auto now = system_clock::now();
     const std::string name = transfer_log_name(now, options.source_name);
     std::vector<TrailWarning> warnings;
@@ -227,7 +229,7 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
             }
             write_history(roots[j], j, rows, roots,
                           j < summary.destinations.size() ? summary.destinations[j].sidecars : std::vector<fs::path>{},
-                          now, warnings);
+                          now, stop, events, warnings);
         }
     }
 

@@ -13,12 +13,18 @@ bool problem_reported_at(const TransferSummary& summary, std::size_t destination
 
 }  // namespace
 
+std::uint64_t failed_files(const TransferSummary& summary, std::size_t destination) {
+    const DestinationSummary& ended = summary.destinations.at(destination);
+    return ended.failures.size() + ended.unread;
+}
+
 EndState destination_end_state(const TransferSummary& summary, std::size_t destination) {
     const DestinationSummary& ended = summary.destinations.at(destination);
     if (ended.state == DestinationState::Disconnected) return EndState::Disconnected;
     if (ended.state == DestinationState::Full) return EndState::Full;
     if (summary.source_lost || summary.no_destination_left || summary.cancelled) return EndState::Stopped;
-    if (!ended.failures.empty() || problem_reported_at(summary, destination)) return EndState::DoneWithProblems;
+    if (failed_files(summary, destination) != 0 || problem_reported_at(summary, destination))
+        return EndState::DoneWithProblems;
     // A destination that already held every file received no copy to verify.
     const bool verified = summary.verification == settings::Verification::SourceAndDestination && !summary.moved &&
                           ended.copied != 0;

@@ -11,6 +11,10 @@ namespace reelwarden::transfer {
 
 enum class EndState : std::uint8_t { Verified, Done, DoneWithProblems, Stopped, Disconnected, Full };
 
+// The files that failed on the destination: those that failed there, and those meant for it that the source
+// could not give. Each file counts once per destination.
+std::uint64_t failed_files(const TransferSummary& summary, std::size_t destination);
+
 // A destination that dropped out keeps why; a live one is Stopped when the run ended early, Done with
 // problems when a file failed there or the run reported a problem of its own there (a copy its history could
 // not list), else Verified when its copies were read back, else Done.

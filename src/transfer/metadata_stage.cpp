@@ -57,8 +57,8 @@ std::vector<SidecarDates> arrived_sidecars(const TransferRun& run) {
         for (std::size_t d = 0; d < run.lists.size(); ++d) {
             const FileOutcome::Kind arrived = run.row(i, d).outcome.kind;
             if (arrived != FileOutcome::Kind::Copied && arrived != FileOutcome::Kind::Moved) continue;
-            const plan::PlannedFile& entry = run.lists[d][i];
-            add_sidecar(sidecars[d], entry.sidecar_path, shifted_time(run, entry));
+            // The row's: a copy that took a free name beside another's file has its sidecar beside it.
+            add_sidecar(sidecars[d], run.row(i, d).sidecar_path, shifted_time(run, run.lists[d][i]));
         }
     }
     return sidecars;

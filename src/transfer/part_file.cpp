@@ -37,7 +37,7 @@ std::unexpected<FileError> held_by_this_run(const std::filesystem::path& path) {
 
 std::unexpected<FileError> appeared(const std::filesystem::path& path) {
     return std::unexpected(
-        FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", base::escaped_path(path))});
+        FileError{FileErrorKind::taken_meanwhile, fmt::format("{} appeared during ingest", base::escaped_path(path))});
 }
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -171,6 +171,11 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
     // Another ingest took the lock between the creation and now: it removes this file as stale. Only the
     // holder of the lock removes it, or the two removals could take away the file the other makes next.
     if (*locked == platform::LockAttempt::held_elsewhere) {
+        part.open_ = false;
+        return written_elsewhere(entry.dest_path);
+    }
+    // Or it took the lock, removed this file as stale and let go before this lock: the name is that ingest's.
+    if (platform::identity_of(part.part_path_) != part.identity_) {
         part.open_ = false;
         return written_elsewhere(entry.dest_path);
     }

@@ -30,7 +30,7 @@ std::string other_live_names(const TransferRun& run, std::size_t destination) {
 
 // Whether the error tells of the drive rather than of the file.
 bool is_drive_level(const TransferRun& run, std::size_t destination, const platform::FileError& error) {
-    if (error.kind == FileErrorKind::device_failed) return true;
+    if (error.kind == FileErrorKind::device_failed || error.kind == FileErrorKind::drive_gone) return true;
     if (error.kind != FileErrorKind::not_a_folder || destination >= run.plan.destinations.size()) return false;
     const auto root = platform::entry_metadata(run.plan.destinations[destination]);
     return !root || !root->directory;
@@ -174,7 +174,8 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
                                                         run.plan.destinations[destination]))
             error.text = *refused;
     const bool full = error.kind == FileErrorKind::storage_full;
-    const bool gone = !full && is_gone(run.destination_anchors[destination]);
+    const bool gone = !full &&
+                      (error.kind == FileErrorKind::drive_gone || is_gone(run.destination_anchors[destination]));
     const bool dead = !full && !gone && counts_as_dead(run, destination, error);
     std::optional<DestinationState> lost;
     if (full)
@@ -210,15 +211,10 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
     results[destination] = failed(error.text);
 }
 
-void note_copied_by_another_ingest(TransferRun& run, std::size_t file, std::size_t destination, ResultList& results) {
-    run.failing_in_a_row[destination].files = 0;  // nothing wrong with the drive
-    run.summary.destinations[destination].being_copied.push_back(run.lists.front()[file].source->path);
-    results[destination] = {DestinationResult::Kind::BeingCopied, {}};
-}
-
 bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFailed& failure,
                               std::span<const std::size_t> live, ResultList& results) {
-    if (is_gone(run.source_anchor)) {
+    // A card whose file system's driver ended still shows its root from the kernel's cache: the error says it.
+    if (failure.error.kind == FileErrorKind::drive_gone || is_gone(run.source_anchor)) {
         stop_after_lost_source(run, file, live, results);
         return true;
     }
@@ -233,7 +229,10 @@ bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFail
     run.summary.source_failures.push_back({source.path, failure.error.text, failure.source_changed});
     const std::string cell = failure.source_changed ? "changed while it was copied"
                                                     : "unreadable: " + failure.error.text;
-    for (const std::size_t d : live) results[d] = failed(cell);
+    for (const std::size_t d : live) {
+        results[d] = failed(cell);
+        ++run.summary.destinations[d].unread;
+    }
     return false;
 }
 

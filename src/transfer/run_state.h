@@ -60,6 +60,9 @@ struct TransferRun {
     const TransferRow& row(std::size_t file, std::size_t destination) const {
         return summary.rows[file * lists.size() + destination];
     }
+    TransferRow& row(std::size_t file, std::size_t destination) {
+        return summary.rows[file * lists.size() + destination];
+    }
     // The checksum of file i's copies, and their size where it differs from the source's, go into its rows
     // at once, not into lists of their own beside them; record_results keeps them on the rows of copies only.
     void note_written(std::size_t file, std::optional<std::uint64_t> checksum, std::optional<std::uint64_t> size);
@@ -83,9 +86,6 @@ struct TransferRun {
 // folder) for a few files in a row, as the drive then takes none.
 void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t destination,
                                 const platform::FileError& error, ResultList& results);
-
-// File i on destination d was being written by another ingest, which copies it: skipped here, not failed.
-void note_copied_by_another_ingest(TransferRun& run, std::size_t file, std::size_t destination, ResultList& results);
 
 // A file the source did not deliver. Returns true when the source is gone: the run then stops, and this
 // call has stored and sent the file's results.

@@ -5,13 +5,16 @@
 #include <memory>
 #include <semaphore>
 #include <set>
+#include <thread>
 #include <utility>
 #include <fmt/format.h>
 
 #include "base/escaped_name.h"
 #include "base/left_on_card.h"
+#include "base/utf8_path.h"
 #include "plan/drive_names.h"
 #include "plan/free_space.h"
+#include "platform/file_info.h"
 #include "transfer/checksum.h"
 #include "transfer/copy_file.h"
 #include "transfer/copy_in_memory.h"
@@ -74,6 +77,7 @@ public:
     std::shared_ptr<const TransferSummary> run() {
         try {
             copy_every_file();
+            judge_taken_names();
         } catch (const std::exception& fault) {
             stop_on_fault(fault.what());
         } catch (...) {
@@ -368,22 +372,164 @@ private:
         run_.note_written(i, written.hash, written.written_size);
         for (std::size_t k = 0; k < written.results.size(); ++k) {
             const std::size_t d = live[k];
-            if (written.results[k] && written.results[k]->kind == FileErrorKind::locked_elsewhere) {
-                note_copied_by_another_ingest(run_, i, d, results);
-            } else if (written.results[k]) {
-                handle_destination_failure(run_, i, d, *written.results[k], results);
-            } else {
-                results[d] = {Kind::Done, {}};
-                run_.note_copied(d);
-                if (written.written_size) run_.summary.profiles_embedded = true;
-                add_folder_of(run_.lists[d][i].dest_path, folders_to_sync_, last_folders_to_sync_[d]);
-            }
-            if (volumes_by_destination_[d].unlocked.load() && !unlocked_reported_[d]) {
-                unlocked_reported_[d] = true;
-                report_unlocked_destination(run_, d);
-            }
+            if (written.results[k] && is_name_taken(*written.results[k]))
+                taken_now_.push_back(d);  // not copied until judged
+            else
+                record_written(i, d, written.results[k], written.written_size.has_value(), results);
         }
         return true;
+    }
+
+    // Another ingest was writing the name, or gave it a file, while this run wrote its copy.
+    static bool is_name_taken(const FileError& error) {
+        return error.kind == FileErrorKind::locked_elsewhere || error.kind == FileErrorKind::taken_meanwhile;
+    }
+
+    void record_written(std::size_t i, std::size_t d, const std::optional<FileError>& error, bool profile_embedded,
+                        ResultList& results) {
+        if (error) {
+            handle_destination_failure(run_, i, d, *error, results);
+        } else {
+            results[d] = {Kind::Done, {}};
+            run_.note_copied(d);
+            if (profile_embedded) run_.summary.profiles_embedded = true;
+            add_folder_of(run_.lists[d][i].dest_path, folders_to_sync_, last_folders_to_sync_[d]);
+        }
+        if (volumes_by_destination_[d].unlocked.load() && !unlocked_reported_[d]) {
+            unlocked_reported_[d] = true;
+            report_unlocked_destination(run_, d);
+        }
+    }
+
+    // A name another ingest was writing is never taken for this file's copy: once that copy has ended, what
+    // stands under the name is judged as a copy already there is. The card's bytes are this file on the drive;
+    // nothing (that copy failed), and the card's file is copied under the name; other bytes (another camera's
+    // photo of the same name), and the card's file takes the next free name beside it. Judged once this run's
+    // own copies are through, so that no run waits for another while it holds names the other may wait for.
+    void judge_taken_names() {
+        for (; next_taken_ < taken_names_.size(); ++next_taken_) {
+            TakenName& taken = taken_names_[next_taken_];
+            for (const std::size_t d : taken.destinations) {
+                if (cancel_.load()) run_.summary.cancelled = true;
+                const TransferSummary& ended = run_.summary;
+                if (ended.cancelled || ended.source_lost || ended.no_destination_left || !run_.is_live(d)) continue;
+                judge_taken_name(taken.file, d, taken.results);
+            }
+            count_and_send(taken.file, taken.results);
+        }
+    }
+
+    void judge_taken_name(std::size_t i, std::size_t d, ResultList& results) {
+        plan::PlannedFile entry = run_.lists[d][i];
+        announce(i);
+        for (std::uint64_t n = 1;;) {
+            auto written = wait_until_written_elsewhere(entry.dest_path, d);
+            if (written && !*written) {
+                run_.summary.cancelled = true;
+                return;
+            }
+            auto standing = written ? standing_at(entry.dest_path, *entry.source) : std::unexpected(written.error());
+            if (!standing) return handle_destination_failure(run_, i, d, standing.error(), results);
+            if (*standing == Standing::CardsBytes) {
+                take_name(i, d, entry);
+                results[d] = {Kind::AlreadyThere, {}};
+                return;
+            }
+            if (*standing == Standing::OtherBytes) {
+                entry = under_free_name(run_.lists[d][i], n);
+                continue;
+            }
+            const std::vector<std::size_t> only{d};
+            sink_.live = only;
+            set_entries(i, only);
+            entries_.front() = entry;
+            CopyResult copied = copy_or_move(
+                i,
+                route_of(i) == Route::Chained || route_of(i) == Route::Streamed ? Route::Streamed : Route::HeldInMemory,
+                entries_, volumes_);
+            if (const auto* failure = std::get_if<CopyFailed>(&copied))
+                return handle_destination_failure(
+                    run_, i, d,
+                    {FileErrorKind::other,
+                     fmt::format("the card's file could not be read again ({})", failure->error.text)},
+                    results);
+            const auto& copy = std::get<CopyWritten>(copied);
+            if (copy.results.front() && is_name_taken(*copy.results.front())) continue;  // yet another ingest
+            if (!copy.results.front()) {
+                run_.note_written(i, copy.hash, copy.written_size);
+                take_name(i, d, entry);
+            }
+            return record_written(i, d, copy.results.front(), copy.written_size.has_value(), results);
+        }
+    }
+
+    // File i on d stands under the name of `entry`: where that is not the planned one, its row and records say
+    // so, and the Log says why.
+    void take_name(std::size_t i, std::size_t d, const plan::PlannedFile& entry) {
+        TransferRow& row = run_.row(i, d);
+        if (row.destination_path == entry.dest_path) return;
+        run_.report(Severity::Warning, ReportPlace::dest(d), display_name(*entry.source),
+                    fmt::format("{} on {} holds another file, put there during this ingest; the card's file is {}",
+                                base::escaped_path(row.destination_path.filename()), destination_name(run_.options, d),
+                                base::escaped_path(entry.dest_path.filename())));
+        row.destination_path = entry.dest_path;
+        row.sidecar_path = entry.sidecar_path;
+    }
+
+    // The planned entry under "<stem>_<n>.<ext>" (n counts on from `n`), the first such name that neither a file
+    // nor a part file holds, as a plan names a file beside a copy of other bytes; its sidecar follows its name.
+    static plan::PlannedFile under_free_name(const plan::PlannedFile& planned, std::uint64_t& n) {
+        const plan::FileNameParts name = plan::split_file_name(base::utf8_path(planned.dest_path.filename()));
+        const std::filesystem::path folder = planned.dest_path.parent_path();
+        plan::PlannedFile entry = planned;
+        for (;; ++n) {
+            const std::string stem = fmt::format("{}_{}", name.stem, n);
+            entry.dest_path = folder / base::path_from_utf8(name.ext.empty() ? stem : stem + "." + name.ext);
+            if (!platform::path_exists(entry.dest_path) && !platform::path_exists(part_path_for(entry.dest_path)))
+                break;
+        }
+        const std::string sidecar = base::utf8_path(planned.sidecar_path.filename());
+        if (!sidecar.empty())
+            entry.sidecar_path = planned.sidecar_path.parent_path() /
+                                 base::path_from_utf8(fmt::format("{}_{}", name.stem, n) +
+                                                      (sidecar.starts_with(name.stem)
+                                                           ? sidecar.substr(name.stem.size())
+                                                           : "." + plan::split_file_name(sidecar).ext));
+        ++n;
+        return entry;
+    }
+
+    // Waits while another ingest writes `path` on destination d: true once none does, false when the run is
+    // cancelled meanwhile.
+    platform::FileResult<bool> wait_until_written_elsewhere(const std::filesystem::path& path, std::size_t d) {
+        for (;;) {
+            auto cleared = clear_stale_part(path, volume_of(d));
+            if (cleared) return true;
+            if (cleared.error().kind != FileErrorKind::locked_elsewhere) return std::unexpected(cleared.error());
+            if (cancel_.load()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    enum class Standing : std::uint8_t { Nothing, CardsBytes, OtherBytes };
+
+    // What stands under `path`, read from the medium and compared with the card's file as the engine copies it
+    // (a JPEG perhaps with a colour profile embedded).
+    static platform::FileResult<Standing> standing_at(const std::filesystem::path& path,
+                                                      const plan::ScannedFile& source) {
+        if (!platform::file_info(path) && !platform::path_exists(path)) return Standing::Nothing;
+        using Compared = CopyComparison::Kind;
+        switch (compare_with_source(path, source.path).kind) {
+            case Compared::Matches: return Standing::CardsBytes;
+            case Compared::Differs: return Standing::OtherBytes;
+            case Compared::CopyUnreadable:
+                return std::unexpected(
+                    FileError{FileErrorKind::other, fmt::format("{}, put there during this ingest, cannot be read",
+                                                                base::escaped_path(path.filename()))});
+            case Compared::SourceUnreadable:
+                return std::unexpected(FileError{FileErrorKind::other, "the card's file could not be read again"});
+        }
+        return Standing::OtherBytes;
     }
 
     ResultList planned_results(std::size_t i) const {
@@ -747,13 +893,15 @@ private:
 
     // A copy on a destination that differs from its source, or that could not be read to tell, stays where it
     // is, and the card's file goes beside it: a problem to look into, said once the file is copied there.
-    // Files come here in order.
     void report_differing_copies(std::size_t i, const ResultList& results) {
         const auto& differing = run_.plan.differing_copies;
-        for (; next_differing_ < differing.size() && differing[next_differing_].file <= i; ++next_differing_) {
-            const plan::DifferingCopy& copy = differing[next_differing_];
+        const auto [first, last] = std::equal_range(
+            differing.begin(), differing.end(), plan::DifferingCopy{i},
+            [](const plan::DifferingCopy& a, const plan::DifferingCopy& b) { return a.file < b.file; });
+        for (auto at = first; at != last; ++at) {
+            const plan::DifferingCopy& copy = *at;
             const std::size_t d = copy.destination;
-            if (copy.file != i || d >= results.size() || results[d].kind != Kind::Done) continue;
+            if (d >= results.size() || results[d].kind != Kind::Done) continue;
             auto& summary = run_.summary.destinations[d];
             (copy.unread.empty() ? summary.differing : summary.unread_copies).push_back(copy.existing);
             const std::string why = copy.unread.empty()
@@ -767,14 +915,18 @@ private:
         }
     }
 
+    // A file whose name another ingest had taken on a destination is counted and sent once that is judged.
     void count_and_send(std::size_t i, const ResultList& results) {
+        if (!taken_now_.empty()) {
+            taken_names_.push_back({i, std::exchange(taken_now_, {}), results});
+            return;
+        }
         report_differing_copies(i, results);
         for (std::size_t d = 0; d < results.size(); ++d) {
             auto& destination = run_.summary.destinations[d];
             switch (results[d].kind) {
                 case Kind::Done: ++destination.copied; break;
-                case Kind::AlreadyThere:
-                case Kind::BeingCopied: ++destination.skipped; break;
+                case Kind::AlreadyThere: ++destination.skipped; break;
                 case Kind::NotCopied: ++destination.not_copied; break;
                 case Kind::Failed: break;  // counted by its entry in `failures`
             }
@@ -790,13 +942,17 @@ private:
             fmt::format("The transfer stopped unexpectedly ({}).\nFiles not yet reported were not copied.", what));
         if (next_uncounted_ < run_.file_count()) run_.count_rest_as_stopped(next_uncounted_);
         next_uncounted_ = run_.file_count();
+        taken_now_.clear();
+        for (; next_taken_ < taken_names_.size(); ++next_taken_)
+            count_and_send(taken_names_[next_taken_].file, taken_names_[next_taken_].results);
     }
 
     // The paper trail never stops a run: what cannot be written becomes a problem in the report.
     void write_logs() {
         if (!write_trail_) return;
         try {
-            for (const TrailWarning& warning : write_trail_(run_.summary, run_.plan.destinations, run_.options)) {
+            for (const TrailWarning& warning :
+                 write_trail_(run_.summary, run_.plan.destinations, run_.options, &cancel_, &run_.events)) {
                 run_.report(warning.severity, warning.place, "", warning.text);
                 if (warning.missing_record) run_.summary.missing_records.push_back({warning.place, warning.text});
             }
@@ -827,7 +983,16 @@ private:
     std::vector<plan::PlannedFile> entries_;   // the current file's entries on its live destinations
     std::vector<DestinationVolume*> volumes_;  // and their volumes
     std::size_t next_uncounted_ = 0;           // the first file whose counts are not yet in the summary
-    std::size_t next_differing_ = 0;           // the first of the plan's differing copies not yet looked at
+    // Files whose name another ingest had taken on some destinations (still NotCopied in `results` there),
+    // in file order, judged at the end of the run.
+    struct TakenName {
+        std::size_t file = 0;
+        std::vector<std::size_t> destinations;
+        ResultList results;
+    };
+    std::vector<std::size_t> taken_now_;  // the current file's destinations where another ingest took its name
+    std::vector<TakenName> taken_names_;
+    std::size_t next_taken_ = 0;  // the first not yet counted
 };
 
 }  // namespace

@@ -25,10 +25,12 @@ struct TrailWarning {
 };
 
 // Leaves a finished run's paper trail (its transfer logs) from the summary, the destination roots and the
-// options; what it returns are warnings of the report. The run's caller chooses it.
-using TrailWriter = std::function<std::vector<TrailWarning>(const TransferSummary& summary,
-                                                            const std::vector<std::filesystem::path>& destination_roots,
-                                                            const TransferOptions& options)>;
+// options; what it returns are warnings of the report. `stop` is the run's cancel flag: the trail's long work
+// (a history's check of copies already there) stops once it is set, and is shown as it goes by HistoryCheck
+// events on `events`. The run's caller chooses it.
+using TrailWriter = std::function<std::vector<TrailWarning>(
+    const TransferSummary& summary, const std::vector<std::filesystem::path>& destination_roots,
+    const TransferOptions& options, const std::atomic<bool>* stop, EventSender* events)>;
 
 // Runs on the calling thread; `cancel` is read once before each file that still has somewhere to go.
 // Always returns a summary and always sends Finished last, also when something inside fails unexpectedly;

@@ -56,8 +56,7 @@ FileOutcome file_outcome(const std::optional<DestinationResult>& result, bool pl
         case Kind::Done: return {move_mode ? FileOutcome::Kind::Moved : FileOutcome::Kind::Copied, {}};
         case Kind::AlreadyThere: return {FileOutcome::Kind::AlreadyThere, {}};
         case Kind::Failed: return {FileOutcome::Kind::Failed, result->failure};
-        case Kind::NotCopied:
-        case Kind::BeingCopied: return {FileOutcome::Kind::NotCopied, {}};  // this run did not copy it
+        case Kind::NotCopied: return {FileOutcome::Kind::NotCopied, {}};
     }
     return {};
 }

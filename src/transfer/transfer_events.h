@@ -53,10 +53,9 @@ struct TransferOptions {
 // A destination leaves Live at most once and then receives no further file.
 enum class DestinationState : std::uint8_t { Disconnected = 0, Full = 1, Live = 2 };
 
-// What became of one file on one destination. BeingCopied: another ingest was writing it to the same name,
-// and that ingest copies it; it is skipped here.
+// What became of one file on one destination.
 struct DestinationResult {
-    enum class Kind : std::uint8_t { Done, AlreadyThere, Failed, NotCopied, BeingCopied };
+    enum class Kind : std::uint8_t { Done, AlreadyThere, Failed, NotCopied };
     Kind kind = Kind::NotCopied;
     std::string failure;  // the error text of Failed
     bool operator==(const DestinationResult&) const = default;
@@ -98,15 +97,15 @@ struct FileProblem {
 };
 
 struct DestinationSummary {
-    std::vector<FileProblem> failures;                // source path and error of every file that failed here
-    std::vector<FileProblem> warnings;                // sidecar path and error of every metadata write that failed here
-    std::vector<std::filesystem::path> being_copied;  // source paths of the files another ingest was writing here
-    std::vector<std::filesystem::path> differing;     // copies found here that differ from their source
+    std::vector<FileProblem> failures;             // source path and error of every file that failed here
+    std::vector<FileProblem> warnings;             // sidecar path and error of every metadata write that failed here
+    std::vector<std::filesystem::path> differing;  // copies found here that differ from their source
     std::vector<std::filesystem::path> unread_copies;  // copies found here that could not be read to compare
     std::vector<std::filesystem::path> sidecars;       // the sidecars this run wrote here, each once
     std::uint64_t copied = 0;
-    std::uint64_t skipped = 0;  // already there, also after a stop, or being copied by another ingest
+    std::uint64_t skipped = 0;  // already there, also after a stop
     std::uint64_t not_copied = 0;
+    std::uint64_t unread = 0;  // files the source could not give (in the summary's `source_failures`) meant for here
     DestinationState state = DestinationState::Live;
     bool operator==(const DestinationSummary&) const = default;
 };
@@ -186,6 +185,18 @@ struct DestinationState {
     transfer::DestinationState state = transfer::DestinationState::Live;
     bool operator==(const DestinationState&) const = default;
 };
+// The check of the copies already there that a destination's ASC MHL history does not list yet, read back
+// with their sources before the generation is written: sent as each copy's check begins (`name` that copy's)
+// and once when the check ends (no name; `checked` < `copies` when it was stopped).
+struct HistoryCheck {
+    std::uint64_t destination = 0;
+    std::uint64_t checked = 0;  // copies whose check has ended
+    std::uint64_t copies = 0;   // copies to check on this destination
+    std::uint64_t bytes_done = 0;
+    std::uint64_t bytes = 0;
+    std::string name;  // the copy being checked, as shown
+    bool operator==(const HistoryCheck&) const = default;
+};
 struct Finished {
     std::shared_ptr<const TransferSummary> summary;  // the one the run returns, shared rather than copied
     bool operator==(const Finished&) const = default;
@@ -193,7 +204,7 @@ struct Finished {
 }  // namespace event
 
 using TransferEvent = std::variant<event::Start, event::FileStarted, event::Progress, event::FileResult, event::Report,
-                                   event::DestinationState, event::Finished>;
+                                   event::DestinationState, event::HistoryCheck, event::Finished>;
 
 // The sending end of a transfer's unbounded event channel; the stream ends when the last one goes.
 using EventSender = base::Sender<TransferEvent>;

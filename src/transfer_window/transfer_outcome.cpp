@@ -13,6 +13,7 @@
 #include "base/left_on_card.h"
 #include "base/percent.h"
 #include "base/utf8_path.h"
+#include "transfer/end_state.h"
 
 namespace reelwarden::transfer_window {
 namespace {
@@ -84,25 +85,6 @@ std::string done_footer_title(const TransferProgress& progress, const transfer::
     return fmt::format("{}", fmt::join(counts, ", "));
 }
 
-// Files another ingest was writing to the same names: that ingest copies them, this one left them alone.
-void add_being_copied_lines(const transfer::TransferSummary& summary, const std::vector<std::string>& names,
-                            std::vector<std::string>& lines) {
-    for (std::size_t d = 0; d < summary.destinations.size() && d < names.size(); ++d) {
-        const auto& files = summary.destinations[d].being_copied;
-        if (files.size() == 1)
-            lines.push_back(fmt::format("{} was being copied to {} by another ingest; that ingest copies it.",
-                                        last_component(files[0]), names[d]));
-        else if (!files.empty())
-            lines.push_back(fmt::format("{} files were being copied to {} by another ingest; that ingest copies them.",
-                                        files.size(), names[d]));
-    }
-}
-
-bool some_being_copied(const transfer::TransferSummary& summary) {
-    return std::any_of(summary.destinations.begin(), summary.destinations.end(),
-                       [](const transfer::DestinationSummary& d) { return !d.being_copied.empty(); });
-}
-
 // What "every file" leaves out while files stay on the card: " but the 3 that stay on CARD"; empty when none
 // stays, so that no line claims those copied too.
 std::string but_those_left(const transfer::TransferRequest& request, const std::string& source) {
@@ -145,6 +127,30 @@ bool some_differing(const transfer::TransferSummary& summary) {
 bool some_unread_copies(const transfer::TransferSummary& summary) {
     return std::any_of(summary.destinations.begin(), summary.destinations.end(),
                        [](const transfer::DestinationSummary& d) { return !d.unread_copies.empty(); });
+}
+
+// While a destination's history checks the copies already there against the card, the panel says so: which
+// copy, how many of how many, and the bytes read, the copies' progress standing for the run's.
+void show_history_check(ProgressPanel& panel, const TransferProgress& progress) {
+    const transfer::event::HistoryCheck& check = *progress.history_check;
+    const float fraction = check.bytes == 0 ? 1.0F
+                                            : static_cast<float>(check.bytes_done) / static_cast<float>(check.bytes);
+    const std::string where = check.destination < progress.destination_names.size()
+                                  ? progress.destination_names[check.destination]
+                                  : std::string("the destination");
+    panel.status_text = fmt::format("Checking copies already there · {}%", base::whole_percent(fraction));
+    panel.source_note = check.name.empty()
+                            ? fmt::format("Checked {} of {} copies on {}", check.checked, check.copies, where)
+                            : fmt::format("Checking copy {} of {} on {}: {}", check.checked + 1, check.copies, where,
+                                          check.name);
+    panel.footer_title = fmt::format("{} of {} copies checked · {} of {}", check.checked, check.copies,
+                                     base::format_bytes(check.bytes_done), base::format_bytes(check.bytes));
+    panel.overall_progress = fraction;
+    panel.footer_text.clear();
+    panel.footer_note = fmt::format(
+        "Copies an earlier ingest left on {} are read back and checked against the card before its ASC MHL "
+        "history lists them. Cancel leaves those not yet checked out of it.",
+        where);
 }
 
 }  // namespace
@@ -215,6 +221,7 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
                                         live_names[0]);
     else
         panel.footer_note = "Files already on a destination are skipped for that destination only.";
+    if (progress.history_check) show_history_check(panel, progress);
     return panel;
 }
 
@@ -223,7 +230,7 @@ void apply_final_counters(TransferProgress& progress, const transfer::TransferSu
         const transfer::DestinationSummary& destination = summary.destinations[d];
         progress.copied[d] = destination.copied;
         progress.skipped[d] = destination.skipped;
-        progress.failed[d] = destination.failures.size();
+        progress.failed[d] = transfer::failed_files(summary, d);
         progress.destination_states[d] = destination.state;
     }
 }
@@ -348,7 +355,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                         fmt::format("{} is missing {} (see Log).", name, count_noun_text(missing[d], "file")));
                 else if (summary.destinations[d].copied != 0)
                     checked.push_back(name);
-                else if (summary.destinations[d].being_copied.empty())
+                else
                     held.push_back(name);
             }
             if (!checked.empty()) lines.push_back(check_line(summary, join_with_and(checked)));
@@ -357,7 +364,6 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                 lines.push_back(fmt::format("Every file{} was already on {}; nothing was copied there.", but_left,
                                             join_with_and(held)));
             lines.insert(lines.end(), lacking.begin(), lacking.end());
-            add_being_copied_lines(summary, progress.destination_names, lines);
         }
         add_missing_record_lines(summary, progress.destination_names, lines);
         for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i) {
@@ -385,10 +391,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         else if (summary.no_destination_left)
             view.alert.text = "No destination was left to write to. Copied files are intact.";
         else if (problems == 0)
-            view.alert.text = some_being_copied(summary)
-                                  ? fmt::format("Every file{} is on {} or being copied there by another ingest.",
-                                                but_left, names)
-                                  : fmt::format("Every file{} is on {}.", but_left, names);
+            view.alert.text = fmt::format("Every file{} is on {}.", but_left, names);
         else if (!summary.unread_folders.empty())
             view.alert.text = unread_alert(summary.unread_folders);
         else if (source_failed == 0 && !destination_trouble && !summary.missing_records.empty())
@@ -483,9 +486,8 @@ std::string ingest_done_text(const transfer::TransferSummary& summary) {
 }
 
 bool went_through_completely(const transfer::TransferSummary& summary) {
-    // Files another ingest still copies may come from the same card.
     if (summary.cancelled || summary.source_lost || summary.no_destination_left || !summary.source_failures.empty() ||
-        !summary.unread_folders.empty() || some_being_copied(summary))
+        !summary.unread_folders.empty())
         return false;
     return std::all_of(
         summary.destinations.begin(), summary.destinations.end(), [](const transfer::DestinationSummary& d) {

@@ -81,8 +81,7 @@ LogLine failed_job_line(const std::string& reason, const std::string& time);
 
 // "ingest done: [2 copied, 0 skipped, 0 failed, 0 not copied] [...] (cancelled)".
 std::string ingest_done_text(const transfer::TransferSummary& summary);
-// Nothing stopped the run, nothing was unreadable, no file was left to another ingest, and every destination
-// is live with every file.
+// Nothing stopped the run, nothing was unreadable, and every destination is live with every file.
 bool went_through_completely(const transfer::TransferSummary& summary);
 // The request wants its source ejected after a complete run, and no upload still reads from it.
 bool asks_for_eject(const transfer::TransferRequest& request);

@@ -177,7 +177,10 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
             case transfer::DestinationState::Full: row.status = "Full", row.state = StatusKind::error; break;
             case transfer::DestinationState::Live: {
                 if (!summary) {
-                    row.status = "Writing", row.state = StatusKind::busy, not_copied = 0;
+                    const bool checking = progress.history_check && progress.history_check->destination == i &&
+                                          !progress.history_check->name.empty();
+                    row.status = checking ? "Checking" : "Writing";
+                    row.state = StatusKind::busy, not_copied = 0;
                     break;
                 }
                 // One the summary does not know of never ended clean.
@@ -286,10 +289,6 @@ std::vector<FileCell> apply_file_result(TransferProgress& progress, const transf
                 cells.push_back({"Skipped · already there", 0.0F, CellState::skipped});
                 if (counted) ++progress.skipped[i];
                 break;
-            case transfer::DestinationResult::Kind::BeingCopied:
-                cells.push_back({"Skipped · being copied by another ingest", 0.0F, CellState::skipped});
-                if (counted) ++progress.skipped[i];
-                break;
             case transfer::DestinationResult::Kind::Failed:
                 cells.push_back({fmt::format("Failed · {}", r.failure), 0.0F, CellState::failed});
                 if (counted) ++progress.failed[i];
@@ -324,6 +323,10 @@ ReportStep apply_report(TransferProgress& progress, const transfer::ReportEntry&
 void apply_destination_state(TransferProgress& progress, const transfer::event::DestinationState& change) {
     if (change.destination < progress.destination_states.size())
         progress.destination_states[change.destination] = change.state;
+}
+
+void apply_history_check(TransferProgress& progress, const transfer::event::HistoryCheck& check) {
+    progress.history_check = check;
 }
 
 }  // namespace reelwarden::transfer_window

@@ -91,6 +91,8 @@ struct TransferProgress {
     std::int32_t remaining_photos = 0;
     std::int32_t remaining_videos = 0;
     std::int32_t remaining_audio = 0;
+    // The history's check of copies already there, from its first event on.
+    std::optional<transfer::event::HistoryCheck> history_check;
     bool read_back = false;
     bool primary_is_cloud = false;
     bool source_failed = false;
@@ -154,5 +156,6 @@ struct ReportStep {
 };
 ReportStep apply_report(TransferProgress& progress, const transfer::ReportEntry& entry);
 void apply_destination_state(TransferProgress& progress, const transfer::event::DestinationState& change);
+void apply_history_check(TransferProgress& progress, const transfer::event::HistoryCheck& check);
 
 }  // namespace reelwarden::transfer_window

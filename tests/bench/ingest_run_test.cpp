@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fmt/format.h>
 #include <optional>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <sys/mount.h>
@@ -499,6 +500,46 @@ TEST(IngestRun, LeavesTransferLogsOrAscMhlOnEveryDestination) {
             EXPECT_EQ(manifests, 1u);
         }
     }
+}
+
+// After a CSV run an ASC MHL run of the same card to the same ext4 drives copies nothing again: a name that is
+// not UTF-8, which the CSV run kept as the card's bytes, is the copy already there, not one to make again under
+// its text. The run says which copies it checks against the card for the history, how many of how many, and
+// the copy it cannot list.
+TEST(IngestRun, AnAscMhlRunAfterACsvRunFindsEveryCopyTheCsvRunLeft) {
+    TempDir dir;
+    const std::string latin = "\xE9t\xE9.jpg";
+    testing::write_file(dir / "card/DCIM/100CANON" / latin, testing::random_bytes(30'000, 1));
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(40'000, 2));
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                  " --dest " + (dir / "b").string() + " --log ";
+    const auto csv = ingest_run(dir, arguments + "csv");
+    ASSERT_EQ(csv.exit_code, 0) << csv.err;
+
+    const auto mhl = ingest_run(dir, arguments + "ascmhl");
+    const auto summary = last_line(mhl.out);
+    EXPECT_EQ(summary["files"], 0) << mhl.err;
+    for (const auto& destination : summary["destinations"]) EXPECT_EQ(destination["copied"], 0);
+    for (const auto& [root, where] : {std::pair{dir / "a", "primary"}, std::pair{dir / "b", "backup"}}) {
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file() && entry.path().extension() == ".jpg")
+                copies.push_back(entry.path().filename());
+        EXPECT_EQ(copies, std::vector<std::string>{latin}) << root;
+        EXPECT_NE(mhl.err.find(fmt::format("checking copy 1 of 2 already there on the {}: ", where)), std::string::npos)
+            << mhl.err;
+        EXPECT_NE(mhl.err.find(fmt::format(
+                      "/\\xE9t\\xE9.jpg, 40 KB of 70 KB\nchecked 2 of 2 copies already there on the {}, 70 KB of 70 KB",
+                      where)),
+                  std::string::npos)
+            << mhl.err;
+        EXPECT_EQ(reelwarden::reports::history_paths(root / "ascmhl").size(), 1u) << root;
+    }
+    // The copy the history cannot hold is named, and the run says so.
+    EXPECT_NE(mhl.err.find("\\xE9t\\xE9.jpg was left out of the ASC MHL manifest: its name is not valid UTF-8."),
+              std::string::npos)
+        << mhl.err;
+    EXPECT_EQ(mhl.exit_code, 1);
 }
 
 // A JPEG copy's colour profile is the same bytes in every run of the program: a second drive filled by a
@@ -1243,6 +1284,44 @@ TEST(IngestRun, ACardFileNotReadIsInTheSummary) {
         EXPECT_EQ(destination["copied"], 1);
         EXPECT_EQ(destination["failed"], 1);
     }
+}
+
+// Two cameras' cards of one day, whose photos share their names but not their bytes, ingested at once by two
+// drivers into one folder: every photo of both cards is on the drive byte for byte, and each run ends clean.
+TEST(IngestRun, TwoCardsIngestedAtOnceIntoOneFolderLoseNoPhoto) {
+    TempDir dir;
+    const std::filesystem::path cards[] = {dir / "card1", dir / "card2"};
+    std::set<std::string> photos;
+    for (int k = 0; k < 2; ++k)
+        for (int i = 1; i <= 150; ++i) {
+            const std::string bytes = testing::random_bytes(200'000, static_cast<std::uint32_t>(k * 1000 + i));
+            testing::write_file(cards[k] / fmt::format("DCIM/100CANON/IMG_{:04}.CR3", i), bytes);
+            photos.insert(bytes);
+        }
+    TempDir outputs[2];
+    Outcome outcomes[2];
+    {
+        std::jthread runs[2];
+        for (int k = 0; k < 2; ++k)
+            runs[k] = std::jthread([&, k] {
+                outcomes[k] = ingest_run(outputs[k], "--source " + cards[k].string() + " --dest " +
+                                                         (dir / "day").string() + " --log csv --exiftool off");
+            });
+    }
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(cards[k].filename().string());
+        EXPECT_EQ(outcomes[k].exit_code, 0) << outcomes[k].err;
+        const auto destination = last_line(outcomes[k].out)["destinations"][0];
+        EXPECT_EQ(destination["copied"], 150);
+        EXPECT_EQ(destination["failed"], 0);
+        EXPECT_EQ(destination["state"], "Verified");
+    }
+    std::set<std::string> on_the_drive;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "day"))
+        if (entry.is_regular_file() && entry.path().extension() == ".CR3")
+            on_the_drive.insert(testing::read_file(entry.path()));
+    EXPECT_EQ(on_the_drive, photos);
+    EXPECT_TRUE(testing::part_files(dir / "day").empty());
 }
 
 // The size column of a CSV log gives the copy's size on every run: a JPEG grown by its colour profile is as

@@ -97,11 +97,12 @@ TEST(WriteAll, WritesALargeBufferWholeAndInOrder) {
 
 TEST(FileErrors, KindsFollowTheSystemError) {
     const std::pair<int, FileErrorKind> cases[] = {
-        {ENOSPC, FileErrorKind::storage_full},    {EDQUOT, FileErrorKind::storage_full},
-        {ENOENT, FileErrorKind::not_found},       {EEXIST, FileErrorKind::already_exists},
-        {EIO, FileErrorKind::device_failed},      {EROFS, FileErrorKind::device_failed},
-        {ENOTCONN, FileErrorKind::device_failed}, {ENOTDIR, FileErrorKind::not_a_folder},
-        {EACCES, FileErrorKind::other},           {EINVAL, FileErrorKind::other},
+        {ENOSPC, FileErrorKind::storage_full}, {EDQUOT, FileErrorKind::storage_full},
+        {ENOENT, FileErrorKind::not_found},    {EEXIST, FileErrorKind::already_exists},
+        {EIO, FileErrorKind::device_failed},   {EROFS, FileErrorKind::device_failed},
+        {ENOTCONN, FileErrorKind::drive_gone}, {ECONNABORTED, FileErrorKind::drive_gone},
+        {ENODEV, FileErrorKind::drive_gone},   {ENOTDIR, FileErrorKind::not_a_folder},
+        {EACCES, FileErrorKind::other},        {EINVAL, FileErrorKind::other},
     };
     for (const auto& [error, kind] : cases) {
         SCOPED_TRACE(error);

@@ -289,6 +289,20 @@ TEST(AscMhl, ContinuesAHistoryAfterTheHighestNumber) {
     expect_well_formed(folder / "ascmhl_chain.xml");
 }
 
+// A file where the history's folder goes, or where a folder above it goes, is named in the failure.
+TEST(AscMhl, AFileInPlaceOfItsFolderIsNamed) {
+    for (const char* in_the_way : {"D/ascmhl", "D"}) {
+        SCOPED_TRACE(in_the_way);
+        TempDir dir;
+        write_file(dir / in_the_way, "a file");
+        const auto written = write_ascmhl(dir / "D", {{"x.wav", 1, july_first, 7}}, generation_time);
+        ASSERT_FALSE(written);
+        EXPECT_TRUE(written.error().text.ends_with(": " + (dir / in_the_way).string() + " is a file, not a folder"))
+            << written.error().text;
+        EXPECT_EQ(read_file(dir / in_the_way), "a file");
+    }
+}
+
 // Found by fuzzing: a chain at the last 32-bit number was continued with generation 0.
 TEST(AscMhl, AHistoryWithNoNumberLeftIsNotExtended) {
     for (const bool in_chain : {true, false}) {

@@ -15,6 +15,7 @@
 #endif
 
 #include <set>
+#include <thread>
 
 #include "base/media_kind.h"
 #include "base/xxh64.h"
@@ -32,6 +33,7 @@
 #endif
 #include "transfer/checksum.h"
 #include "transfer/copy_in_memory.h"
+#include "transfer/end_state.h"
 #include "transfer/part_file.h"
 
 namespace reelwarden::transfer {
@@ -190,6 +192,28 @@ TEST(TransferRun, CopiesEveryFileToBothDestinationsWithTheSourceChecksumAndTime)
                                                                                                            : total;
         EXPECT_EQ(last.destination_bytes, (std::vector<std::uint64_t>{per_destination, per_destination}));
     }
+}
+
+// A log writer that throws leaves the copies as they are, and the logs the settings ask for missing: a problem
+// of the run, never a warning, and a record the run lacks.
+TEST(TransferRun, LogsAWriterCouldNotWriteAreAProblemOfTheRun) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 2, 1000);
+    std::atomic<bool> cancel{false};
+    auto [sender, events] = base::make_channel<TransferEvent>();
+    const auto summary = *run_transfer(
+        testing::plan_for(files, dir / "a", dir / "b"),
+        testing::options_for(dir / "card", settings::Verification::SourceAndDestination), cancel, std::move(sender),
+        [](const TransferSummary&, const std::vector<std::filesystem::path>&, const TransferOptions&,
+           const std::atomic<bool>*,
+           EventSender*) -> std::vector<TrailWarning> { throw std::runtime_error("the disk is on fire"); });
+
+    ASSERT_EQ(summary.reports.size(), 1u);
+    EXPECT_EQ(summary.reports[0].severity, Severity::Error);
+    EXPECT_EQ(summary.reports[0].message, "The transfer logs were not written (the disk is on fire).");
+    ASSERT_EQ(summary.missing_records.size(), 1u);
+    EXPECT_EQ(summary.missing_records[0].text, summary.reports[0].message);
+    for (const DestinationSummary& ended : summary.destinations) EXPECT_EQ(ended.copied, 2u);
 }
 
 TEST(TransferRun, ChecksumsAreLeftOutWhenNothingAsksForThem) {
@@ -515,6 +539,35 @@ TEST(TransferRun, TheOnlyDestinationPulledEndsTheRun) {
     EXPECT_EQ(messages[1], "No destination left. Transfer stopped.");
 }
 
+// A run whose card went while it read: stopped once, at that card, with no file called unreadable one by one;
+// both destinations live but stopped, lacking the rest, and whatever reached a final name complete.
+void expect_stopped_at_the_lost_card(const TransferSummary& summary, std::size_t files,
+                                     const std::filesystem::path& dir) {
+    EXPECT_TRUE(summary.source_lost);
+    EXPECT_TRUE(summary.source_failures.empty());
+    ASSERT_FALSE(summary.reports.empty());
+    EXPECT_EQ(summary.reports.back().severity, Severity::Fatal);
+    EXPECT_EQ(summary.reports.back().message,
+              "CARD disconnected while reading. Transfer stopped.\nThe unfinished .part file was removed from both "
+              "destinations.");
+    for (const auto& entry : summary.reports) EXPECT_NE(entry.severity, Severity::Error) << entry.message;
+    for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
+        const DestinationSummary& destination = summary.destinations[d];
+        EXPECT_EQ(destination_end_state(summary, d), EndState::Stopped);
+        EXPECT_GE(destination.copied, 2u);
+        EXPECT_GT(destination.not_copied, 0u);
+        EXPECT_EQ(destination.copied + destination.not_copied + destination.failures.size(), files);
+    }
+    for (const auto& row : summary.rows) {
+        if (row.outcome.kind == FileOutcome::Kind::Copied)
+            EXPECT_EQ(std::filesystem::file_size(row.destination_path), row.size);
+        else
+            EXPECT_FALSE(std::filesystem::exists(row.destination_path));
+    }
+    EXPECT_TRUE(testing::part_files(dir / "a").empty());
+    EXPECT_TRUE(testing::part_files(dir / "b").empty());
+}
+
 TEST(TransferRun, TheSourcePulledMidRunStopsItWithTheRestNotCopied) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting and unmounting a tmpfs needs root";
     TempDir dir;
@@ -530,28 +583,31 @@ TEST(TransferRun, TheSourcePulledMidRunStopsItWithTheRestNotCopied) {
     run.run([&](const TransferEvent& event) {
         if (is_file_result(event, 1)) card.unmount();
     });
+    expect_stopped_at_the_lost_card(run.summary, files.size(), dir.path());
+}
 
-    EXPECT_TRUE(run.summary.source_lost);
-    ASSERT_FALSE(run.summary.reports.empty());
-    const auto& last = run.summary.reports.back();
-    EXPECT_EQ(last.severity, Severity::Fatal);
-    EXPECT_EQ(last.message,
-              "CARD disconnected while reading. Transfer stopped.\nThe unfinished .part file was removed from both "
-              "destinations.");
-    for (const auto& destination : run.summary.destinations) {
-        EXPECT_EQ(destination.state, DestinationState::Live);
-        EXPECT_GT(destination.not_copied, 0u);
-        EXPECT_EQ(destination.copied + destination.not_copied + destination.failures.size(), files.size());
+// A card whose file system's driver ends while it is read is a lost card, though its root still answers from
+// the kernel's cache.
+TEST(TransferRun, ACardWhoseDriverEndsMidRunStopsIt) {
+    std::string why;
+    testing::RefusingFs card(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    std::vector<plan::ScannedFile> files;
+    for (int i = 0; i < 12; ++i) {
+        const auto name = std::filesystem::path("DCIM") / fmt::format("IMG_{:04}.CR3", i);
+        auto file = testing::make_source_file(card.folder() / name, 4 * 1024 * 1024, base::MediaKind::Raw,
+                                              static_cast<std::uint32_t>(i));
+        file.path = card.root() / name;  // read through the card's driver
+        files.push_back(std::move(file));
     }
-    // Whatever reached a final name is complete.
-    for (const auto& row : run.summary.rows) {
-        if (row.outcome.kind == FileOutcome::Kind::Copied)
-            EXPECT_EQ(std::filesystem::file_size(row.destination_path), row.size);
-        else
-            EXPECT_FALSE(std::filesystem::exists(row.destination_path));
-    }
-    EXPECT_TRUE(testing::part_files(dir / "a").empty());
-    EXPECT_TRUE(testing::part_files(dir / "b").empty());
+    TempDir dir;
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, dir / "a", dir / "b");
+    run.options = testing::options_for(card.root(), settings::Verification::SourceAndDestination);
+    run.run([&](const TransferEvent& event) {
+        if (is_file_result(event, 1)) card.kill_daemon();
+    });
+    expect_stopped_at_the_lost_card(run.summary, files.size(), dir.path());
 }
 
 TEST(TransferRun, ACopyThatReadsBackDifferentlyIsDetectedAndRemoved) {
@@ -683,75 +739,173 @@ TEST(TransferRun, ASourceChangedWhileItIsCopiedFailsTheFileAndLeavesNoCopy) {
 
 #endif
 
-TEST(TransferRun, TwoIngestsIntoOneFolderNeverLogACopyTheFileThereDoesNotMatch) {
-    TempDir dir;
-    // Two cameras' cards with the same names and sizes, other pictures, ingested at once into one folder.
-    const auto first = clips(dir / "card1", 24, 1024 * 1024, 0);
-    const auto second = clips(dir / "card2", 24, 1024 * 1024, 1000);
-    auto options = testing::options_for(dir.path(), settings::Verification::Transfer);
-    options.checksums = true;
-    TransferSummary summaries[2];
-    {
-        std::jthread a([&] { summaries[0] = run_now(testing::plan_for(first, dir / "shared"), options); });
-        std::jthread b([&] { summaries[1] = run_now(testing::plan_for(second, dir / "shared"), options); });
-    }
-    std::size_t copied = 0;
-    for (const auto& summary : summaries) {
-        for (const auto& row : summary.rows) {
-            if (row.outcome.kind != FileOutcome::Kind::Copied) continue;
-            ++copied;
-            ASSERT_TRUE(row.checksum);
-            std::atomic<std::uint64_t> unseen{0};
-            const auto on_disk = xxh64_file(row.destination_path, unseen);
-            ASSERT_TRUE(on_disk) << row.destination_path;
-            EXPECT_EQ(base::checksum_text(*on_disk), base::checksum_text(*row.checksum)) << row.destination_path;
-            EXPECT_TRUE(testing::same_bytes(row.destination_path, row.source)) << row.destination_path;
-        }
-    }
-    // Every name ends up copied by exactly one of the two.
-    EXPECT_EQ(copied, first.size());
-    EXPECT_TRUE(testing::part_files(dir / "shared").empty());
-}
-
-// A file whose part file another ingest holds locked is that ingest's to copy: it is skipped on that
-// destination, not failed, on every way a file is copied, and the other destination gets it as ever.
-TEST(TransferRun, AFileAnotherIngestIsWritingIsLeftToIt) {
+// Two ingests at once into one folder, each of a card whose files share their names with the other's: two
+// cameras' cards of one day with other pictures, or one card ingested twice. Every file of each card is on the
+// drive byte for byte, and each run says where: a name the other card's file took leaves this card's file the
+// next free one, and the same card's copy there is this file's copy.
+TEST(TransferRun, TwoIngestsAtOnceIntoOneFolderLandEveryFileOfBothCards) {
     struct Case {
         const char* name;
+        int count;
         std::size_t size;
-        settings::Verification verification;
+        std::uint32_t second_seed;  // the first card's seed: the same card twice
     };
     const Case cases[] = {
-        {"small files, in batches", 1000, settings::Verification::SourceAndDestination},
-        {"streamed one after the other", 5 * 1024 * 1024, settings::Verification::SourceAndDestination},
-        {"streamed, the source read twice", 5 * 1024 * 1024, settings::Verification::Source},
+        {"two cameras' photos, in batches", 150, 200'000, 1000},
+        {"two cameras' clips, streamed", 12, 6 * 1024 * 1024, 1000},
+        {"one card twice", 40, 200'000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const auto files = clips(dir / "card", 3, c.size);
-        const auto plan = testing::plan_for(files, dir / "a", dir / "b");
-        auto theirs = PartFile::create(plan.primary[1]);
-        ASSERT_TRUE(theirs);
-        ASSERT_TRUE(theirs->write_all(std::as_bytes(std::span("their frames", 12))));
-        std::vector<TransferEvent> seen;
-        const auto summary = run_now(plan, testing::options_for(dir / "card", c.verification), &seen);
-
-        EXPECT_TRUE(summary.destinations[0].failures.empty());
-        EXPECT_EQ(summary.destinations[0].being_copied, (std::vector<std::filesystem::path>{files[1].path}));
-        EXPECT_EQ(summary.destinations[0].copied, 2u);
-        EXPECT_EQ(summary.destinations[0].skipped, 1u);
-        EXPECT_EQ(summary.destinations[1].copied, 3u);
-        EXPECT_TRUE(summary.destinations[1].being_copied.empty());
-        for (const ReportEntry& entry : summary.reports) EXPECT_EQ(entry.severity, Severity::Warning) << entry.message;
-        const auto result = std::find_if(seen.begin(), seen.end(), [](const auto& e) { return is_file_result(e, 1); });
-        ASSERT_NE(result, seen.end());
-        EXPECT_EQ(std::get<event::FileResult>(*result).results[0].kind, DestinationResult::Kind::BeingCopied);
-        EXPECT_EQ(summary.rows[1 * 2 + 0].outcome.kind, FileOutcome::Kind::NotCopied);
-        EXPECT_FALSE(std::filesystem::exists(plan.primary[1].dest_path));
-        EXPECT_EQ(testing::read_file(part_path_for(plan.primary[1].dest_path)), "their frames");
-        EXPECT_TRUE(testing::same_bytes(files[1].path, plan.backup[1].dest_path));
+        const std::vector<plan::ScannedFile> cards[] = {clips(dir / "card1", c.count, c.size, 0),
+                                                        clips(dir / "card2", c.count, c.size, c.second_seed)};
+        const auto options = testing::options_for(dir.path(), settings::Verification::SourceAndDestination);
+        TransferSummary summaries[2];
+        {
+            std::jthread a([&] { summaries[0] = run_now(testing::plan_for(cards[0], dir / "shared"), options); });
+            std::jthread b([&] { summaries[1] = run_now(testing::plan_for(cards[1], dir / "shared"), options); });
+        }
+        std::set<std::filesystem::path> named;  // the copies the two runs name
+        for (int k = 0; k < 2; ++k) {
+            const TransferSummary& summary = summaries[k];
+            const DestinationSummary& ended = summary.destinations[0];
+            for (const TransferRow& row : summary.rows) {
+                SCOPED_TRACE(row.destination_path.native());
+                EXPECT_TRUE(row.outcome.kind == FileOutcome::Kind::Copied ||
+                            row.outcome.kind == FileOutcome::Kind::AlreadyThere)
+                    << static_cast<int>(row.outcome.kind);
+                EXPECT_TRUE(testing::same_bytes(row.destination_path, row.source));
+                named.insert(row.destination_path.path());
+            }
+            EXPECT_TRUE(ended.failures.empty());
+            EXPECT_EQ(ended.copied + ended.skipped, cards[k].size());
+            EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
+        }
+        std::size_t on_the_drive = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "shared"))
+            on_the_drive += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(on_the_drive, named.size());
+        EXPECT_EQ(named.size(), c.second_seed == 0 ? cards[0].size() : 2 * cards[0].size());
+        EXPECT_TRUE(testing::part_files(dir / "shared").empty());
     }
+}
+
+// A file whose part file another ingest holds locked waits for that ingest's copy to end, on every way a file
+// is copied, and the other destination gets it as ever. What then stands under the name is judged: the card's
+// bytes are its copy, beside other bytes the card's file takes the next free name, and a copy the other
+// ingest gave up is made by this run.
+TEST(TransferRun, AFileAnotherIngestIsWritingIsJudgedOnceThatCopyEnds) {
+    struct Route {
+        const char* name;
+        std::size_t size;
+        settings::Verification verification;
+    };
+    const Route routes[] = {
+        {"small files, in batches", 1000, settings::Verification::SourceAndDestination},
+        {"streamed one after the other", 5 * 1024 * 1024, settings::Verification::SourceAndDestination},
+        {"streamed, the source read twice", 5 * 1024 * 1024, settings::Verification::Source},
+    };
+    enum class Theirs { CardsBytes, OtherBytes, GivenUp };
+    for (const Route& route : routes) {
+        for (const Theirs theirs_end : {Theirs::CardsBytes, Theirs::OtherBytes, Theirs::GivenUp}) {
+            SCOPED_TRACE(fmt::format("{}, their copy {}", route.name, static_cast<int>(theirs_end)));
+            TempDir dir;
+            const auto files = clips(dir / "card", 3, route.size);
+            const auto plan = testing::plan_for(files, dir / "a", dir / "b");
+            const std::string card_bytes = testing::read_file(files[1].path);
+            const std::string other_bytes = testing::random_bytes(route.size, 77);
+            auto theirs = PartFile::create(plan.primary[1]);
+            ASSERT_TRUE(theirs);
+            // Their copy ends only once this run has copied everything else.
+            std::jthread other_ingest([&] {
+                while (!std::filesystem::exists(plan.backup[2].dest_path) ||
+                       !std::filesystem::exists(plan.primary[2].dest_path))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (theirs_end == Theirs::GivenUp) return theirs->abandon();
+                const std::string& bytes = theirs_end == Theirs::CardsBytes ? card_bytes : other_bytes;
+                ASSERT_TRUE(theirs->write_all(std::as_bytes(std::span(bytes.data(), bytes.size()))));
+                std::atomic<std::uint64_t> unseen{0};
+                ASSERT_TRUE(theirs->finish(bytes.size(), std::nullopt, unseen));
+            });
+            std::vector<TransferEvent> seen;
+            const auto summary = run_now(plan, testing::options_for(dir / "card", route.verification), &seen);
+            other_ingest.join();
+
+            const DestinationSummary& primary = summary.destinations[0];
+            const TransferRow& row = summary.rows[1 * 2 + 0];
+            const auto result = std::find_if(seen.begin(), seen.end(),
+                                             [](const auto& e) { return is_file_result(e, 1); });
+            ASSERT_NE(result, seen.end());
+            const DestinationResult& sent = std::get<event::FileResult>(*result).results[0];
+            switch (theirs_end) {
+                case Theirs::CardsBytes:
+                    EXPECT_TRUE(primary.failures.empty());
+                    EXPECT_EQ(primary.copied, 2u);
+                    EXPECT_EQ(primary.skipped, 1u);
+                    EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::AlreadyThere);
+                    EXPECT_EQ(sent.kind, DestinationResult::Kind::AlreadyThere);
+                    EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
+                    break;
+                case Theirs::OtherBytes:
+                    EXPECT_TRUE(primary.failures.empty());
+                    EXPECT_EQ(primary.copied, 3u);
+                    EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Copied);
+                    EXPECT_EQ(sent.kind, DestinationResult::Kind::Done);
+                    EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
+                    EXPECT_EQ(row.destination_path.path(), plan.primary[1].dest_path.parent_path() / "C0001_1.MP4");
+                    EXPECT_EQ(testing::read_file(plan.primary[1].dest_path), other_bytes);
+                    ASSERT_EQ(summary.reports.size(), 1u);
+                    EXPECT_EQ(summary.reports[0].severity, Severity::Warning);
+                    EXPECT_EQ(summary.reports[0].message,
+                              "C0001.MP4 on Shuttle A holds another file, put there during this ingest; the card's "
+                              "file is C0001_1.MP4");
+                    break;
+                case Theirs::GivenUp:
+                    EXPECT_TRUE(primary.failures.empty());
+                    EXPECT_EQ(primary.copied, 3u);
+                    EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Copied);
+                    EXPECT_EQ(sent.kind, DestinationResult::Kind::Done);
+                    EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
+                    break;
+            }
+            EXPECT_EQ(testing::read_file(row.destination_path), card_bytes);
+            EXPECT_EQ(summary.destinations[1].copied, 3u);
+            EXPECT_TRUE(testing::same_bytes(files[1].path, plan.backup[1].dest_path));
+            EXPECT_TRUE(testing::part_files(dir.path()).empty());
+        }
+    }
+}
+
+// A Cancel while the run waits for another ingest's copy on the Backup stops the wait: the Backup lacks that
+// file, says so, and does not end clean; what the run copied stays.
+TEST(TransferRun, ACancelWhileAnotherIngestStillWritesAFileLeavesItNotCopied) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 3, 1000);
+    const auto plan = testing::plan_for(files, dir / "a", dir / "b");
+    auto theirs = PartFile::create(plan.backup[1]);
+    ASSERT_TRUE(theirs);
+    std::atomic<bool> cancel{false};
+    std::jthread user([&](std::stop_token stop) {
+        while (!stop.stop_requested() && !std::filesystem::exists(plan.backup[2].dest_path))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    auto [sender, events] = base::make_channel<TransferEvent>();
+    const auto summary = *run_transfer(plan,
+                                       testing::options_for(dir / "card", settings::Verification::SourceAndDestination),
+                                       cancel, std::move(sender));
+
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(summary.destinations[0].copied, 3u);
+    EXPECT_EQ(summary.destinations[1].copied, 2u);
+    EXPECT_EQ(summary.destinations[1].not_copied, 1u);
+    EXPECT_EQ(summary.rows[1 * 2 + 1].outcome.kind, FileOutcome::Kind::NotCopied);
+    EXPECT_FALSE(ended_clean(destination_end_state(summary, 1)));
+    EXPECT_FALSE(std::filesystem::exists(plan.backup[1].dest_path));
+    EXPECT_TRUE(std::filesystem::exists(part_path_for(plan.backup[1].dest_path)));  // still theirs
 }
 
 // Built where drives compare names without regard to case, Windows: on Linux exFAT does, which this kernel
@@ -868,6 +1022,65 @@ TEST(TransferRun, TheAscMhlHistoryCoversCopiesAlreadyThere) {
     plan.primary[2].already_there = true;
     run_now(plan, options);
     EXPECT_EQ(testing::files_with_extension(dir / "a/ascmhl", ".mhl").size(), 1u);
+}
+
+// A Cancel stops the history's check of copies already there that it does not list yet (each one read back
+// whole, with its source): those not checked are named as left out of the generation, problems of the run.
+TEST(TransferRun, ACancelStopsTheHistorysCheckOfCopiesAlreadyThere) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 3, 100'000);
+    auto plan = testing::plan_for(files, dir / "a");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        testing::write_file(plan.primary[i].dest_path, testing::read_file(files[i].path));
+        plan.primary[i].already_there = true;
+    }
+    auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
+    options.log_format = settings::LogFormat::AscMhl;
+    std::atomic<bool> cancel{true};
+    auto [sender, events] = base::make_channel<TransferEvent>();
+    const auto summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
+
+    EXPECT_TRUE(reports::history_paths(dir / "a/ascmhl").empty());
+    ASSERT_EQ(summary.reports.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(summary.reports[i].severity, Severity::Error);
+        EXPECT_EQ(summary.reports[i].message,
+                  fmt::format("2023/C{:04}.MP4 was left out of the ASC MHL manifest: the check of the copy already "
+                              "there against the source was stopped.",
+                              i));
+    }
+    EXPECT_EQ(destination_end_state(summary, 0), EndState::DoneWithProblems);
+}
+
+// The history's check of copies already there is shown as it goes, destination by destination: as each copy's
+// check begins (which copy, how many are done of how many, the bytes) and once it has ended.
+TEST(TransferRun, TheHistorysCheckOfCopiesAlreadyThereIsShownAsItGoes) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 2, 100'000);
+    auto plan = testing::plan_for(files, dir / "a", dir / "b");
+    for (auto* list : {&plan.primary, &plan.backup})
+        for (auto& entry : *list) {
+            testing::write_file(entry.dest_path, testing::read_file(entry.source->path.path()));
+            entry.already_there = true;
+        }
+    auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
+    options.log_format = settings::LogFormat::AscMhl;
+    std::atomic<bool> cancel{false};
+    auto [sender, events] = base::make_channel<TransferEvent>();
+    const auto summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
+
+    std::vector<event::HistoryCheck> checks;
+    while (auto got = events.try_recv())
+        if (const auto* check = std::get_if<event::HistoryCheck>(&*got)) checks.push_back(*check);
+    std::vector<event::HistoryCheck> expected;
+    for (std::uint64_t d : {0, 1}) {
+        expected.push_back({d, 0, 2, 0, 200'000, "2023/C0000.MP4"});
+        expected.push_back({d, 1, 2, 100'000, 200'000, "2023/C0001.MP4"});
+        expected.push_back({d, 2, 2, 200'000, 200'000, ""});
+    }
+    EXPECT_EQ(checks, expected);
+    EXPECT_TRUE(summary.reports.empty());
+    EXPECT_EQ(reports::history_paths(dir / "b/ascmhl"), (std::set<std::string>{"2023/C0000.MP4", "2023/C0001.MP4"}));
 }
 
 #ifndef _WIN32
@@ -1416,10 +1629,10 @@ TEST(TransferRun, SmallFilesGoOnAfterAFailureThatLeavesTheDestinationLive) {
     TempDir dir;
     const auto files = clips(dir / "card", 3 * max_batch_files + 8, 8 * 1024);
     const auto plan = testing::plan_for(files, dir / "a", dir / "b");
-    // Names taken on the backup once the plan was made: in the first batch, in the one handed over before
-    // that failure was recorded, and in a later one.
+    // Names a folder took on the backup once the plan was made, which no copy can take nor be compared with:
+    // in the first batch, in the one handed over before that failure was recorded, and in a later one.
     const std::set<std::size_t> taken = {10, max_batch_files + 6, 2 * max_batch_files + 22};
-    for (const std::size_t i : taken) testing::write_file(plan.backup[i].dest_path, "another copy");
+    for (const std::size_t i : taken) std::filesystem::create_directories(plan.backup[i].dest_path);
     const auto summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
 
     EXPECT_EQ(summary.destinations[0].copied, files.size());
@@ -1427,7 +1640,7 @@ TEST(TransferRun, SmallFilesGoOnAfterAFailureThatLeavesTheDestinationLive) {
     EXPECT_EQ(backup.state, DestinationState::Live);
     EXPECT_EQ(backup.failures.size(), taken.size());
     EXPECT_EQ(backup.copied, files.size() - taken.size());
-    for (const std::size_t i : taken) EXPECT_EQ(testing::read_file(plan.backup[i].dest_path), "another copy");
+    for (const std::size_t i : taken) EXPECT_TRUE(std::filesystem::is_directory(plan.backup[i].dest_path));
     expect_copies_as_counted(summary);
     EXPECT_TRUE(testing::part_files(dir.path()).empty());
 }

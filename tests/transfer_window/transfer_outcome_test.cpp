@@ -218,37 +218,6 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          {first, "Checksums matched on Shuttle A.", "Shuttle B is missing 1 file (see Log)."},
          false,
          "Read"},
-        {"one being copied by another ingest",
-         [](transfer::TransferSummary& s) {
-             s.destinations[0].copied = 4;
-             s.destinations[0].skipped = 1;
-             s.destinations[0].being_copied = {"/card/F1.MP4"};
-         },
-         "Transfer complete",
-         StatusKind::success,
-         "Complete",
-         "Every file is on Shuttle A and Shuttle B or being copied there by another ingest.",
-         "",
-         {first, "Checksums matched on Shuttle A and Shuttle B.",
-          "F1.MP4 was being copied to Shuttle A by another ingest; that ingest copies it."},
-         false,
-         "Read"},
-        {"every file being copied by another ingest to the primary",
-         [](transfer::TransferSummary& s) {
-             s.destinations[0].copied = 0;
-             s.destinations[0].skipped = 5;
-             for (int i = 0; i < 5; ++i)
-                 s.destinations[0].being_copied.push_back("/card/F" + std::to_string(i) + ".MP4");
-         },
-         "Transfer complete",
-         StatusKind::success,
-         "Complete",
-         "Every file is on Shuttle A and Shuttle B or being copied there by another ingest.",
-         "",
-         {first, "Checksums matched on Shuttle B.",
-          "5 files were being copied to Shuttle A by another ingest; that ingest copies them."},
-         false,
-         "Read"},
         {"a copy left out of the history",
          [](transfer::TransferSummary& s) { s.reports.push_back(report(transfer::Severity::Error)); },
          "Finished with 1 problem",
@@ -862,10 +831,6 @@ TEST(TransferFinish, LogLineEjectAndCompleteness) {
     clean.destinations.resize(2);
     EXPECT_TRUE(went_through_completely(clean));
     clean.destinations[1].not_copied = 1;
-    EXPECT_FALSE(went_through_completely(clean));
-    // Another ingest, maybe of the same card, still copies a file.
-    clean.destinations[1].not_copied = 0;
-    clean.destinations[0].being_copied = {"/card/x"};
     EXPECT_FALSE(went_through_completely(clean));
 
     transfer::TransferRequest request;

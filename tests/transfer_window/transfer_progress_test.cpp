@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "support/engine_fixture.h"
 #include "transfer/end_state.h"
 #include "transfer_window/transfer_outcome.h"
@@ -192,14 +194,10 @@ TEST(TransferPump, ResultsCountCellsAndRemainingMedia) {
     EXPECT_EQ(cells, (std::vector<FileCell>{{"Failed · No space left", 0.0F, CellState::failed},
                                             {"Not copied", 0.0F, CellState::not_done}}));
     EXPECT_EQ(progress.remaining_videos, 1);
-    // Another ingest writing the file to the same name copies it: skipped here.
-    EXPECT_EQ(apply_file_result(progress, {{{Kind::BeingCopied, {}}, {Kind::Done, {}}}, 1}),
-              (std::vector<FileCell>{{"Skipped · being copied by another ingest", 0.0F, CellState::skipped},
-                                     {"Verified", 1.0F, CellState::done}}));
-    EXPECT_EQ(progress.copied, (std::vector<std::uint64_t>{0, 3}));
-    EXPECT_EQ(progress.skipped, (std::vector<std::uint64_t>{3, 1}));
+    EXPECT_EQ(progress.copied, (std::vector<std::uint64_t>{0, 2}));
+    EXPECT_EQ(progress.skipped, (std::vector<std::uint64_t>{2, 1}));
     EXPECT_EQ(progress.failed, (std::vector<std::uint64_t>{1, 0}));
-    EXPECT_EQ(progress.files_done, 5u);
+    EXPECT_EQ(progress.files_done, 4u);
 }
 
 TEST(TransferPump, ReportsCountProblemsAndBringTheLogForward) {
@@ -294,57 +292,83 @@ TEST(TransferCards, DestinationRowsLiveAndFinal) {
 }
 
 // Every way a destination can end, as the window's final row shows it and as the ingest driver prints it
-// (both from the engine's one rule), with the row's tone.
+// (both from the engine's one rule), with the row's tone. What happened on one destination is planted on the
+// Primary and on the Backup in turn: the other, where nothing happened, ends Verified; what ends the run ends
+// both.
 TEST(TransferCards, TheWindowAndTheDriverAgreeOnEveryEndState) {
     using State = transfer::DestinationState;
     struct Case {
         const char* why;
-        std::function<void(transfer::TransferSummary&)> make;
+        std::function<void(transfer::TransferSummary&, std::size_t)> make;  // on the destination given
         const char* word;
         StatusKind kind;
+        bool whole_run = false;
+        const char* counts = "Copied 1 · Skipped 0 · Failed 0";
     };
     const Case cases[] = {
-        {"read back", [](auto&) {}, "Verified", StatusKind::success},
-        {"sizes only", [](auto& s) { s.verification = settings::Verification::Transfer; }, "Done", StatusKind::success},
-        {"moved", [](auto& s) { s.moved = true; }, "Done", StatusKind::success},
-        {"every file already there", [](auto& s) { s.destinations[0].copied = 0; }, "Done", StatusKind::success},
-        {"a failed file",
-         [](auto& s) {
-             s.destinations[0].failures.push_back({"/card/DCIM/A.MP4", "disk error"});
+        {"read back", [](auto&, std::size_t) {}, "Verified", StatusKind::success, true},
+        {"sizes only", [](auto& s, std::size_t) { s.verification = settings::Verification::Transfer; }, "Done",
+         StatusKind::success, true},
+        {"moved", [](auto& s, std::size_t) { s.moved = true; }, "Done", StatusKind::success, true},
+        {"every file already there",
+         [](auto& s, std::size_t d) {
+             s.destinations[d].copied = 0;
+             s.destinations[d].skipped = 1;
          },
-         "Done with problems", StatusKind::warning},
+         "Done", StatusKind::success, false, "Copied 0 · Skipped 1 · Failed 0"},
+        {"a failed file",
+         [](auto& s, std::size_t d) {
+             s.destinations[d].failures.push_back({"/card/DCIM/A.MP4", "disk error"});
+         },
+         "Done with problems", StatusKind::warning, false, "Copied 1 · Skipped 0 · Failed 1"},
+        {"a file the card could not give",
+         [](auto& s, std::size_t d) {
+             s.source_failures.push_back({"/card/DCIM/B.MP4", "Input/output error (os error 5)"});
+             s.destinations[d].unread = 1;
+         },
+         "Done with problems", StatusKind::warning, false, "Copied 1 · Skipped 0 · Failed 1"},
         {"a copy its history left out",
-         [](auto& s) {
-             s.reports.push_back({transfer::ReportPlace::dest(0), "", "", "left out", transfer::Severity::Error});
+         [](auto& s, std::size_t d) {
+             s.reports.push_back({transfer::ReportPlace::dest(d), "", "", "left out", transfer::Severity::Error});
          },
          "Done with problems", StatusKind::warning},
         {"a warning there only",
-         [](auto& s) {
-             s.reports.push_back({transfer::ReportPlace::dest(0), "", "", "sidecar", transfer::Severity::Warning});
+         [](auto& s, std::size_t d) {
+             s.reports.push_back({transfer::ReportPlace::dest(d), "", "", "sidecar", transfer::Severity::Warning});
          },
          "Verified", StatusKind::success},
-        {"cancelled", [](auto& s) { s.cancelled = true; }, "Stopped", StatusKind::warning},
-        {"source lost", [](auto& s) { s.source_lost = true; }, "Stopped", StatusKind::warning},
-        {"no destination left", [](auto& s) { s.no_destination_left = true; }, "Stopped", StatusKind::warning},
-        {"disconnected", [](auto& s) { s.destinations[0].state = State::Disconnected; }, "Disconnected",
+        {"cancelled", [](auto& s, std::size_t) { s.cancelled = true; }, "Stopped", StatusKind::warning, true},
+        {"source lost", [](auto& s, std::size_t) { s.source_lost = true; }, "Stopped", StatusKind::warning, true},
+        {"no destination left", [](auto& s, std::size_t) { s.no_destination_left = true; }, "Stopped",
+         StatusKind::warning, true},
+        {"disconnected", [](auto& s, std::size_t d) { s.destinations[d].state = State::Disconnected; }, "Disconnected",
          StatusKind::error},
-        {"full", [](auto& s) { s.destinations[0].state = State::Full; }, "Full", StatusKind::error},
+        {"full", [](auto& s, std::size_t d) { s.destinations[d].state = State::Full; }, "Full", StatusKind::error},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        transfer::TransferSummary summary;
-        summary.destinations.resize(2);
-        summary.destinations[0].copied = summary.destinations[1].copied = 1;
-        summary.verification = settings::Verification::SourceAndDestination;
-        c.make(summary);
-        auto progress = make_transfer_progress(request_for({scanned("A.MP4", 100, base::MediaKind::Video)}), {});
-        apply_final_counters(progress, summary);
-        const DestinationCard row = build_destination_rows(progress, &summary)[0];
-        const transfer::EndState ended = transfer::destination_end_state(summary, 0);
-        EXPECT_EQ(row.status, c.word);
-        EXPECT_EQ(transfer::end_state_word(ended), c.word);
-        EXPECT_EQ(row.state, c.kind);
-        EXPECT_EQ(transfer::ended_clean(ended), c.kind == StatusKind::success);
+        for (const std::size_t planted : {std::size_t{0}, std::size_t{1}}) {
+            SCOPED_TRACE(fmt::format("{}, on destination {}", c.why, planted));
+            transfer::TransferSummary summary;
+            summary.destinations.resize(2);
+            summary.destinations[0].copied = summary.destinations[1].copied = 1;
+            summary.verification = settings::Verification::SourceAndDestination;
+            c.make(summary, planted);
+            auto progress = make_transfer_progress(request_for({scanned("A.MP4", 100, base::MediaKind::Video)}), {});
+            apply_final_counters(progress, summary);
+            const auto rows = build_destination_rows(progress, &summary);
+            for (std::size_t d = 0; d < 2; ++d) {
+                const bool here = c.whole_run || d == planted;
+                SCOPED_TRACE(here ? "where it happened" : "the other destination");
+                const transfer::EndState ended = transfer::destination_end_state(summary, d);
+                EXPECT_EQ(rows[d].status, here ? c.word : "Verified");
+                EXPECT_EQ(transfer::end_state_word(ended), rows[d].status);
+                EXPECT_EQ(rows[d].state, here ? c.kind : StatusKind::success);
+                EXPECT_EQ(transfer::ended_clean(ended), rows[d].state == StatusKind::success);
+                if (here && !c.whole_run) {
+                    EXPECT_EQ(rows[d].summary, c.counts);
+                }
+            }
+        }
     }
 }
 

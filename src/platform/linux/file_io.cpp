@@ -104,8 +104,10 @@ FileError file_error_from_errno(int error_number) {
         case EEXIST: kind = FileErrorKind::already_exists; break;
         case ENOENT: kind = FileErrorKind::not_found; break;
         case EIO:
-        case EROFS:
-        case ENOTCONN: kind = FileErrorKind::device_failed; break;
+        case EROFS: kind = FileErrorKind::device_failed; break;
+        case ENOTCONN:
+        case ECONNABORTED:
+        case ENODEV: kind = FileErrorKind::drive_gone; break;
         case ENOTDIR: kind = FileErrorKind::not_a_folder; break;
         default: break;
     }

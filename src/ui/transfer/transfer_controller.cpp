@@ -246,6 +246,8 @@ void TransferController::take_event(const reelwarden::transfer::TransferEvent& e
     } else if (const auto* change = std::get_if<reelwarden::transfer::event::DestinationState>(&event)) {
         transfer_window::apply_destination_state(progress, *change);
         window_.set_route_text(desktop::qt_text(transfer_window::build_route_text(progress)));
+    } else if (const auto* check = std::get_if<reelwarden::transfer::event::HistoryCheck>(&event)) {
+        transfer_window::apply_history_check(progress, *check);
     }
 }
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <cmath>
 #include <fstream>
 #include <thread>
 
+#include "reports/mhl_history.h"
 #include "support/engine_fixture.h"
 #include "support/gui_application.h"
 #include "support/index_table_cases.h"
@@ -392,6 +394,56 @@ TEST(TransferController, ARunWithNothingToCopy) {
     EXPECT_EQ(column(c.window, 0),
               (QStringList{"Skipped · already there", "Skipped · already there", "Skipped · already there"}));
     for (const auto& card : c.window.destination_cards().rows()) EXPECT_EQ(card.status, "Done");
+}
+
+// After a run that left no history, an ASC MHL run checks the copies already there against the card before
+// its generation: the window names the copy, how many of how many and the bytes, on the destination checking,
+// where it said "Copying · 0%", "Reading file 0 of 0" and "0 B of 0 B" before.
+TEST(TransferController, ShowsTheHistorysCheckOfCopiesAlreadyThere) {
+    TempDir dir;
+    auto request = request_for(clips(dir / "card", 3, 1'000'000), dir / "card", dir / "a", dir / "b");
+    request.log_format = settings::LogFormat::AscMhl;
+    for (auto* list : {&request.plan.primary, &request.plan.backup})
+        for (auto& entry : *list) {
+            testing::write_file(entry.dest_path, testing::read_file(entry.source->path.path()));
+            entry.already_there = true;
+        }
+    const RecordedRun run = record(request);
+    Controller c;
+    struct Shown {
+        QString status, source_note, footer_title, footer_text, primary, backup;
+        double progress;
+        bool operator==(const Shown&) const = default;
+    };
+    std::vector<Shown> shown;
+    c.replay(run, [&](const TransferEvent& event) {
+        if (!as<reelwarden::transfer::event::HistoryCheck>(event) || c.window.finished()) return;
+        const auto& cards = c.window.destination_cards().rows();
+        shown.push_back({c.window.status_text(), c.window.source_note(), c.window.footer_title(),
+                         c.window.footer_text(), cards[0].status, cards[1].status,
+                         std::round(c.window.overall_progress() * 100) / 100});
+    });
+    const std::vector<Shown> expected = {
+        {"Checking copies already there · 0%", "Checking copy 1 of 3 on A: 2023/C0001.MP4",
+         "0 of 3 copies checked · 0 B of 3 MB", "", "Checking", "Writing", 0.0},
+        {"Checking copies already there · 33%", "Checking copy 2 of 3 on A: 2023/C0002.MP4",
+         "1 of 3 copies checked · 1 MB of 3 MB", "", "Checking", "Writing", 0.33},
+        {"Checking copies already there · 66%", "Checking copy 3 of 3 on A: 2023/C0003.MP4",
+         "2 of 3 copies checked · 2 MB of 3 MB", "", "Checking", "Writing", 0.67},
+        {"Checking copies already there · 100%", "Checked 3 of 3 copies on A", "3 of 3 copies checked · 3 MB of 3 MB",
+         "", "Writing", "Writing", 1.0},
+        {"Checking copies already there · 0%", "Checking copy 1 of 3 on B: 2023/C0001.MP4",
+         "0 of 3 copies checked · 0 B of 3 MB", "", "Writing", "Checking", 0.0},
+        {"Checking copies already there · 33%", "Checking copy 2 of 3 on B: 2023/C0002.MP4",
+         "1 of 3 copies checked · 1 MB of 3 MB", "", "Writing", "Checking", 0.33},
+        {"Checking copies already there · 66%", "Checking copy 3 of 3 on B: 2023/C0003.MP4",
+         "2 of 3 copies checked · 2 MB of 3 MB", "", "Writing", "Checking", 0.67},
+        {"Checking copies already there · 100%", "Checked 3 of 3 copies on B", "3 of 3 copies checked · 3 MB of 3 MB",
+         "", "Writing", "Writing", 1.0}};
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(c.window.outcome_title(), "Transfer complete");
+    EXPECT_EQ(reelwarden::reports::history_paths(dir / "b/ascmhl"),
+              (std::set<std::string>{"2023/C0001.MP4", "2023/C0002.MP4", "2023/C0003.MP4"}));
 }
 
 // The real job under the controller: a close request while it copies keeps the window, cancels and says
