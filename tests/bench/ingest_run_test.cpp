@@ -528,9 +528,13 @@ TEST(IngestRun, AnAscMhlRunAfterACsvRunFindsEveryCopyTheCsvRunLeft) {
         EXPECT_EQ(copies, std::vector<std::string>{latin}) << root;
         EXPECT_NE(mhl.err.find(fmt::format("checking copy 1 of 2 already there on the {}: ", where)), std::string::npos)
             << mhl.err;
-        EXPECT_NE(mhl.err.find(fmt::format(
-                      "/\\xE9t\\xE9.jpg, 40 KB of 70 KB\nchecked 2 of 2 copies already there on the {}, 70 KB of 70 KB",
-                      where)),
+        // Each line on its own: the log's lines of the other destination may come between them.
+        EXPECT_NE(mhl.err.find(fmt::format("checking copy 2 of 2 already there on the {}: 2026/12 December/"
+                                           "\\xE9t\\xE9.jpg, 40 KB of 70 KB\n",
+                                           where)),
+                  std::string::npos)
+            << mhl.err;
+        EXPECT_NE(mhl.err.find(fmt::format("checked 2 of 2 copies already there on the {}, 70 KB of 70 KB\n", where)),
                   std::string::npos)
             << mhl.err;
         EXPECT_EQ(reelwarden::reports::history_paths(root / "ascmhl").size(), 1u) << root;
