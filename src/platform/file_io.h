@@ -127,6 +127,10 @@ public:
     FileResult<bool> keeps_modified(base::FileTime time) const;
     // An exclusive advisory lock, held until the descriptor is closed; does not wait.
     FileResult<LockAttempt> try_lock();
+    // Has the file removed once it is closed, reached by the open file rather than by its name, which may no
+    // longer reach it (its share went away); a file made by create_new only. False where the system removes
+    // files by name alone (Linux).
+    bool remove_on_close();
     FileResult<void> close();
 
 private:

@@ -246,7 +246,12 @@ platform::FileResult<void> PartFile::kept_time() {
 
 void PartFile::abandon() {
     if (!open_) return;
-    if (platform::identity_of(part_path_) == identity_) platform::remove_quietly(part_path_);
+    // A name that no longer reaches any file (its share went away) leaves the file to this handle, which reaches
+    // it still where the system allows, so that the share holds no part file when it answers again.
+    if (const auto now = platform::identity_of(part_path_); now == identity_)
+        platform::remove_quietly(part_path_);
+    else if (!now)
+        file_.remove_on_close();
     release();
     file_.close();
     for (const auto& folder : made_folders_) platform::remove_empty_folder(folder);

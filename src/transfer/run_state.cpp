@@ -7,6 +7,7 @@
 #include "plan/drive_names.h"
 #include "platform/dir_entries.h"
 #include "platform/file_info.h"
+#include "platform/file_io.h"
 
 namespace reelwarden::transfer {
 namespace {
@@ -72,7 +73,8 @@ void stop_after_lost_source(TransferRun& run, std::size_t file, std::span<const 
 Anchor find_anchor(const std::filesystem::path& path) {
     for (std::filesystem::path current = path;;) {
         if (auto presence = platform::mount_presence(current)) return {current, std::move(presence)};
-        const std::filesystem::path parent = current.parent_path();
+        // Never above the root the path starts from: a share's anchor is the share, not the working drive.
+        const std::filesystem::path parent = platform::parent_folder(current);
         if (parent.empty() || parent == current) return {path, std::nullopt};
         current = parent;
     }

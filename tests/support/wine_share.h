@@ -29,8 +29,9 @@ public:
         }
         server_ = "reelwarden-" + std::to_string(std::random_device{}());
         server_folder_ = base::utf8_path(std::filesystem::path(prefix)) + "/dosdevices/unc/" + server_;
-        if (host_program("/bin/mkdir", {"-p", server_folder_}) != 0 ||
-            host_program("/bin/ln", {"-s", *target, server_folder_ + "/" + share}) != 0) {
+        share_ = share;
+        target_ = *target;
+        if (host_program("/bin/mkdir", {"-p", server_folder_}) != 0 || !bring_back()) {
             refused_ = "the host made no share folder in " + server_folder_;
             return;
         }
@@ -46,12 +47,17 @@ public:
     const std::optional<std::string>& refused() const { return refused_; }
     // "\\server\share".
     const std::filesystem::path& root() const { return root_; }
+    // The share goes away as a server that stops answering does, and comes back; its folder stays on the host.
+    bool take_away() const { return host_program("/bin/rm", {server_folder_ + "/" + share_}) == 0; }
+    bool bring_back() const { return host_program("/bin/ln", {"-s", target_, server_folder_ + "/" + share_}) == 0; }
     // A share of a server that is not there: "\\<server>-gone\<share>".
     std::filesystem::path gone() const { return base::path_from_utf8("\\\\" + server_ + "-gone\\share"); }
 
 private:
     std::string server_;
     std::string server_folder_;  // the host's
+    std::string share_;
+    std::string target_;  // the host's folder the share shows
     std::filesystem::path root_;
     std::optional<std::string> refused_;
 };

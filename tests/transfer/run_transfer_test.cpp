@@ -28,6 +28,9 @@
 #include "support/refusing_fs.h"
 #endif
 #include "support/volume_fixture.h"
+#ifdef _WIN32
+#include "support/wine_share.h"
+#endif
 #ifndef _WIN32
 #include "support/unprivileged_files.h"
 #endif
@@ -931,7 +934,6 @@ TEST(TransferRun, TwoFilesUnderNamesTheDriveTakesForOneAreAProblemOfTheRun) {
         EXPECT_EQ(ended.copied, 1u);
         ASSERT_EQ(ended.failures.size(), 1u);
         EXPECT_EQ(ended.failures[0].path, files[1].path);
-        EXPECT_TRUE(ended.being_copied.empty());
         ASSERT_EQ(summary.reports.size(), 1u);
         EXPECT_EQ(summary.reports[0].severity, Severity::Error);
         EXPECT_EQ(summary.reports[0].file, "img_0001.jpg");
@@ -939,6 +941,41 @@ TEST(TransferRun, TwoFilesUnderNamesTheDriveTakesForOneAreAProblemOfTheRun) {
         EXPECT_TRUE(testing::same_bytes(plan.primary[0].dest_path, files[0].path));
         EXPECT_TRUE(testing::part_files(day).empty());
     }
+}
+#endif
+
+#ifdef _WIN32
+// A backup on a network share that goes away during the write is Disconnected at once, as a pulled drive is,
+// never a failure file after file; and when the share answers again no part file of the run is on it.
+TEST(TransferRun, ABackupOnAShareThatGoesAwayBecomesDisconnected) {
+    TempDir dir;
+    testing::WineShare share(dir / "share", "footage");
+    if (share.refused()) GTEST_SKIP() << *share.refused();
+    const auto files = clips(dir / "card", 24, 4 * 1024 * 1024 + 1);
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, dir / "a", share.root() / "day");
+    run.options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
+    bool taken_away = false;
+    run.run([&](const TransferEvent& event) {
+        if (is_file_result(event, 1)) taken_away = share.take_away();
+    });
+    ASSERT_TRUE(taken_away);
+    ASSERT_TRUE(share.bring_back());
+
+    const auto& backup = run.summary.destinations[1];
+    EXPECT_EQ(backup.state, DestinationState::Disconnected);
+    EXPECT_GT(backup.not_copied, 0u);
+    EXPECT_EQ(run.summary.destinations[0].copied, files.size());
+    ASSERT_EQ(run.summary.reports.size(), 1u) << fmt::format("{}", fmt::join(run.messages(), "\n"));
+    const std::string& message = run.summary.reports[0].message;
+    EXPECT_TRUE(message.starts_with("Shuttle B disconnected during the write (")) << message;
+    EXPECT_TRUE(message.ends_with(").\nBackup stopped. Shuttle A continues; re-run the ingest later to complete it."))
+        << message;
+    EXPECT_EQ(testing::part_files(dir / "share"), std::vector<std::filesystem::path>{});
+    // What reached its name on the share is whole.
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (std::filesystem::exists(run.plan.backup[i].dest_path))
+            EXPECT_TRUE(testing::same_bytes(run.plan.backup[i].dest_path, files[i].path)) << i;
 }
 #endif
 

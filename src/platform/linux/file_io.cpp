@@ -263,6 +263,8 @@ FileResult<LockAttempt> File::try_lock() {
     }
 }
 
+bool File::remove_on_close() { return false; }
+
 FileResult<void> File::close() {
     const int fd = std::exchange(fd_, -1);
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) return last_error();

@@ -17,10 +17,16 @@ FileError file_error_from_win32(DWORD code) {
         case ERROR_PATH_NOT_FOUND: kind = FileErrorKind::not_found; break;
         case ERROR_IO_DEVICE:
         case ERROR_WRITE_PROTECT:
-        case ERROR_NOT_READY:
+        case ERROR_NOT_READY: kind = FileErrorKind::device_failed; break;
+        // The drive or the share no longer answers. (A path not found on a share that went away is told by the
+        // share's own absence: the same error names a missing folder.)
         case ERROR_DEV_NOT_EXIST:
         case ERROR_DEVICE_NOT_CONNECTED:
-        case ERROR_NETNAME_DELETED: kind = FileErrorKind::device_failed; break;
+        case ERROR_NETNAME_DELETED:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_UNEXP_NET_ERR:
+        case ERROR_NETWORK_UNREACHABLE: kind = FileErrorKind::drive_gone; break;
         case ERROR_DIRECTORY: kind = FileErrorKind::not_a_folder; break;
         default: break;
     }

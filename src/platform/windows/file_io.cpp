@@ -209,6 +209,17 @@ FileResult<LockAttempt> File::try_lock() {
     return std::unexpected(file_error_from_win32(error));
 }
 
+bool File::remove_on_close() {
+    // Opened again through this handle, not by the name, for the right to delete: held from the start, it would
+    // keep every reader that does not share deletion out of the file while it is written.
+    const HANDLE deleter = ReOpenFile(handle_of(fd_), DELETE, share_all, 0);
+    if (deleter == INVALID_HANDLE_VALUE) return false;
+    FILE_DISPOSITION_INFO removed{TRUE};
+    const bool marked = SetFileInformationByHandle(deleter, FileDispositionInfo, &removed, sizeof removed) != 0;
+    CloseHandle(deleter);
+    return marked;
+}
+
 FileResult<void> File::close() {
     const int descriptor = std::exchange(fd_, -1);
     if (descriptor != -1 && !CloseHandle(handle_of(descriptor))) return last_error();

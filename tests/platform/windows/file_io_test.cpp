@@ -11,6 +11,7 @@
 #include "platform/file_info.h"
 #include "platform/file_ops.h"
 #include "platform/volumes.h"
+#include "platform/windows/file_errors.h"
 #include "support/test_support.h"
 #include "support/host_program.h"
 #include "support/wine_share.h"
@@ -33,6 +34,24 @@ FileResult<void> write_new(const fs::path& path, std::string_view text) {
 }
 
 // Folders and names past 260 characters are reached whole, never cut at the old limit.
+// A drive or a share that no longer answers is told from a file that failed; a path not found stays that, as
+// it names a missing folder too (the engine asks the destination's own anchor).
+TEST(WindowsFileErrors, KindsFollowTheSystemError) {
+    const std::pair<DWORD, FileErrorKind> cases[] = {
+        {ERROR_DISK_FULL, FileErrorKind::storage_full},   {ERROR_PATH_NOT_FOUND, FileErrorKind::not_found},
+        {ERROR_FILE_NOT_FOUND, FileErrorKind::not_found}, {ERROR_IO_DEVICE, FileErrorKind::device_failed},
+        {ERROR_NOT_READY, FileErrorKind::device_failed},  {ERROR_BAD_NETPATH, FileErrorKind::drive_gone},
+        {ERROR_BAD_NET_NAME, FileErrorKind::drive_gone},  {ERROR_NETNAME_DELETED, FileErrorKind::drive_gone},
+        {ERROR_UNEXP_NET_ERR, FileErrorKind::drive_gone}, {ERROR_NETWORK_UNREACHABLE, FileErrorKind::drive_gone},
+        {ERROR_DEV_NOT_EXIST, FileErrorKind::drive_gone}, {ERROR_DEVICE_NOT_CONNECTED, FileErrorKind::drive_gone},
+        {ERROR_ACCESS_DENIED, FileErrorKind::other},
+    };
+    for (const auto& [code, kind] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(file_error_from_win32(code).kind, kind);
+    }
+}
+
 TEST(WindowsFiles, LongPathsAreNotCut) {
     testing::TempDir dir;
     fs::path deep = dir.path();
