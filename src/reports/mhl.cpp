@@ -158,9 +158,11 @@ MhlFailure link_refused(std::string_view name) {
 }
 
 // The history's folder could not be made: where a file stands in its place, or in that of a folder above it,
-// the failure names that file, as the system's "Not a directory" does not.
+// the failure names that file, as the system's "Not a directory" does not (Windows says "File already exists",
+// or that the path is not found).
 MhlFailure folder_not_made(const fs::path& folder, const platform::FileError& error) {
-    if (error.kind == platform::FileErrorKind::not_a_folder)
+    using enum platform::FileErrorKind;
+    if (error.kind == not_a_folder || error.kind == already_exists || error.kind == not_found)
         for (fs::path at = folder; at.has_relative_path(); at = at.parent_path()) {
             const auto info = platform::file_info(at);
             if (!info) continue;

@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "platform/file_io.h"
@@ -291,13 +292,14 @@ TEST(AscMhl, ContinuesAHistoryAfterTheHighestNumber) {
 
 // A file where the history's folder goes, or where a folder above it goes, is named in the failure.
 TEST(AscMhl, AFileInPlaceOfItsFolderIsNamed) {
-    for (const char* in_the_way : {"D/ascmhl", "D"}) {
-        SCOPED_TRACE(in_the_way);
+    for (const fs::path& in_the_way : {fs::path("D") / "ascmhl", fs::path("D")}) {
+        SCOPED_TRACE(base::escaped_path(in_the_way));
         TempDir dir;
         write_file(dir / in_the_way, "a file");
         const auto written = write_ascmhl(dir / "D", {{"x.wav", 1, july_first, 7}}, generation_time);
         ASSERT_FALSE(written);
-        EXPECT_TRUE(written.error().text.ends_with(": " + (dir / in_the_way).string() + " is a file, not a folder"))
+        EXPECT_TRUE(
+            written.error().text.ends_with(": " + base::escaped_path(dir / in_the_way) + " is a file, not a folder"))
             << written.error().text;
         EXPECT_EQ(read_file(dir / in_the_way), "a file");
     }
