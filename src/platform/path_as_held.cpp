@@ -8,7 +8,7 @@
 #include "platform/dir_entries.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
-#include "platform/unicode_case.h"
+#include "platform/path_within.h"
 
 namespace reelwarden::platform {
 namespace {
@@ -21,12 +21,12 @@ std::optional<std::filesystem::path> spelling_in(const std::filesystem::path& fo
     const auto listing = list_dir(listed_folder);
     if (!opened || !listing) return std::nullopt;
     const std::string typed = base::utf8_path(name);
-    const std::string key = unicode::to_lower(typed);
+    const std::string key = name_key(typed);
     std::optional<std::filesystem::path> alike;
     for (const auto& entry : *listing) {
         if (!entry) continue;
         if (entry->name == typed) return name;
-        if (!alike && unicode::to_lower(entry->name) == key && identity_of(entry->path) == opened)
+        if (!alike && name_key(entry->name) == key && identity_of(entry->path) == opened)
             alike = entry->path.filename();
     }
     return alike;

@@ -5,11 +5,14 @@
 #include "platform/unicode_case.h"
 
 namespace reelwarden::platform {
+
+std::string name_key(std::string_view name) { return names_ignore_case ? unicode::to_lower(name) : std::string(name); }
+
 namespace {
 
 bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) {
     if (!names_ignore_case) return a == b;
-    return unicode::to_lower(base::utf8_path(a)) == unicode::to_lower(base::utf8_path(b));
+    return name_key(base::utf8_path(a)) == name_key(base::utf8_path(b));
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 // names as the system's drives do.
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace reelwarden::platform {
+
+// The key by which the system's drives tell names apart: names of one key name one entry (lower case where
+// names_ignore_case, the name itself elsewhere).
+std::string name_key(std::string_view name);
 
 // Whether `path` is `folder` or below it, component by component, names compared as the system's drives
 // compare them (without regard to case where names_ignore_case); a trailing separator of `folder` counts for

@@ -11,7 +11,7 @@
 
 #include "base/escaped_name.h"
 #include "platform/file_io.h"
-#include "platform/unicode_case.h"
+#include "platform/path_within.h"
 #include "platform/windows/win32.h"
 
 namespace reelwarden::platform::win32 {
@@ -71,7 +71,7 @@ NamesReachingOthers names_reaching_others(const std::filesystem::path& folder,
                                           std::span<const WIN32_FIND_DATAW> listed) {
     std::map<std::string, std::vector<std::wstring>> by_case;
     for (const WIN32_FIND_DATAW& data : listed) {
-        auto& names = by_case[unicode::to_lower(utf8(data.cFileName))];
+        auto& names = by_case[name_key(utf8(data.cFileName))];
         if (std::ranges::find(names, std::wstring_view(data.cFileName)) == names.end())
             names.emplace_back(data.cFileName);
     }
