@@ -48,7 +48,8 @@ struct PathTemplateError {
     Kind kind = Kind::EmptyName;
     std::string detail;  // DotDotInFolder: the folder's name ("." or "..") where a value made it, else empty
     // Where one file's value made the refusal, not the template's own text: the token whose value it was and
-    // that value, and the card file's name, which the plan gives. Empty for a refusal of the template itself.
+    // that value, and the card file's name as a report shows it (escaped), which the plan gives. Empty for a
+    // refusal of the template itself.
     std::string token;
     std::string value;
     std::string file;

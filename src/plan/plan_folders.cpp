@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "plan/drive_names.h"
@@ -32,7 +33,7 @@ pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, c
 }
 
 pathtpl::PathTemplateError with_file(pathtpl::PathTemplateError error, const ScannedFile& file) {
-    if (!error.token.empty()) error.file = base::text::to_display(base::utf8_path(file.path.path().filename()));
+    if (!error.token.empty()) error.file = base::escaped_path(file.path.path().filename());
     return error;
 }
 

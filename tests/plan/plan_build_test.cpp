@@ -704,6 +704,18 @@ TEST_F(BuildPlan, KeptNamesTakeUnderscoresForWhatTheDriveRefuses) {
     request.names_without_fat_characters = false;
     EXPECT_EQ(targets(plan({files[0]}).primary, primary.path()), (Targets{"x:y.JPG"}));
 }
+
+// A refusal names the card file in its escaped form: two Latin-1 names never read alike in it.
+TEST_F(BuildPlan, ARefusalNamesAFileThatIsNotUtf8Escaped) {
+    request.photos.folder = "{model}";
+    const std::vector<ScannedFile> files{file("DCIM", "\xE9t\xE9.JPG", 100, march_7),
+                                         file("DCIM", "\xE8t\xE8.JPG", 101, march_7 + 1)};
+    request.camera_models = std::map<std::filesystem::path, std::string>{{files[1].path.path(), ".."}};
+    const auto built = build_ingest_plan(files, {}, request);
+    ASSERT_FALSE(built);
+    EXPECT_EQ(pathtpl::describe(built.error()),
+              "\\xE8t\\xE8.JPG: its camera model '..' makes the folder '..', which is not allowed");
+}
 #endif
 
 // A folder the plan makes takes its name in its parent, as a copy does: the file that would have had that name
