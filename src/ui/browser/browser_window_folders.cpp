@@ -119,17 +119,14 @@ void BrowserWindowController::listing_ended(std::uint32_t id) {
 
 void BrowserWindowController::on_listed_again(std::uint32_t id, Listing result,
                                               std::chrono::steady_clock::time_point deadline) {
+    listing_ended(id);
     browser_window::ContactSheet* sheet = sheet_by_id(id);
-    if (!sheet) {
-        being_listed_.erase(id);
-        to_list_again_.erase(id);
-        return;
-    }
+    if (!sheet) return;  // its tab was closed meanwhile
     if (!result) {
         // The sheet keeps what it shows; the folder may be back by the next ingest.
         base::logging::get("reelwarden::app")
             ->warn("cannot list {} again: {}", base::escaped_path(sheet->folder), result.error());
-        return listing_ended(id);
+        return;
     }
     if (const std::set<std::size_t> gone = rules::unlisted_items(*sheet, *result); !gone.empty()) {
         ui_.sidecar_editor().forget_items(id, gone);
@@ -148,7 +145,6 @@ void BrowserWindowController::on_listed_again(std::uint32_t id, Listing result,
     }
     if (active_ == id) apply_filter();
     if (const auto& loupe = ui_.loupe().loupe_item(); loupe && loupe->sheet == id) selection_changed(loupe->order);
-    listing_ended(id);
     start_next_metadata_load();
 }
 
