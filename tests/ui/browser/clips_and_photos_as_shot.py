@@ -19,7 +19,6 @@ With --shots the sheet is photographed (the portrait clip's badges) and the loup
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import os
-import shutil
 import subprocess
 import sys
 
@@ -29,7 +28,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import (clock_text, pictures, require_program_facilities, timecode_frames,  # noqa: E402
                              write_player_home)
 from desktop_session import (AccessibleApplication, Checks, came, photograph, press_keys,  # noqa: E402
-                             program_options, run_in_fake_home, skip, start_program, tab_until, wait_for)
+                             program_options, require_programs, run_in_fake_home, start_program, tab_until,
+                             wait_for)
 
 DISPLAYS = range(840, 850)
 CAMERA, RECORDER, PHOTO, PHONE = "a_camera.mts", "b_recorder.mts", "c_card_pulled.jpg", "d_phone.mp4"
@@ -65,9 +65,7 @@ def write_home(home, dark):
 def main():
     options = program_options()
     require_program_facilities()
-    for program in ("convert", "exiftool"):
-        if not shutil.which(program):
-            skip(f"{program} is not installed")
+    require_programs("convert", "exiftool")
     dark = options.scheme == "dark"
     return run_in_fake_home("reelwarden-as-shot", DISPLAYS, lambda home: write_home(home, dark),
                             lambda *session: drive(*session, options))
