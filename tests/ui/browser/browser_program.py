@@ -5,10 +5,12 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from desktop_session import require_desktop_facilities, skip, write_config  # noqa: E402
+from desktop_session import (AccessibleApplication, click, press_keys, require_desktop_facilities,  # noqa: E402
+                             skip, start_program, wait_for, write_config)
 
 PHOTOS = ("a_red.jpg", "b_green.jpg", "c_blue.jpg")
 FIRST_CELL = (336, 221)  # the first cell of the grid, on a display without a window manager
@@ -28,6 +30,29 @@ def make_photos(folder):
     for name, colour in zip(PHOTOS, ("red", "green", "blue")):
         subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", f"color=c={colour}:s=640x480",
                         "-frames:v", "1", os.path.join(folder, name)], check=True)
+
+
+def open_photos(pyatspi, processes, program_environment, program, folder):
+    """Starts `program` with --open on `folder`, of the three PHOTOS; the process, and the program on the bus
+    once the sheet lists all three and their cells have drawn their pictures."""
+    running = start_program(processes, program_environment, [program, "--open", folder])
+    application = AccessibleApplication(pyatspi, "Reelwarden")
+    wait_for(lambda: application.labels_with("Selected: 0 of 3"), "the folder's three photos")
+    time.sleep(1.0)  # the cells draw their pictures
+    return running, application
+
+
+def select_first_photo(environment, application):
+    """A click on the first cell, which selects it alone."""
+    click(environment, FIRST_CELL)
+    wait_for(lambda: application.labels_with("Selected: 1 of 3"), "the first photo selected")
+
+
+def open_first_photo_in_loupe(environment, application):
+    """The first cell selected by a click and Return on it: the loupe on the first photo, with the keyboard."""
+    select_first_photo(environment, application)
+    press_keys(environment, "Return")
+    wait_for(lambda: application.active(PHOTOS[0]), "the loupe with the keyboard")
 
 
 def write_player_home(home, dark):

@@ -19,9 +19,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import FIRST_CELL, PHOTOS, make_photos, require_program_facilities  # noqa: E402
-from desktop_session import (AccessibleApplication, Checks, click, photograph, program_options,  # noqa: E402
-                             quit_program, run_in_fake_home, skip, start_program, wait_for, write_config)
+from browser_program import (PHOTOS, make_photos, open_photos, require_program_facilities,  # noqa: E402
+                             select_first_photo)
+from desktop_session import (AccessibleApplication, Checks, photograph, program_options, quit_program,  # noqa: E402
+                             run_in_fake_home, skip, start_program, wait_for, write_config)
 
 DISPLAYS = range(330, 340)
 
@@ -60,12 +61,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     shoot = os.path.join(home, "shoot")
     config = program_environment["REELWARDEN_CONFIG_DIR"]
     scheme = options.scheme
-    first = start_program(processes, program_environment, [options.program, "--open", shoot])
-    program = AccessibleApplication(pyatspi, "Reelwarden")
-    wait_for(lambda: program.labels_with("Selected: 0 of 3"), "the folder's three photos")
-    time.sleep(1.0)  # the cells draw their pictures
-    click(environment, FIRST_CELL)
-    wait_for(lambda: program.labels_with("Selected: 1 of 3"), "the first photo selected")
+    first, program = open_photos(pyatspi, processes, program_environment, options.program, shoot)
+    select_first_photo(environment, program)
     subprocess.run(["xdotool", "key", "shift+Right"], env=environment, check=True)
     wait_for(lambda: program.labels_with("Selected: 2 of 3"), "two photos selected")
     subprocess.run(["xdotool", "key", "ctrl+Delete"], env=environment, check=True)

@@ -18,10 +18,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import FIRST_CELL, PHOTOS, make_photos, require_program_facilities  # noqa: E402
-from desktop_session import (AccessibleApplication, Checks, came, click, photograph, press_keys,  # noqa: E402
-                             program_options, require_programs, run_in_fake_home, start_program, tab_until,
-                             type_text, wait_for, write_config)
+from browser_program import (PHOTOS, make_photos, open_first_photo_in_loupe, open_photos,  # noqa: E402
+                             require_program_facilities)
+from desktop_session import (Checks, came, photograph, press_keys, program_options,  # noqa: E402
+                             require_programs, run_in_fake_home, tab_until, type_text, write_config)
 
 DISPLAYS = range(470, 480)
 NOTE = "too long to edit here"
@@ -75,14 +75,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     shoot = os.path.join(home, "shoot")
     sidecar = sidecar_of(shoot)
-    start_program(processes, program_environment, [options.program, "--open", shoot])
-    program = AccessibleApplication(pyatspi, "Reelwarden")
-    wait_for(lambda: program.labels_with("Selected: 0 of 3"), "the folder's three photos")
-    time.sleep(1.0)
-    click(environment, FIRST_CELL)
-    wait_for(lambda: program.labels_with("Selected: 1 of 3"), "the first photo selected")
-    press_keys(environment, "Return")
-    wait_for(lambda: program.active(PHOTOS[0]), "the loupe with the keyboard")
+    _, program = open_photos(pyatspi, processes, program_environment, options.program, shoot)
+    open_first_photo_in_loupe(environment, program)
     reached, passed = tab_until(program, environment, lambda role, name: (role, name) == ("page tab", "Metadata"))
     checks.expect(reached, f"Tab reaches the Metadata tab (passed {passed[-12:]})")
     started = time.monotonic()

@@ -20,10 +20,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import FIRST_CELL, PHOTOS, make_photos, require_program_facilities  # noqa: E402
-from desktop_session import (AccessibleApplication, Checks, came, click, photograph, press_keys,  # noqa: E402
-                             program_options, require_programs, run_in_fake_home, start_program, tab_until,
-                             type_text, wait_for, write_config)
+from browser_program import (PHOTOS, make_photos, open_first_photo_in_loupe, open_photos,  # noqa: E402
+                             require_program_facilities)
+from desktop_session import (Checks, came, photograph, press_keys, program_options,  # noqa: E402
+                             require_programs, run_in_fake_home, tab_until, type_text, wait_for, write_config)
 from tab_sweep import focus_address  # noqa: E402
 
 DISPLAYS = range(450, 460)
@@ -87,14 +87,8 @@ def sidecar_says(path, text):
 def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     shoot = os.path.join(home, "shoot")
-    start_program(processes, program_environment, [options.program, "--open", shoot])
-    program = AccessibleApplication(pyatspi, "Reelwarden")
-    wait_for(lambda: program.labels_with("Selected: 0 of 3"), "the folder's three photos")
-    time.sleep(1.0)
-    click(environment, FIRST_CELL)
-    wait_for(lambda: program.labels_with("Selected: 1 of 3"), "the first photo selected")
-    press_keys(environment, "Return")
-    wait_for(lambda: program.active(PHOTOS[0]), "the loupe with the keyboard")
+    _, program = open_photos(pyatspi, processes, program_environment, options.program, shoot)
+    open_first_photo_in_loupe(environment, program)
     loupe = Loupe(pyatspi, environment, program)
 
     # The header's, the picture's and the side panel's buttons are Tab stops.
