@@ -66,16 +66,26 @@ std::string escape_for_e_option(std::string_view value) {
 
 // Why a write failed, in ExifTool's words: its error and warning lines first, as a status row that is cut
 // still shows the reason, then its counts; one line, each " - NAME" that repeats the file's name dropped.
+// The lines come as the worker passes them on, each byte that is not UTF-8 made U+FFFD (worker.cpp): the
+// name is found in them in that form, and where it is not UTF-8 it reads escaped (base/escaped_name.h),
+// as the program shows names, so that two such files never read alike.
 std::string write_failure_text(const ExifToolReply& reply, std::string_view file) {
-    const std::string named = fmt::format(" - {}", file);
-    std::vector<std::string_view> lines;
+    const std::string echoed = base::text::to_display(file);
+    const std::string named = fmt::format(" - {}", echoed);
+    const std::optional<std::string> escaped = echoed == file ? std::nullopt : std::optional(base::escaped_name(file));
+    std::vector<std::string> lines;
     for (const std::string_view stream : {std::string_view(reply.errors), std::string_view(reply.output)})
         for (std::size_t start = 0; start < stream.size();) {
             const std::size_t end = std::min(stream.find('\n', start), stream.size());
             std::string_view line = base::text::trim(stream.substr(start, end - start));
             start = end + 1;
             if (line.ends_with(named)) line.remove_suffix(named.size());
-            if (!line.empty()) lines.push_back(line);
+            if (line.empty()) continue;
+            std::string& text = lines.emplace_back(line);
+            if (!escaped) continue;
+            for (std::size_t at = text.find(echoed); at != std::string::npos;
+                 at = text.find(echoed, at + escaped->size()))
+                text.replace(at, echoed.size(), *escaped);
         }
     return fmt::format("{}", fmt::join(lines, "; "));
 }

@@ -327,6 +327,26 @@ TEST_F(ExifToolTags, AFailedWriteLeadsWithExifToolsReason) {
     EXPECT_EQ(rt::xmp_tags_of(dir, fixed).value("Rating", 0), 2);
 }
 
+#ifndef _WIN32  // Windows names are UTF-16: no path there holds bytes that are not UTF-8
+// ExifTool repeats the name it was given in its reason: a name that is not UTF-8 reads there escaped, as the
+// program shows names, so that two such files never read alike.
+TEST_F(ExifToolTags, AFailedWriteNamesAFileThatIsNotUtf8Escaped) {
+    const std::vector<TagWrite> rating{{"XMP-xmp:Rating", "4"}};
+    const auto gone = dir / "gone";
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"caf\xE9.xmp", "caf\\xE9.xmp"}, Case{"caf\xE8.xmp", "caf\\xE8.xmp"}}) {
+        SCOPED_TRACE(c.shown);
+        const auto written = pool->write_tags(gone / c.name, rating, false);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(describe(written.error()), "exiftool: Error: Error creating file: " + (gone / c.shown).string() +
+                                                 "; 0 image files updated; 1 files weren't updated due to errors");
+    }
+}
+#endif
+
 // A damaged sidecar ExifTool works on for minutes holds up no other file: its batch is read again without
 // it, and it alone goes without tags, with a line of its own.
 TEST_F(ExifToolTags, ASidecarExifToolDoesNotAnswerForGoesWithoutTagsAndTheRestAreRead) {
