@@ -202,7 +202,7 @@ std::expected<std::optional<std::string>, ExifToolError> ExifToolPool::read_bina
     auto named = argument_form(file);
     if (!named)
         return std::unexpected(
-            ExifToolError::failed(fmt::format("cannot read {}: {}", base::display_path(file), named.error())));
+            ExifToolError::failed(fmt::format("cannot read {}: {}", base::escaped_path(file), named.error())));
     const std::optional<std::string> spelled = exiftool_spelling(*named);
     std::vector<std::string> arguments{"-json", "-b"};
     for (const std::string& tag : tags) arguments.push_back("-" + tag);
@@ -340,7 +340,7 @@ std::expected<void, ExifToolError> ExifToolPool::write_tags(const std::filesyste
     auto named = argument_form(file);
     if (!named)
         return std::unexpected(
-            ExifToolError::failed(fmt::format("cannot write {}: {}", base::display_path(file), named.error())));
+            ExifToolError::failed(fmt::format("cannot write {}: {}", base::escaped_path(file), named.error())));
     arguments.push_back(std::move(*named));
 
     const std::string sent = arguments.back();
