@@ -858,6 +858,7 @@ TEST(TransferRun, AFileAnotherIngestIsWritingIsJudgedOnceThatCopyEnds) {
                     EXPECT_EQ(sent.kind, DestinationResult::Kind::Done);
                     EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
                     EXPECT_EQ(row.destination_path.path(), plan.primary[1].dest_path.parent_path() / "C0001_1.MP4");
+                    EXPECT_EQ(row.sidecar_path.path(), plan.primary[1].sidecar_path.parent_path() / "C0001_1.xmp");
                     EXPECT_EQ(testing::read_file(plan.primary[1].dest_path), other_bytes);
                     ASSERT_EQ(summary.reports.size(), 1u);
                     EXPECT_EQ(summary.reports[0].severity, Severity::Warning);
