@@ -974,9 +974,11 @@ TEST(TransferRun, ABackupOnAShareThatGoesAwayBecomesDisconnected) {
         << message;
     EXPECT_EQ(testing::part_files(dir / "share"), std::vector<std::filesystem::path>{});
     // What reached its name on the share is whole.
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (std::filesystem::exists(run.plan.backup[i].dest_path))
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (std::filesystem::exists(run.plan.backup[i].dest_path)) {
             EXPECT_TRUE(testing::same_bytes(run.plan.backup[i].dest_path, files[i].path)) << i;
+        }
+    }
 }
 #endif
 
