@@ -482,19 +482,18 @@ private:
         const plan::FileNameParts name = plan::split_file_name(base::utf8_path(planned.dest_path.filename()));
         const std::filesystem::path folder = planned.dest_path.parent_path();
         plan::PlannedFile entry = planned;
+        std::string stem;
         for (;; ++n) {
-            const std::string stem = fmt::format("{}_{}", name.stem, n);
+            stem = fmt::format("{}_{}", name.stem, n);
             entry.dest_path = folder / base::path_from_utf8(name.ext.empty() ? stem : stem + "." + name.ext);
             if (!platform::path_exists(entry.dest_path) && !platform::path_exists(part_path_for(entry.dest_path)))
                 break;
         }
+        // The plan names a sidecar "<stem>.<xmp or XMP>" after its copy's stem.
         const std::string sidecar = base::utf8_path(planned.sidecar_path.filename());
         if (!sidecar.empty())
             entry.sidecar_path = planned.sidecar_path.parent_path() /
-                                 base::path_from_utf8(fmt::format("{}_{}", name.stem, n) +
-                                                      (sidecar.starts_with(name.stem)
-                                                           ? sidecar.substr(name.stem.size())
-                                                           : "." + plan::split_file_name(sidecar).ext));
+                                 base::path_from_utf8(stem + "." + plan::split_file_name(sidecar).ext);
         ++n;
         return entry;
     }

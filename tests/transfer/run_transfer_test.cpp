@@ -858,6 +858,7 @@ TEST(TransferRun, AFileAnotherIngestIsWritingIsJudgedOnceThatCopyEnds) {
                     EXPECT_EQ(sent.kind, DestinationResult::Kind::Done);
                     EXPECT_TRUE(ended_clean(destination_end_state(summary, 0)));
                     EXPECT_EQ(row.destination_path.path(), plan.primary[1].dest_path.parent_path() / "C0001_1.MP4");
+                    EXPECT_EQ(row.sidecar_path.path(), plan.primary[1].sidecar_path.parent_path() / "C0001_1.xmp");
                     EXPECT_EQ(testing::read_file(plan.primary[1].dest_path), other_bytes);
                     ASSERT_EQ(summary.reports.size(), 1u);
                     EXPECT_EQ(summary.reports[0].severity, Severity::Warning);
@@ -973,9 +974,11 @@ TEST(TransferRun, ABackupOnAShareThatGoesAwayBecomesDisconnected) {
         << message;
     EXPECT_EQ(testing::part_files(dir / "share"), std::vector<std::filesystem::path>{});
     // What reached its name on the share is whole.
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (std::filesystem::exists(run.plan.backup[i].dest_path))
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (std::filesystem::exists(run.plan.backup[i].dest_path)) {
             EXPECT_TRUE(testing::same_bytes(run.plan.backup[i].dest_path, files[i].path)) << i;
+        }
+    }
 }
 #endif
 
