@@ -163,10 +163,8 @@ TEST(Upload, ACompletedMultipartUploadIsCheckedAgainNotSentAgain) {
         EXPECT_EQ(run_one_pass(*queue), UploadOutcome::Kind::Uploaded);
         EXPECT_EQ(bucket.object("clip.mov")->bytes, bytes);
         EXPECT_EQ(bucket.sent_parts().size(), c.kept ? 6u : 12u);
-        std::vector<std::string> methods;
-        for (std::size_t i = before; i < bucket.requests().size(); ++i) methods.push_back(bucket.requests()[i].method);
         if (c.kept) {
-            EXPECT_EQ(methods, std::vector<std::string>{"HEAD"});
+            EXPECT_EQ(bucket.methods_since(before), std::vector<std::string>{"HEAD"});
         }
         EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
     }
@@ -859,14 +857,12 @@ TEST(Upload, ACancelCutOffByTheProgramsEndIsSettledByWhatTheBucketHolds) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].outcome.kind, c.stored ? UploadOutcome::Kind::Uploaded : UploadOutcome::Kind::Cancelled);
         EXPECT_EQ(queue->batch_summary(batch, "acc").pending, 0u);
-        std::vector<std::string> sent;
-        for (std::size_t i = before; i < bucket.requests().size(); ++i) sent.push_back(bucket.requests()[i].method);
         const bool abort = !c.stored && c.size > largest_single_put;
         // A completion the provider may still be making is aborted first while it lists the upload, and the
         // bucket asked again after the answer.
         const std::vector<std::string> expected = abort ? std::vector<std::string>{"HEAD", "GET", "DELETE", "HEAD"}
                                                         : std::vector<std::string>{"HEAD"};
-        EXPECT_EQ(sent, expected);
+        EXPECT_EQ(bucket.methods_since(before), expected);
         EXPECT_EQ(bucket.open_uploads(), 0u);
         if (c.stored) {
             EXPECT_EQ(bucket.object("f.bin")->bytes, bytes);
@@ -905,12 +901,6 @@ struct CutOffCancel {
         save_queue_file(dir / "uploads.json", {}, {StoredAbort{job, true, true}});
         return test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret",
                           restore_queue_file(dir / "uploads.json"));
-    }
-    // The methods of the requests since the `from`th.
-    std::vector<std::string> sent_since(std::size_t from) const {
-        std::vector<std::string> methods;
-        for (std::size_t i = from; i < bucket.requests().size(); ++i) methods.push_back(bucket.requests()[i].method);
-        return methods;
     }
     StubReply this_copy() const {
         return {200, {{"Content-Length", std::to_string(bytes.size())}, {"x-amz-meta-xxh64", *job.xxh64}}, ""};
@@ -956,7 +946,7 @@ TEST(Upload, ACompletionStillUnderWayAtTheRestartIsSettledByTheUploadsOwnState) 
         });
         const std::size_t before = cut.bucket.requests().size();
         abort_cancelled_uploads(*queue);
-        EXPECT_EQ(cut.sent_since(before), c.requests);
+        EXPECT_EQ(cut.bucket.methods_since(before), c.requests);
         ASSERT_EQ(queue->batch_rows(3).size(), 1u);
         EXPECT_EQ(queue->batch_rows(3)[0].outcome.kind, c.row);
         const QueueSnapshot snapshot = queue->snapshot_all();
@@ -973,7 +963,8 @@ TEST(Upload, ACompletionStillUnderWayAtTheRestartIsSettledByTheUploadsOwnState) 
         const std::size_t retried = cut.bucket.requests().size();
         queue->retry_failed();
         abort_cancelled_uploads(*queue);
-        EXPECT_EQ(cut.sent_since(retried), std::vector<std::string>{"HEAD"}) << "no abort of the completed upload";
+        EXPECT_EQ(cut.bucket.methods_since(retried), std::vector<std::string>{"HEAD"})
+            << "no abort of the completed upload";
         EXPECT_EQ(queue->batch_rows(3).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
         EXPECT_EQ(restore_outcomes(outcome_file_for(cut.dir / "uploads.json")).at(3).at(0).outcome.kind,
                   UploadOutcome::Kind::Uploaded);

@@ -46,6 +46,11 @@ def start_keyring(processes, environment, account):
         return "boolean true" in answer.stdout
 
     wait_for(owned, "the keyring on the session bus")
+    store_secret(environment, account)
+
+
+def store_secret(environment, account):
+    """Saves the account's secret in the keyring of the fake home."""
     subprocess.run(["secret-tool", "store", "--label=test", "service", SECRET_SERVICE, "user", account],
                    input="S3RVER", text=True, env=environment, check=True)
 

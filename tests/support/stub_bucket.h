@@ -53,6 +53,14 @@ public:
         return numbers;
     }
 
+    // The methods of the requests received after the first `from`, in order.
+    std::vector<std::string> methods_since(std::size_t from) const {
+        const std::vector<StubRequest> all = requests();
+        std::vector<std::string> methods;
+        for (std::size_t i = from; i < all.size(); ++i) methods.push_back(all[i].method);
+        return methods;
+    }
+
     static std::string query_value(const StubRequest& request, const std::string& name) {
         const std::string q = "&" + request.query() + "&";
         const auto at = q.find("&" + name + "=");

@@ -22,7 +22,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import Checks, came, import_pyatspi, quit_program, wait_for  # noqa: E402
-from cloud_session import ACCOUNT, SECRET_SERVICE, cloud_options, cloud_run, read_json, write_card_home  # noqa: E402
+from cloud_session import (ACCOUNT, SECRET_SERVICE, cloud_options, cloud_run, read_json, store_secret,  # noqa: E402
+                           write_card_home)
 from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
 
 DISPLAYS = range(720, 730)
@@ -49,11 +50,10 @@ def switch_account(config, connected):
         json.dump(settings, file)
 
 
-def keyring(environment, action):
-    """Takes the account's key out of the private keyring ("clear"), or saves it again ("store")."""
-    arguments = ["secret-tool", action] + (["--label=test"] if action == "store" else [])
-    subprocess.run(arguments + ["service", SECRET_SERVICE, "user", ACCOUNT], input="S3RVER", text=True,
-                   env=environment, check=True)
+def clear_secret(environment):
+    """Takes the account's key out of the private keyring."""
+    subprocess.run(["secret-tool", "clear", "service", SECRET_SERVICE, "user", ACCOUNT], env=environment,
+                   check=True)
 
 
 def main():
@@ -83,7 +83,7 @@ def drive(pyatspi, run, proxy, config):
     checks.expect(quit_program(run.environment, program), "the program quits by itself")
 
     switch_account(config, True)
-    keyring(run.environment, "clear")
+    clear_secret(run.environment)
     start()
     bar = Bar(pyatspi, seconds=60)
     chip_name = "Cloud backup failed 1 file"
@@ -98,7 +98,7 @@ def drive(pyatspi, run, proxy, config):
     checks.expect(bool(bar.button("Retry")), "Retry is offered")
     checks.expect(not asked(), "without a key nothing is sent")
 
-    keyring(run.environment, "store")
+    store_secret(run.environment, ACCOUNT)
     bar.press("Retry", "the bar's Retry")
     checks.expect(came(lambda: read_json(os.path.join(config, "uploads.json")) == [], "the record to settle",
                        seconds=60), "Retry asks the bucket again, which settles the file")

@@ -17,10 +17,10 @@ import sys
 import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import Checks, came, import_pyatspi, wait_for  # noqa: E402
+from desktop_session import Checks, came, import_pyatspi  # noqa: E402
 from cloud_session import cloud_options, cloud_run  # noqa: E402
-from pause_and_dismiss_through_the_bar import Bar  # noqa: E402
 from stop_backup_during_a_put import PHOTOS, settled, write_home  # noqa: E402
+from stop_backup_then_the_end import ingest_until_held  # noqa: E402
 
 DISPLAYS = range(730, 740)
 
@@ -44,11 +44,7 @@ def main():
 
 def drive(pyatspi, run, proxy, released, config):
     checks = Checks()
-    run.starter(config)("--ingest")
-    bar = Bar(pyatspi, seconds=60)
-    bar.press("Start ingest", "an enabled Start ingest")
-    bar.open_from_the_running_chip()
-    wait_for(lambda: proxy.seen(is_log_put), "the cloud transfer log's PUT held at the proxy", seconds=120)
+    _, bar, _ = ingest_until_held(pyatspi, run.starter(config), proxy, is_log_put)
 
     checks.expect(came(lambda: bar.labels("2 of 3 files ·"), "the summary", seconds=30),
                   "while the log goes up the summary reads 2 of 3 files")
