@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
@@ -171,11 +172,13 @@ std::string describe_template(const PathTemplateError& error) {
         case Kind::SeparatorInName: return "a file name can't contain '/' or '\\'";
         case Kind::EmptyName: return "the file name is empty";
         case Kind::NameTooLong:
-            return fmt::format("the file name {} is {} {} long, more than the {} a drive takes", error.detail,
-                               platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
+            return fmt::format("the file name {} is {} {} long, more than the {} a drive takes",
+                               base::escaped_name(error.detail), platform::name_length(error.detail),
+                               platform::name_length_unit, platform::longest_name);
         case Kind::FolderNameTooLong:
-            return fmt::format("the folder name {} is {} {} long, more than the {} a drive takes", error.detail,
-                               platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
+            return fmt::format("the folder name {} is {} {} long, more than the {} a drive takes",
+                               base::escaped_name(error.detail), platform::name_length(error.detail),
+                               platform::name_length_unit, platform::longest_name);
     }
     return {};
 }
@@ -184,10 +187,11 @@ std::string describe_template(const PathTemplateError& error) {
 std::string describe_value(const PathTemplateError& error) {
     using Kind = PathTemplateError::Kind;
     const std::string who(*value_words(error.token));
-    const std::string value = base::text::to_display(error.value);
+    const std::string value = base::escaped_name(error.value);
     const auto too_long = [&](std::string_view what) {
-        return fmt::format("{} makes the {} {} {} {} long, more than the {} a drive takes", who, what, error.detail,
-                           platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
+        return fmt::format("{} makes the {} {} {} {} long, more than the {} a drive takes", who, what,
+                           base::escaped_name(error.detail), platform::name_length(error.detail),
+                           platform::name_length_unit, platform::longest_name);
     };
     switch (error.kind) {
         case Kind::DotDotInFolder:
