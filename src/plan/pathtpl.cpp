@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
@@ -137,25 +138,26 @@ PathTemplateError with_value_among(PathTemplateError error, const std::vector<To
 // The bytes a code point takes in UTF-8.
 std::size_t utf8_size(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
-// The error with the value behind it among the tokens of the folder template's piece `at` (as its own
-// separators split it). Walked again only for a refusal: expanding a card's folders collects nothing.
-PathTemplateError with_value_in_piece(PathTemplateError error, std::string_view folder_template,
-                                      const TemplateContext& context, std::size_t at) {
+// The error with the value behind it among the tokens of `tpl`, or, given `at`, of its piece `at` alone (as the
+// template's own separators split it). Walked again only for a refusal: expanding a card's names collects
+// nothing.
+PathTemplateError with_value_in(PathTemplateError error, std::string_view tpl, const TemplateContext& context,
+                                std::optional<std::size_t> at) {
     std::size_t piece = 0;
     std::size_t literal = 0;
     std::vector<TokenValue> tokens;
     const auto walked = walk(
-        base::unicode::decode(folder_template), context,
+        base::unicode::decode(tpl), context,
         [&](std::u32string_view text) {
             for (char32_t c : text) {
-                if (c == U'/' || c == U'\\')
+                if (at && (c == U'/' || c == U'\\'))
                     ++piece;
-                else if (piece == at)
+                else if (!at || piece == *at)
                     literal += utf8_size(c);
             }
         },
         [&](std::string_view token, const std::string& value) {
-            if (piece == at) tokens.push_back({std::string(token), value});
+            if (!at || piece == *at) tokens.push_back({std::string(token), value});
         });
     return walked ? with_value_among(std::move(error), tokens, literal) : error;
 }
@@ -171,11 +173,13 @@ std::string describe_template(const PathTemplateError& error) {
         case Kind::SeparatorInName: return "a file name can't contain '/' or '\\'";
         case Kind::EmptyName: return "the file name is empty";
         case Kind::NameTooLong:
-            return fmt::format("the file name {} is {} {} long, more than the {} a drive takes", error.detail,
-                               platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
+            return fmt::format("the file name {} is {} {} long, more than the {} a drive takes",
+                               base::escaped_name(error.detail), platform::name_length(error.detail),
+                               platform::name_length_unit, platform::longest_name);
         case Kind::FolderNameTooLong:
-            return fmt::format("the folder name {} is {} {} long, more than the {} a drive takes", error.detail,
-                               platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
+            return fmt::format("the folder name {} is {} {} long, more than the {} a drive takes",
+                               base::escaped_name(error.detail), platform::name_length(error.detail),
+                               platform::name_length_unit, platform::longest_name);
     }
     return {};
 }
@@ -184,10 +188,11 @@ std::string describe_template(const PathTemplateError& error) {
 std::string describe_value(const PathTemplateError& error) {
     using Kind = PathTemplateError::Kind;
     const std::string who(*value_words(error.token));
-    const std::string value = base::text::to_display(error.value);
+    const std::string value = base::escaped_name(error.value);
     const auto too_long = [&](std::string_view what) {
-        return fmt::format("{} makes the {} {} {} {} long, more than the {} a drive takes", who, what, error.detail,
-                           platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
+        return fmt::format("{} makes the {} {} {} {} long, more than the {} a drive takes", who, what,
+                           base::escaped_name(error.detail), platform::name_length(error.detail),
+                           platform::name_length_unit, platform::longest_name);
     };
     switch (error.kind) {
         case Kind::DotDotInFolder:
@@ -268,17 +273,7 @@ std::expected<std::string, PathTemplateError> expand_name_template(std::string_v
 
 PathTemplateError with_value_behind(PathTemplateError error, std::string_view name_template,
                                     const TemplateContext& context) {
-    std::vector<TokenValue> tokens;
-    std::size_t literal = 0;
-    const auto walked = walk(
-        base::unicode::decode(name_template), context,
-        [&](std::u32string_view text) {
-            for (char32_t c : text) literal += utf8_size(c);
-        },
-        [&](std::string_view token, const std::string& value) {
-            tokens.push_back({std::string(token), value});
-        });
-    return walked ? with_value_among(std::move(error), tokens, literal) : error;
+    return with_value_in(std::move(error), name_template, context, std::nullopt);
 }
 
 std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(std::string_view folder_template,
@@ -304,15 +299,15 @@ std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(s
     for (std::size_t at = 0; at < pieces.size(); ++at) {
         const std::string component = sanitize_name_component(base::unicode::encode(pieces[at]));
         if (is_dot_name(component)) {
-            PathTemplateError error = with_value_in_piece({PathTemplateError::Kind::DotDotInFolder, {}},
-                                                          folder_template, context, at);
+            PathTemplateError error = with_value_in({PathTemplateError::Kind::DotDotInFolder, {}}, folder_template,
+                                                    context, at);
             if (!error.token.empty()) error.detail = component;
             return std::unexpected(std::move(error));
         }
         // Refused here rather than by every copy's failure on the drive.
         if (!name_fits(component))
-            return std::unexpected(with_value_in_piece({PathTemplateError::Kind::FolderNameTooLong, component},
-                                                       folder_template, context, at));
+            return std::unexpected(
+                with_value_in({PathTemplateError::Kind::FolderNameTooLong, component}, folder_template, context, at));
         if (!component.empty()) folder /= base::path_from_utf8(component);
     }
     return folder;

@@ -164,6 +164,7 @@ TEST(PathTemplate, ValuesNeverClimbOutOfTheDestination) {
 TEST(PathTemplate, ErrorTexts) {
     const std::string too_long = fmt::format("the folder name {} is 256 {} long, more than the 255 a drive takes",
                                              std::string(256, 'f'), platform::name_length_unit);
+    const std::string latin1_too_long = std::string(255, 'f') + "\xE9";
     struct Case {
         PathTemplateError error;
         std::string text;  // owned: a formatted text would not outlive its line
@@ -186,6 +187,15 @@ TEST(PathTemplate, ErrorTexts) {
         {{Kind::FolderNameTooLong, std::string(256, 'f'), "source", std::string(256, 'f'), "A.WAV"},
          fmt::format("A.WAV: the source name makes the folder name {} 256 {} long, more than the 255 a drive takes",
                      std::string(256, 'f'), platform::name_length_unit)},
+        // A card's name that is not UTF-8 reads escaped, as its file's name does, never with U+FFFD.
+        {{Kind::DotDotInFolder, "..", "folder", "caf\xE9/..", "\\xE9t\\xE9.JPG"},
+         "\\xE9t\\xE9.JPG: its camera folder 'caf\\xE9/..' makes the folder '..', which is not allowed"},
+        {{Kind::FolderNameTooLong, latin1_too_long, "folder", latin1_too_long, "x"},
+         fmt::format("x: its camera folder makes the folder name {}\\xE9 {} {} long, more than the 255 a drive takes",
+                     std::string(255, 'f'), platform::name_length(latin1_too_long), platform::name_length_unit)},
+        {{Kind::NameTooLong, latin1_too_long},
+         fmt::format("the file name {}\\xE9 is {} {} long, more than the 255 a drive takes", std::string(255, 'f'),
+                     platform::name_length(latin1_too_long), platform::name_length_unit)},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(c.error), c.text);
 }

@@ -33,7 +33,6 @@ FileResult<void> write_new(const fs::path& path, std::string_view text) {
     return file->close();
 }
 
-// Folders and names past 260 characters are reached whole, never cut at the old limit.
 // A drive or a share that no longer answers is told from a file that failed; a path not found stays that, as
 // it names a missing folder too (the engine asks the destination's own anchor).
 TEST(WindowsFileErrors, KindsFollowTheSystemError) {
@@ -52,6 +51,7 @@ TEST(WindowsFileErrors, KindsFollowTheSystemError) {
     }
 }
 
+// Folders and names past 260 characters are reached whole, never cut at the old limit.
 TEST(WindowsFiles, LongPathsAreNotCut) {
     testing::TempDir dir;
     fs::path deep = dir.path();
