@@ -1117,8 +1117,6 @@ TEST_F(IngestUiTest, ADestinationWhoseDriveWasUnpluggedIsRefusedAtStart) {
     }
 }
 
-// The free space on a card is measured again as the cards are refreshed and at Start: a drive that grew
-// or filled since it was chosen shows what it holds now, and the room check names the margin it keeps.
 // The threads of this process now.
 std::size_t thread_count() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
@@ -1253,6 +1251,8 @@ TEST_F(IngestUiTest, TheHealthPopupCountsTheRoomAsTheWarningDoes) {
     }
 }
 
+// The free space on a card is measured again as the cards are refreshed and at Start: a drive that grew
+// or filled since it was chosen shows what it holds now, and the room check names the margin it keeps.
 TEST_F(IngestUiTest, TheFreeSpaceIsMeasuredAgainAsTheCardsAreRefreshedAndAtStart) {
     const testing::TmpfsMount drive(dir / "Shuttle", "1m");
     if (!drive.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted (it needs root)";
