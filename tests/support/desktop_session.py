@@ -107,6 +107,16 @@ def write_config(home, settings):
     return config
 
 
+def stand_in_program(folder, name, script):
+    """The shell `script` written as the program `name` in `folder` (made when missing), to stand in for the
+    real one where `folder` goes first on the program's search path."""
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name)
+    with open(path, "w") as file:
+        file.write("#!/bin/sh\n" + script)
+    os.chmod(path, 0o755)
+
+
 def start_display(processes, displays):
     """The first display of `displays` that a new Xvfb can take; Xvfb names it on a pipe once it is ready.
 
