@@ -262,6 +262,14 @@ def start_program(processes, program_environment, command, **options):
                            **options)
 
 
+def program_process(running):
+    """The pid of the program's own process among those `running` (of start_program) started, as the helpers of a
+    mount namespace run it as a child of theirs; None while it is not there."""
+    found = subprocess.run(["pgrep", "-n", "-x", "-g", str(running.pid), "reelwarden"], capture_output=True,
+                           text=True).stdout.split()
+    return int(found[0]) if found else None
+
+
 def program_options():
     """`<reelwarden program> [--scheme light|dark] [--shots FOLDER]`, as the runs of the program take them."""
     arguments = argparse.ArgumentParser()
