@@ -270,12 +270,15 @@ def program_process(running):
     return int(found[0]) if found else None
 
 
-def program_options():
-    """`<reelwarden program> [--scheme light|dark] [--shots FOLDER]`, as the runs of the program take them."""
+def program_options(*switches):
+    """`<reelwarden program> [--scheme light|dark] [--shots FOLDER]`, as the runs of the program take them, and
+    each of `switches` ("--problems-first") as a flag of the run's own."""
     arguments = argparse.ArgumentParser()
     arguments.add_argument("program")
     arguments.add_argument("--scheme", choices=("light", "dark"), default="light")
     arguments.add_argument("--shots")
+    for switch in switches:
+        arguments.add_argument(switch, action="store_true")
     return arguments.parse_args()
 
 
