@@ -107,6 +107,16 @@ def write_config(home, settings):
     return config
 
 
+def stand_in_program(folder, name, script):
+    """The shell `script` written as the program `name` in `folder` (made when missing), to stand in for the
+    real one where `folder` goes first on the program's search path."""
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name)
+    with open(path, "w") as file:
+        file.write("#!/bin/sh\n" + script)
+    os.chmod(path, 0o755)
+
+
 def start_display(processes, displays):
     """The first display of `displays` that a new Xvfb can take; Xvfb names it on a pipe once it is ready.
 
@@ -252,12 +262,23 @@ def start_program(processes, program_environment, command, **options):
                            **options)
 
 
-def program_options():
-    """`<reelwarden program> [--scheme light|dark] [--shots FOLDER]`, as the runs of the program take them."""
+def program_process(running):
+    """The pid of the program's own process among those `running` (of start_program) started, as the helpers of a
+    mount namespace run it as a child of theirs; None while it is not there."""
+    found = subprocess.run(["pgrep", "-n", "-x", "-g", str(running.pid), "reelwarden"], capture_output=True,
+                           text=True).stdout.split()
+    return int(found[0]) if found else None
+
+
+def program_options(*switches):
+    """`<reelwarden program> [--scheme light|dark] [--shots FOLDER]`, as the runs of the program take them, and
+    each of `switches` ("--problems-first") as a flag of the run's own."""
     arguments = argparse.ArgumentParser()
     arguments.add_argument("program")
     arguments.add_argument("--scheme", choices=("light", "dark"), default="light")
     arguments.add_argument("--shots")
+    for switch in switches:
+        arguments.add_argument(switch, action="store_true")
     return arguments.parse_args()
 
 

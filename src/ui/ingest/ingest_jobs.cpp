@@ -14,7 +14,6 @@
 #include "cloud/staging_cleaner.h"
 #include "desktop/qt_text.h"
 #include "ingest/ingest_setup.h"
-#include "platform/memory.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
@@ -47,14 +46,7 @@ void IngestJobs::install_handlers(IngestWindowState& w, const std::weak_ptr<Inge
     w.on_start = weakly(self, &IngestUi::jobs, &IngestJobs::start_ingest);
     QObject::connect(&cloud_log_timer_, &QTimer::timeout,
                      [tick = weakly(self, &IngestUi::jobs, &IngestJobs::on_cloud_log_timer)] { tick(); });
-    ui_.transfer().on_finished = [upload = weakly(self, &IngestUi::jobs, &IngestJobs::on_upload_later)](
-                                     const reelwarden::transfer::TransferRequest& request,
-                                     const reelwarden::transfer::TransferSummary& summary) {
-        upload(request, summary);
-        // The run's working memory (its plan, the engine's buffers and queues) is free now: it goes back, so
-        // that a day of runs, re-runs of a large card among them, does not pile up in the process.
-        platform::return_free_memory();
-    };
+    ui_.transfer().on_finished = weakly(self, &IngestUi::jobs, &IngestJobs::on_upload_later);
     // The transfer window hands its run back; the ingest prepares the choice that run came from.
     ui_.transfer().on_retry = [again = weakly(self, &IngestUi::jobs, &IngestJobs::try_again)](
                                   const reelwarden::transfer::TransferRequest&) { again(); };

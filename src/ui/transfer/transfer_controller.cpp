@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "desktop/qt_text.h"
+#include "platform/memory.h"
 #include "transfer_window/cloud_view.h"
 #include "transfer_window/transfer_outcome.h"
 #include "ui/bg.h"
@@ -372,6 +373,10 @@ void TransferController::on_transfer_finished(reelwarden::transfer::TransferRequ
     const bool in_background = request.open_in_background;
     last_run_ = reelwarden::ingest::TransferJobResult{
         std::move(request), std::make_shared<const reelwarden::transfer::TransferSummary>(std::move(summary))};
+    // The run's working memory (the engine's buffers and queues, the events taken) and what was kept of the
+    // run before are free now: it goes back, so that a day of runs, re-runs of a large card among them, does
+    // not pile up in the process.
+    platform::return_free_memory();
     // The outcome is said first (its announcement shows a second after the run ends), then the folders
     // open: drawing their sheets floods the accessibility bus, and a screen reader behind on it drops the
     // announcement with the flood.

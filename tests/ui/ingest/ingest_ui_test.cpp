@@ -17,6 +17,7 @@
 #include "support/engine_fixture.h"
 #include "support/gui_test_main.h"
 #include "support/log_capture.h"
+#include "support/media_fixtures.h"
 #include "support/refusing_fs.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
@@ -956,19 +957,15 @@ TEST_F(IngestUiTest, TheZoneShiftsFirstFileKeepsAClipTimedInUtc) {
     ui = *built;
     const fs::path camera = dir / "Card Z/DCIM/100EOSR5";
     fs::create_directories(camera);
-    const auto run = [](const std::string& command) { return std::system(command.c_str()); };
-    const auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
-    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " +
-                  quoted(camera / "IMG_0001.JPG")),
-              0);
-    ASSERT_EQ(run("exiftool -q -overwrite_original '-Model=Canon EOS R5' '-DateTimeOriginal=2026:11:20 18:00:00' "
-                  "-OffsetTimeOriginal=+09:00 " +
-                  quoted(camera / "IMG_0001.JPG")),
-              0);
-    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 -metadata "
-                  "creation_time=2026-11-20T09:10:00Z -metadata 'model=Canon EOS R5' -movflags use_metadata_tags " +
-                  quoted(camera / "MVI_0002.MP4")),
-              0);
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=gray:s=16x16 -frames:v 1", camera / "IMG_0001.JPG"));
+    ASSERT_TRUE(testing::run_tool(
+        "exiftool -q -overwrite_original '-Model=Canon EOS R5' '-DateTimeOriginal=2026:11:20 18:00:00' "
+        "-OffsetTimeOriginal=+09:00 " +
+        testing::quoted(camera / "IMG_0001.JPG")));
+    ASSERT_TRUE(
+        testing::ffmpeg("-f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 -metadata creation_time=2026-11-20T09:10:00Z "
+                        "-metadata 'model=Canon EOS R5' -movflags use_metadata_tags",
+                        camera / "MVI_0002.MP4"));
     folder_source(dir / "Card Z");
     ASSERT_TRUE(settle());
     ui->time_shift().open_time_shift();
@@ -1117,8 +1114,6 @@ TEST_F(IngestUiTest, ADestinationWhoseDriveWasUnpluggedIsRefusedAtStart) {
     }
 }
 
-// The free space on a card is measured again as the cards are refreshed and at Start: a drive that grew
-// or filled since it was chosen shows what it holds now, and the room check names the margin it keeps.
 // The threads of this process now.
 std::size_t thread_count() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
@@ -1253,6 +1248,8 @@ TEST_F(IngestUiTest, TheHealthPopupCountsTheRoomAsTheWarningDoes) {
     }
 }
 
+// The free space on a card is measured again as the cards are refreshed and at Start: a drive that grew
+// or filled since it was chosen shows what it holds now, and the room check names the margin it keeps.
 TEST_F(IngestUiTest, TheFreeSpaceIsMeasuredAgainAsTheCardsAreRefreshedAndAtStart) {
     const testing::TmpfsMount drive(dir / "Shuttle", "1m");
     if (!drive.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted (it needs root)";

@@ -22,8 +22,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, click, photograph, program_options,  # noqa: E402
-                             require_desktop_facilities, require_programs, run_in_fake_home, start_program,
-                             wait_for, write_config)
+                             require_desktop_facilities, require_programs, run_in_fake_home, stand_in_program,
+                             start_program, wait_for, write_config)
 from private_volumes import in_own_mount_namespace, make_image, mount_for, require_volume_facilities  # noqa: E402
 
 DISPLAYS = range(470, 480)
@@ -41,11 +41,7 @@ def make_photos(folder, count):
 def write_home(home, dark):
     """The photos, an ExifTool that cannot start, the two drive images and settings.json; the config folder."""
     make_photos(os.path.join(home, "shoot"), 3)
-    bin_folder = os.path.join(home, "bin")
-    os.makedirs(bin_folder)
-    with open(os.path.join(bin_folder, "exiftool"), "w") as script:
-        script.write("#!/bin/sh\nexit 1\n")
-    os.chmod(os.path.join(bin_folder, "exiftool"), 0o755)
+    stand_in_program(os.path.join(home, "bin"), "exiftool", "exit 1\n")
     os.makedirs(os.path.join(home, "empty"))
     for name in ("shuttle-1.img", "shuttle-2.img"):
         make_image(os.path.join(home, name), "SHUTTLE", os.path.join(home, "empty"))

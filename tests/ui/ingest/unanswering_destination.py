@@ -20,9 +20,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, came, require_desktop_facilities,  # noqa: E402
-                             require_programs, run_in_fake_home, skip, start_program, visible_windows, wait_for,
-                             write_config)
+from desktop_session import (AccessibleApplication, Checks, came, program_process,  # noqa: E402
+                             require_desktop_facilities, require_programs, run_in_fake_home, skip, start_program,
+                             visible_windows, wait_for, write_config)
 
 DISPLAYS = range(730, 740)
 
@@ -49,36 +49,6 @@ def write_home(home):
 def mounted(mount_point):
     with open("/proc/self/mounts") as mounts:
         return any(line.split()[1] == mount_point for line in mounts)
-
-
-def children(pid):
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-        except (OSError, IndexError, ValueError):
-            continue
-        if parent == pid:
-            found.append(int(entry))
-    return found
-
-
-def program_pid(top):
-    """The program's own process below `top` (the namespace's helpers run it as a child)."""
-    waiting = [top]
-    while waiting:
-        pid = waiting.pop()
-        try:
-            with open(f"/proc/{pid}/comm") as comm:
-                if comm.read().strip() == "reelwarden":
-                    return pid
-        except OSError:
-            continue
-        waiting.extend(children(pid))
-    return None
 
 
 def threads(pid):
@@ -108,7 +78,7 @@ def drive(pyatspi, processes, environment, program_environment, home, program_pa
         program = AccessibleApplication(pyatspi, "Reelwarden")
         wait_for(lambda: "free" in card_reading(program, "Destination options"), "the Primary's free space",
                  seconds=60)
-        pid = wait_for(lambda: program_pid(running.pid), "the program's process")
+        pid = wait_for(lambda: program_process(running), "the program's process")
         time.sleep(3)  # the first measures and probes have ended
         before = threads(pid)
 

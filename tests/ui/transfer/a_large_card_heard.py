@@ -22,8 +22,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, press_keys, require_desktop_facilities,  # noqa: E402
-                             require_programs, run_in_fake_home, start_program, start_screen_reader, wait_for,
-                             write_config)
+                             require_programs, run_in_fake_home, stand_in_program, start_program,
+                             start_screen_reader, wait_for, write_config)
 
 DISPLAYS = range(800, 810)
 # More rows than any window shows: what the list holds beyond them is more than it made.
@@ -39,11 +39,7 @@ def write_home(home, files):
             os.makedirs(folder)
         with open(os.path.join(folder, f"IMG_{number:05}.JPG"), "wb") as photo:
             photo.write(b"\xff\xd8 photo %d" % number)
-    bin_folder = os.path.join(home, "bin")
-    os.makedirs(bin_folder)
-    with open(os.path.join(bin_folder, "exiftool"), "w") as script:
-        script.write("#!/bin/sh\nexit 1\n")
-    os.chmod(os.path.join(bin_folder, "exiftool"), 0o755)
+    stand_in_program(os.path.join(home, "bin"), "exiftool", "exit 1\n")
     os.makedirs(os.path.join(home, "Primary"))
     return write_config(home, {"ingest": {"source_mode": "Folders", "last_folder_source": card,
                                           "dest_primary": os.path.join(home, "Primary"), "open_mode": "DontOpen"},

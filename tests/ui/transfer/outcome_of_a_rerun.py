@@ -23,8 +23,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, photograph, program_options,  # noqa: E402
-                             require_desktop_facilities, require_programs, run_in_fake_home, skip, start_program,
-                             wait_for, write_config)
+                             require_desktop_facilities, require_programs, run_in_fake_home, skip, stand_in_program,
+                             start_program, wait_for, write_config)
 from private_volumes import in_own_mount_namespace, make_image, mount_for, require_volume_facilities  # noqa: E402
 
 DISPLAYS = range(480, 490)
@@ -50,11 +50,8 @@ def write_home(home, dark):
         with open(os.path.join(card, "MISC", name), "w") as file:
             file.write("not a photo\n")
     make_image(os.path.join(home, "card.img"), "CARD", card)
-    slow = os.path.join(home, "slow-bin")
-    os.makedirs(slow)
-    with open(os.path.join(slow, "exiftool"), "w") as script:
-        script.write(f"#!/bin/sh\nsleep {SLOW_START}\nexec {shutil.which('exiftool')} \"$@\"\n")
-    os.chmod(os.path.join(slow, "exiftool"), 0o755)
+    stand_in_program(os.path.join(home, "slow-bin"), "exiftool",
+                     f"sleep {SLOW_START}\nexec {shutil.which('exiftool')} \"$@\"\n")
     for name in ("Shuttle A", "Shuttle B"):
         os.makedirs(os.path.join(home, name))
     return write_config(home, {"preferences": {"appearance": "Dark" if dark else "Light", "on_mount": "Ingest"},

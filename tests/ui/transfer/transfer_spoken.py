@@ -162,11 +162,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
 
 
 def main():
-    problems_first = "--problems-first" in sys.argv
-    if problems_first:
-        sys.argv.remove("--problems-first")
-    options = program_options()
-    options.problems_first = problems_first
+    options = program_options("--problems-first")
     require_desktop_facilities()
     require_programs("xdotool", "ffmpeg")
     if os.geteuid() == 0:
