@@ -77,7 +77,7 @@ void IngestUi::refresh() {
     std::string left;
     if (source && scan) {
         const std::filesystem::path root = scan_path(*source);
-        left = base::left_on_card_text(scan->left_on_card, root, source_short_name(*source));
+        left = base::left_on_card_text(scan->left_on_card, root, source_shown_name(*source));
         if (const std::string unread = base::unread_folders_text(scan->left_on_card, root); !unread.empty())
             left = left.empty() ? unread : fmt::format("{}. {}", left, unread);
     }

@@ -30,6 +30,11 @@ std::string source_short_name(const IngestSource& source) {
     return base::file_name_or_path(source.path);
 }
 
+std::string source_shown_name(const IngestSource& source) {
+    if (source.volume && !source.volume->label.empty()) return source.volume->label;
+    return base::escaped_file_name_or_path(source.path);
+}
+
 std::string volume_display_name(const IngestSource& source) {
     const std::string name = source.volume && !source.volume->label.empty()
                                  ? source.volume->label

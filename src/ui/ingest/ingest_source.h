@@ -31,6 +31,8 @@ std::string volume_display_name(const IngestSource& source);
 
 // The label of a labelled volume, else the path's last name: the name override rules match.
 std::string source_short_name(const IngestSource& source);
+// The same as the window shows it: a name that is not UTF-8 escaped.
+std::string source_shown_name(const IngestSource& source);
 
 // A folder unless a listed volume, which is a memory card or a drive.
 reelwarden::transfer::SourceKind source_kind_of(const IngestSource& source);

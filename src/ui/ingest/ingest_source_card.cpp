@@ -142,7 +142,7 @@ void IngestSourceCard::source_summary() {
     w.set_source_name(desktop::qt_text(volume_display_name(s)));
     w.set_source_kind(source_kind_enum::of(source_kind_of(s)));
     w.set_source_is_volume(s.volume.has_value());
-    w.set_source_label(desktop::qt_text(source_short_name(s)));
+    w.set_source_label(desktop::qt_text(source_shown_name(s)));
     w.set_source_folder(desktop::qt_text(base::escaped_name(s.subfolder.value_or(""))));
     w.set_source_scope(!s.volume        ? QStringLiteral("Whole folder")
                        : s.volume->card ? QStringLiteral("Whole card")

@@ -151,6 +151,19 @@ TEST_F(IngestUiTest, TheRawsAreCopiedAndWhatStaysOnTheCardIsNamed) {
     EXPECT_EQ(w().left_on_card(), "");
 }
 
+// A folder card whose name is not UTF-8 is named escaped wherever the window shows it, never with U+FFFD, so
+// two such cards never read alike.
+TEST_F(IngestUiTest, ACardNamedInLatin1IsShownEscaped) {
+    const fs::path latin1 = dir / "Caf\xE9";
+    write_file(latin1 / "DCIM/100CANON/IMG_0001.JPG", "jpeg one");
+    write_file(latin1 / "MISC/notes.txt", "not a media folder");
+    folder_source(latin1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(w().source_label(), "Caf\\xE9");
+    EXPECT_EQ(w().source_name(), "Caf\\xE9");
+    EXPECT_EQ(w().left_on_card(), "1 file stays on Caf\\xE9, outside the camera's folders: 1 in MISC");
+}
+
 // A folder whose files were moved into new folders, chosen again by the user, is read again with its
 // folders; so is the source the window opens with again (after an ingest), while a listing of the volumes
 // that restates the source keeps what was read.
