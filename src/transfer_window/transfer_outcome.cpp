@@ -477,9 +477,11 @@ LogLine failed_job_line(const std::string& reason, const std::string& time) {
 
 std::string ingest_done_text(const transfer::TransferSummary& summary) {
     std::vector<std::string> pieces;
-    for (const transfer::DestinationSummary& d : summary.destinations)
+    for (std::size_t i = 0; i < summary.destinations.size(); ++i) {
+        const transfer::DestinationSummary& d = summary.destinations[i];
         pieces.push_back(fmt::format("[{} copied, {} skipped, {} failed, {} not copied]", d.copied, d.skipped,
-                                     d.failures.size(), d.not_copied));
+                                     transfer::failed_files(summary, i), d.not_copied));
+    }
     return fmt::format("ingest done: {}{}{}{}", fmt::join(pieces, " "), summary.cancelled ? " (cancelled)" : "",
                        summary.source_lost ? " (source lost)" : "",
                        summary.no_destination_left ? " (no destination left)" : "");

@@ -824,6 +824,11 @@ TEST(TransferFinish, LogLineEjectAndCompleteness) {
     EXPECT_EQ(
         ingest_done_text(summary),
         "ingest done: [2 copied, 0 skipped, 0 failed, 0 not copied] [0 copied, 0 skipped, 1 failed, 1 not copied]");
+    // A file the card could not give failed on every destination, as the window's rows count it.
+    summary.destinations[0].unread = summary.destinations[1].unread = 1;
+    EXPECT_EQ(
+        ingest_done_text(summary),
+        "ingest done: [2 copied, 0 skipped, 1 failed, 0 not copied] [0 copied, 0 skipped, 2 failed, 1 not copied]");
     summary.cancelled = summary.source_lost = summary.no_destination_left = true;
     EXPECT_TRUE(ingest_done_text(summary).ends_with("] (cancelled) (source lost) (no destination left)"));
     EXPECT_FALSE(went_through_completely(summary));
