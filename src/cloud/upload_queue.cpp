@@ -117,6 +117,11 @@ void UploadQueue::make_aborts_due() {
     for (PendingAbort& pending : to_abort_) pending.retry_at = std::chrono::steady_clock::time_point::min();
 }
 
+void UploadQueue::wake_after_change() {
+    { std::lock_guard lock(jobs_lock_); }
+    changed_.notify_all();
+}
+
 void UploadQueue::prune_finished(const std::vector<Job>& jobs) {
     if (!std::all_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.held; })) return;
     std::lock_guard lock(finished_lock_);
@@ -253,7 +258,7 @@ void UploadQueue::resume() {
         waiting_.reset();
     }
     make_aborts_due();
-    changed_.notify_all();
+    wake_after_change();
 }
 
 void UploadQueue::set_accounts(std::vector<settings::CloudAccount> accounts) {
@@ -266,7 +271,7 @@ void UploadQueue::set_accounts(std::vector<settings::CloudAccount> accounts) {
         secrets_.clear();
     }
     make_aborts_due();
-    changed_.notify_all();
+    wake_after_change();
 }
 
 std::uint64_t UploadQueue::new_batch() {

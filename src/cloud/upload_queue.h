@@ -270,6 +270,9 @@ private:
     void add_abort(const Job& job, bool cancelled = false);  // job lock held; takes the abort lock
     void add_unsettled(const Job& job);                      // job lock held; takes the abort lock
     void make_aborts_due();
+    // Wakes the thread after a change made under another lock than the job lock: the job lock taken first makes
+    // sure the thread is either waiting or yet to look, so the wake-up is not lost between its look and its wait.
+    void wake_after_change();
     void restore_settling_lists();  // at start-up, before any lock is wanted
     std::vector<Job> due_records(bool look_ups) const;
     // An unsettled record whose bucket could not be asked for a lasting reason: asked again at the next retry.
