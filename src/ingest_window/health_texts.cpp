@@ -8,8 +8,8 @@
 
 #include "base/format_bytes.h"
 #include "base/percent.h"
-#include "base/text.h"
 #include "plan/free_space.h"
+#include "platform/file_system_name.h"
 
 namespace reelwarden::ingest_window {
 namespace {
@@ -22,11 +22,6 @@ constexpr std::uint64_t test_size_cap = 256ull * 1024 * 1024;
 constexpr std::uint64_t test_size_least = 16ull * 1024 * 1024;
 constexpr auto slow_share = std::chrono::milliseconds(400);
 constexpr auto sluggish_share = std::chrono::milliseconds(120);
-
-bool is_fat(const std::string& name) {
-    const std::string upper = base::text::ascii_upper(name);
-    return upper == "FAT" || upper == "FAT16" || upper == "FAT32" || upper == "MSDOS";
-}
 
 bool runs_at_usb2(const platform::UsbHop& link) { return link.superspeed_capable && link.speed_bps <= usb2_bps; }
 
@@ -88,7 +83,7 @@ HealthLine latency_line(const std::optional<std::chrono::nanoseconds>& latency) 
 
 HealthLine file_system_line(const std::optional<std::string>& name, const std::optional<TransferEstimate>& estimate) {
     if (!name) return {"File system", "–", "", Level::Good};
-    if (!is_fat(*name)) return {"File system", *name, "", Level::Good};
+    if (!platform::is_fat(*name)) return {"File system", *name, "", Level::Good};
     if (estimate && estimate->largest > fat_largest)
         return {"File system", *name,
                 fmt::format("Files over 4 GB can't be stored; this transfer's largest is {}.",
@@ -231,7 +226,7 @@ std::vector<DestinationWarning> destination_warnings(const std::optional<health:
         if (!probe->usb_link.empty() && runs_at_usb2(probe->usb_link.front()))
             warnings.push_back({fmt::format("{} runs at USB 2 speed", label),
                                 "A USB 3 device on a 480 Mb/s link: check the cable or port.", role});
-        if (probe->file_system && is_fat(*probe->file_system) && need.largest > fat_largest)
+        if (probe->file_system && platform::is_fat(*probe->file_system) && need.largest > fat_largest)
             warnings.push_back({fmt::format("{} is {}", label, *probe->file_system),
                                 fmt::format("It can't store files over 4 GB; the largest here is {}.",
                                             base::format_bytes(need.largest)),

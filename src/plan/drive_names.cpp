@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -24,12 +23,7 @@ bool refused_by_fat(char32_t c) {
     return c < 0x20 || std::u32string_view(U"\"*:<>?\\|").find(c) != std::u32string_view::npos;
 }
 
-bool is_fat_family(std::string_view file_system) {
-    constexpr std::array<std::string_view, 4> names{"FAT", "FAT16", "FAT32", "exFAT"};
-    for (std::string_view name : names)
-        if (file_system == name) return true;
-    return false;
-}
+bool is_fat_family(std::string_view file_system) { return platform::is_fat(file_system) || file_system == "exFAT"; }
 
 // The characters of `name` that `refused` takes, each once, in order: "?", "< > or ?", "a control character".
 template <typename Refused>

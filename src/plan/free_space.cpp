@@ -10,6 +10,7 @@
 #include "platform/drive_info.h"
 #include "platform/file_info.h"
 #include "platform/file_io.h"
+#include "platform/file_system_name.h"
 #include "platform/volumes.h"
 
 namespace reelwarden::plan {
@@ -73,8 +74,7 @@ std::optional<std::uint64_t> largest_file_size(const std::filesystem::path& root
     const auto existing = nearest_existing(root);
     const auto facts = existing ? platform::drive_facts(*existing) : std::nullopt;
     if (!facts) return std::nullopt;
-    for (std::string_view fat : {"vfat", "msdos", "fat", "fuse.vfat", "fuse.fusefat"})
-        if (facts->mounted_type == fat) return 0xFFFF'FFFFULL;
+    if (platform::is_fat(platform::file_system_name(*facts))) return 0xFFFF'FFFFULL;
     return std::nullopt;
 }
 

@@ -121,10 +121,10 @@ TEST(HealthTexts, FileSystemAndFreeSpaceLines) {
         std::optional<TransferEstimate> estimate;
         HealthLine fs_line, free_line;
     } cases[] = {
-        {"fat32",
+        {"FAT16",
          100'000'000'000,
          TransferEstimate{5'000'000'000, 4'294'967'296},
-         {"File system", "fat32", "Files over 4 GB can't be stored; this transfer's largest is 4.3 GB.", Level::Bad},
+         {"File system", "FAT16", "Files over 4 GB can't be stored; this transfer's largest is 4.3 GB.", Level::Bad},
          {"Free space", "100.0 GB free", "This transfer: 5.0 GB.", Level::Good}},
         {"FAT32",
          100'000'000'000,
@@ -146,10 +146,10 @@ TEST(HealthTexts, FileSystemAndFreeSpaceLines) {
          TransferEstimate{~0ull, 1},
          {"File system", "–", "", Level::Good},
          {"Free space", "–", "Couldn't be read.", Level::Bad}},
-        {"MSDOS",
+        {"FAT",
          5'000,
          std::nullopt,
-         {"File system", "MSDOS", "Files over 4 GB can't be stored (long video clips).", Level::Warning},
+         {"File system", "FAT", "Files over 4 GB can't be stored (long video clips).", Level::Warning},
          {"Free space", "5 KB free", "", Level::Good}},
         {"ntfs",
          ~0ull,
@@ -214,7 +214,7 @@ TEST(HealthTexts, MeasuredSpeedLine) {
 TEST(HealthTexts, DestinationWarnings) {
     using enum DestinationWarning::Role;
     const auto usb2 = usb({hop("SSD", 480'000'000, true)});
-    const DriveProbe fat{.connection = {.kind = Kind::Usb}, .file_system = "fat32", .free = 100'000'000'000};
+    const DriveProbe fat{.connection = {.kind = Kind::Usb}, .file_system = "FAT32", .free = 100'000'000'000};
     const DriveProbe slow{.connection = {.kind = Kind::Network, .protocol = "SMB"}, .latency = 412ms};
     struct Case {
         const char* name;
@@ -228,7 +228,7 @@ TEST(HealthTexts, DestinationWarnings) {
          fat,
          TransferEstimate{5'000'000'000, 5'000'000'000},
          {{"Primary runs at USB 2 speed", "A USB 3 device on a 480 Mb/s link: check the cable or port.", Primary},
-          {"Backup is fat32", "It can't store files over 4 GB; the largest here is 5.0 GB.", Backup}}},
+          {"Backup is FAT32", "It can't store files over 4 GB; the largest here is 5.0 GB.", Backup}}},
         {"fat at 4 GiB - 1", std::nullopt, fat, TransferEstimate{4'294'967'295, 4'294'967'295}, {}},
         {"no estimate",
          usb2,

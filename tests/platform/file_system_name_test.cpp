@@ -7,6 +7,7 @@
 
 using reelwarden::platform::DriveFacts;
 using reelwarden::platform::file_system_name;
+using reelwarden::platform::is_fat;
 
 TEST(FileSystemName, NamesPeopleKnow) {
     struct Case {
@@ -20,6 +21,8 @@ TEST(FileSystemName, NamesPeopleKnow) {
         {"vfat", "vfat", "FAT12", "FAT"},
         {"vfat", std::nullopt, std::nullopt, "FAT32"},
         {"fuse.vfat", "vfat", "FAT16", "FAT16"},
+        {"fuse.fusefat", std::nullopt, std::nullopt, "FAT32"},  // fusefat given no subtype, on an image file
+        {"fuse.fusefat", "vfat", "FAT16", "FAT16"},
         {"exfat", "exfat", std::nullopt, "exFAT"},
         {"fuseblk", "exfat", std::nullopt, "exFAT"},
         {"fuseblk.exfat", std::nullopt, std::nullopt, "exFAT"},  // the device unreadable: the subtype tells
@@ -36,5 +39,6 @@ TEST(FileSystemName, NamesPeopleKnow) {
         SCOPED_TRACE(c.mounted);
         const DriveFacts facts{.mounted_type = c.mounted, .identity = {.type = c.type, .version = c.version}};
         EXPECT_EQ(file_system_name(facts), c.name);
+        EXPECT_EQ(is_fat(file_system_name(facts)), std::string_view(c.name).starts_with("FAT"));
     }
 }

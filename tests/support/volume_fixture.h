@@ -30,31 +30,36 @@ inline bool unmount_when_free(const std::filesystem::path& root) {
 
 class MountedImage {
 public:
-    // ExFat goes through exfat-fuse, as a machine without the kernel's exFAT mounts it.
-    enum class Format { Fat, Ext4, ExFat };
+    // ExFat goes through exfat-fuse, as a machine without the kernel's exFAT mounts it; Fat32 through fusefat
+    // as a person mounts a card's image with it: the file itself, no subtype (the mount's type is then
+    // "fuse.fusefat") and no block device the system could read the file system's name from.
+    enum class Format { Fat, Ext4, ExFat, Fat32 };
 
     // None, with `why` filled, when the machine cannot make this fixture.
     static std::unique_ptr<MountedImage> create(Format format, const std::string& label, std::string& why,
                                                 int megabytes = 32) {
         if (!running_as_root()) return why = "mounting needs root", nullptr;
-        const char* needed = format == Format::Fat     ? "fusefat"
-                             : format == Format::ExFat ? "mount.exfat-fuse"
-                                                       : "mkfs.ext4";
-        const char* maker = format == Format::Fat ? "mkfs.vfat" : format == Format::ExFat ? "mkfs.exfat" : "mount";
+        const bool fat = format == Format::Fat || format == Format::Fat32;
+        const char* needed = fat ? "fusefat" : format == Format::ExFat ? "mount.exfat-fuse" : "mkfs.ext4";
+        const char* maker = fat ? "mkfs.vfat" : format == Format::ExFat ? "mkfs.exfat" : "mount";
         for (const char* tool : {"losetup", needed, maker})
             if (!have_program(tool)) return why = std::string(tool) + " is not installed", nullptr;
         auto image = std::unique_ptr<MountedImage>(new MountedImage(format));
         const std::string file = (image->dir_ / "card.img").string();
         if (!run_quietly({"truncate", "-s", std::to_string(megabytes) + "M", file}))
             return why = "cannot make an image", nullptr;
-        const bool formatted = format == Format::Fat     ? run_quietly({"mkfs.vfat", "-F", "16", "-n", label, file})
-                               : format == Format::ExFat ? run_quietly({"mkfs.exfat", "-L", label, file})
-                                                         : run_quietly({"mkfs.ext4", "-q", "-L", label, file});
-        if (!formatted) return why = "cannot format the image", nullptr;
+        std::vector<std::string> formatter = {"mkfs.ext4", "-q", "-L", label, file};
+        if (fat) formatter = {"mkfs.vfat", "-F", format == Format::Fat ? "16" : "32", "-n", label, file};
+        if (format == Format::ExFat) formatter = {"mkfs.exfat", "-L", label, file};
+        if (!run_quietly(formatter)) return why = "cannot format the image", nullptr;
+        std::filesystem::create_directories(image->root());
+        if (format == Format::Fat32) {
+            if (!image->mount()) return why = "the image cannot be mounted here", nullptr;
+            return image;
+        }
         const auto attached = platform::run_program({"losetup", "-f", "--show", file});
         if (!attached || attached->exit_code != 0) return why = "no free loop device", nullptr;
         image->device_ = attached->standard_output.substr(0, attached->standard_output.find('\n'));
-        std::filesystem::create_directories(image->root());
         if (!image->mount()) return why = "the image cannot be mounted here", nullptr;
         return image;
     }
@@ -68,10 +73,13 @@ public:
     const std::string& device() const { return device_; }
 
     // FAT goes through FUSE (no vfat in this kernel); its source is named after the device, as the kernel's
-    // own vfat mount would show it. FAT16, because this FUSE helper reports no sizes for FAT32.
+    // own vfat mount would show it. FAT16, because this FUSE helper reports no sizes for FAT32 (which Fat32
+    // shows as it is).
     bool mount() {
         if (format_ == Format::Fat)
             return run_quietly({"fusefat", "-o", "rw+,fsname=" + device_ + ",subtype=vfat", device_, root().string()});
+        if (format_ == Format::Fat32)
+            return run_quietly({"fusefat", "-o", "rw+", (dir_ / "card.img").string(), root().string()});
         if (format_ == Format::ExFat) return run_quietly({"mount.exfat-fuse", device_, root().string()});
         return run_quietly({"mount", device_, root().string()});
     }
