@@ -19,7 +19,7 @@ std::string os_error_text(int error_number);
 std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes);
 
 // As write_new_file_durably, but a taken name gives way to "<stem> (2)<extension>", then " (3)" and so on:
-// the first free name is written. Returns the path written.
+// the first free name is written. Returns the path written. Past " (1000)" it fails, naming the names tried.
 std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
                                                                                  std::string_view bytes);
 

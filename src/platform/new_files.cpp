@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/escaped_name.h"
 #include "base/utf8_path.h"
 #include "platform/file_info.h"
 #include "platform/file_io.h"
@@ -41,12 +42,16 @@ NameAt backups(const std::filesystem::path& file, BackupNames names) {
     };
 }
 
-// Gives `from` its first name, or with `free_name` the first of its names that is free; never replaces a
-// file. The folder is flushed after, so the name survives a power loss. A temporary that gets no name is
-// removed unless it is to `stay`.
+// The names a search for a free name tries: a folder holds far fewer of one name, and a drive that shows a
+// file under every name (one that shortens them all to the one it holds) would keep it going for ever.
+constexpr int names_tried = 1000;
+
+// Gives `from` its first name, or with `free_name` the first of its names that is free, of the first
+// `names_tried`; never replaces a file. The folder is flushed after, so the name survives a power loss. A
+// temporary that gets no name is removed unless it is to `stay`.
 std::expected<std::filesystem::path, std::string> publish(const std::filesystem::path& from, const NameAt& name_at,
                                                           bool free_name, bool stay = false) {
-    for (int n = 1;; ++n) {
+    for (int n = 1; n <= names_tried; ++n) {
         const std::filesystem::path candidate = name_at(n);
         if (free_name && file_info(candidate)) continue;
         auto moved = rename_no_replace(from, candidate);
@@ -59,6 +64,9 @@ std::expected<std::filesystem::path, std::string> publish(const std::filesystem:
             return std::unexpected(moved.error().text);
         }
     }
+    if (!stay) remove_quietly(from);
+    return std::unexpected(fmt::format("no name from {} to {} is free", base::escaped_path(name_at(1).filename()),
+                                       base::escaped_path(name_at(names_tried).filename())));
 }
 
 std::expected<std::filesystem::path, std::string> publish_written(const std::filesystem::path& path,

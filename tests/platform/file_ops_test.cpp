@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "support/test_support.h"
 
 using namespace reelwarden::platform;
@@ -127,4 +129,30 @@ TEST(FileOps, MovingToABackupNameNeverReplacesAnything) {
     TempDir dir;
     const auto missing = move_to_backup_name(dir / "gone.json");
     EXPECT_FALSE(missing) << "a file that is not there is not moved";
+}
+
+// A search for a free name ends after " (1000)", saying so, where a drive shows a file under every name it is
+// asked for (as one that shortens long names to the one it holds does): the log is not written, no temporary
+// stays, and a file to be renamed stays where it was.
+TEST(FileOps, ASearchForAFreeNameEndsWithItsReason) {
+    TempDir dir;
+    write_file(dir / "log.csv", "earlier");
+    for (int n = 2; n <= 1000; ++n) write_file(dir / fmt::format("log ({}).csv", n), "earlier");
+    const auto written = write_new_file_under_free_name(dir / "log.csv", "new");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), "no name from log.csv to log (1000).csv is free");
+    write_file(dir / "left.tmp", "whole");
+    const auto renamed = rename_to_free_name(dir / "left.tmp", dir / "log.csv");
+    ASSERT_FALSE(renamed);
+    EXPECT_EQ(renamed.error(), written.error());
+    EXPECT_EQ(read_file(dir / "left.tmp"), "whole");
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        ++files;
+        if (entry.path() != dir / "left.tmp") {
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        }
+    }
+    EXPECT_EQ(files, 1000u + 1);  // the taken names and the file left
+    EXPECT_FALSE(fs::exists(dir / "log (1001).csv"));
 }
