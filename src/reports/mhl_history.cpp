@@ -98,17 +98,24 @@ UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const tra
         shown.name = std::move(name);
         transfer::send_event(*watch.events, shown);
     };
+    const std::atomic<bool> never{false};
+    const std::atomic<bool>& stop = watch.stop ? *watch.stop : never;
     for (const auto& [row, relative] : to_check) {
-        if (watch.stop && watch.stop->load()) {
-            unlisted.warnings.push_back(
+        std::optional<platform::FileInfo> info;
+        std::optional<transfer::CopyComparison> compared;  // none once stopped, also within this copy's check
+        if (!stop.load()) {
+            show(base::escaped_name(relative));
+            info = platform::file_info(row->destination_path);
+            compared = transfer::compare_with_source(row->destination_path, row->source, stop);
+        }
+        if (!compared) {
+            unlisted.stopped.push_back(
                 fmt::format("{} was left out of the ASC MHL manifest: the check of the copy already there against "
                             "the source was stopped.",
                             base::escaped_name(relative)));
             continue;
         }
-        show(base::escaped_name(relative));
-        const auto info = platform::file_info(row->destination_path);
-        const transfer::CopyComparison copy = transfer::compare_with_source(row->destination_path, row->source);
+        const transfer::CopyComparison& copy = *compared;
         ++shown.checked;
         shown.bytes_done += row->size;
         using Kind = transfer::CopyComparison::Kind;

@@ -33,11 +33,13 @@ std::set<std::string> history_paths(const std::filesystem::path& folder);
 // Copies planned as already there that the history of `root` does not list yet (copied by an ingest that
 // ended before its logs): each is read back from the medium and checked against its source as the engine
 // wrote it (a JPEG perhaps with a colour profile embedded); those that match become entries, those that do
-// not become warnings for the report. Once `stop` is set, those not yet checked become warnings too. The
-// check is shown as it goes by HistoryCheck events of `destination` on `events`, where there are any.
+// not become warnings for the report. Once `stop` is set, the copy being checked (whose check stops within a
+// 4 MiB read) and those not yet checked become the `stopped` warnings. The check is shown as it goes by HistoryCheck
+// events of `destination` on `events`, where there are any.
 struct UnlistedCopies {
     std::vector<MhlEntry> entries;
     std::vector<std::string> warnings;
+    std::vector<std::string> stopped;  // warnings too, one for each copy the stop left unchecked
 };
 struct CheckWatch {
     const std::atomic<bool>* stop = nullptr;

@@ -184,6 +184,8 @@ void write_history(const fs::path& root, std::size_t j, const std::vector<const 
     for (std::vector<std::string>* left_out : {&unlisted.warnings, &sidecars.warnings})
         for (std::string& warning : *left_out)
             warnings.push_back({place, std::move(warning), transfer::Severity::Error});
+    for (std::string& warning : unlisted.stopped)
+        warnings.push_back({place, std::move(warning), transfer::Severity::Error, false, true});
     // Called also with no entry left: a history a killed writer left short is mended all the same.
     auto written = write_ascmhl(root, entries, now);
     if (!written) return warnings.push_back(not_written(place, "ASC MHL", written.error().text));

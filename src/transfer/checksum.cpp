@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::size_t read_size = 4 * 1024 * 1024;
 
-platform::FileResult<std::uint64_t> xxh64_of(platform::UncachedReader& reader, std::atomic<std::uint64_t>& counter) {
+platform::FileResult<std::uint64_t> xxh64_of(platform::UncachedReader& reader, std::atomic<std::uint64_t>& counter,
+                                             const std::atomic<bool>* stop = nullptr) {
     // One buffer per file; the window starts on the alignment that unbuffered reads demand.
     const auto storage = std::make_unique_for_overwrite<std::byte[]>(read_size + platform::UncachedReader::alignment);
     void* start = storage.get();
@@ -24,6 +25,8 @@ platform::FileResult<std::uint64_t> xxh64_of(platform::UncachedReader& reader, s
 
     base::Xxh64 checksum;
     for (;;) {
+        if (stop && stop->load())
+            return std::unexpected(platform::FileError{platform::FileErrorKind::other, "the read was stopped"});
         auto got = reader.read(window);
         if (!got) return std::unexpected(got.error());
         if (*got == 0) break;
@@ -35,10 +38,11 @@ platform::FileResult<std::uint64_t> xxh64_of(platform::UncachedReader& reader, s
 
 }  // namespace
 
-platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter) {
+platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter,
+                                               const std::atomic<bool>* stop) {
     auto reader = platform::UncachedReader::open(path);
     if (!reader) return std::unexpected(reader.error());
-    return xxh64_of(*reader, counter);
+    return xxh64_of(*reader, counter, stop);
 }
 
 platform::FileResult<void> verify_destination_file(const std::filesystem::path& path, platform::FileIdentity identity,
@@ -76,19 +80,27 @@ CopyResult verify_source_reread(settings::Verification verification, const std::
     return CopyFailed{error, std::nullopt};
 }
 
-CopyComparison compare_with_source(const std::filesystem::path& copy, const std::filesystem::path& source) {
+std::optional<CopyComparison> compare_with_source(const std::filesystem::path& copy,
+                                                  const std::filesystem::path& source, const std::atomic<bool>& stop) {
     std::atomic<std::uint64_t> unseen{0};
-    const auto copied = xxh64_file(copy, unseen);
-    if (!copied) return {CopyComparison::Kind::CopyUnreadable, 0};
-    const auto original = xxh64_file(source, unseen);
-    if (!original) return {CopyComparison::Kind::SourceUnreadable, *copied};
-    if (*copied == *original) return {CopyComparison::Kind::Matches, *copied};
+    const auto copied = xxh64_file(copy, unseen, &stop);
+    if (stop.load()) return std::nullopt;
+    if (!copied) return CopyComparison{CopyComparison::Kind::CopyUnreadable, 0};
+    const auto original = xxh64_file(source, unseen, &stop);
+    if (stop.load()) return std::nullopt;
+    if (!original) return CopyComparison{CopyComparison::Kind::SourceUnreadable, *copied};
+    if (*copied == *original) return CopyComparison{CopyComparison::Kind::Matches, *copied};
     // Only a JPEG small enough to have been rewritten in memory can carry a profile the engine embedded.
     constexpr std::uint64_t largest_profile = 255 * 65'535;
     const auto bytes = platform::read_whole_file(copy, max_in_memory_jpeg + largest_profile);
     const auto without = bytes ? base::jpeg_without_profile(*bytes) : std::nullopt;
     const bool profiled = without && base::xxh64(*without) == *original;
-    return {profiled ? CopyComparison::Kind::Matches : CopyComparison::Kind::Differs, *copied};
+    return CopyComparison{profiled ? CopyComparison::Kind::Matches : CopyComparison::Kind::Differs, *copied};
+}
+
+CopyComparison compare_with_source(const std::filesystem::path& copy, const std::filesystem::path& source) {
+    const std::atomic<bool> never{false};
+    return *compare_with_source(copy, source, never);
 }
 
 }  // namespace reelwarden::transfer

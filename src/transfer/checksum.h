@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "plan/plan.h"
@@ -14,8 +15,10 @@
 namespace reelwarden::transfer {
 
 // XXH64 (seed 0) of the whole file, read past the page cache in 4 MiB requests; adds each read's bytes
-// to `counter`.
-platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter);
+// to `counter`. Once `stop` is set, read before each request, it ends with an error: a large file's read then
+// stops within one request.
+platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter,
+                                               const std::atomic<bool>* stop = nullptr);
 
 // Nothing when the file at `path`, which must still be the file `identity`, has checksum `expected`.
 // Otherwise the error; the file is left to its writer, who removes it.
@@ -31,6 +34,11 @@ struct CopyComparison {
     bool operator==(const CopyComparison&) const = default;
 };
 CopyComparison compare_with_source(const std::filesystem::path& copy, const std::filesystem::path& source);
+
+// The same, which ends once `stop` is set (read before each 4 MiB request of either file), with nothing: the
+// check of a large copy stops within a request.
+std::optional<CopyComparison> compare_with_source(const std::filesystem::path& copy,
+                                                  const std::filesystem::path& source, const std::atomic<bool>& stop);
 
 // The last step of every route that copies a source (batched, streamed, held in memory): with Source
 // verification a second read of the source must give `first()`, the checksum of the bytes its copies were made

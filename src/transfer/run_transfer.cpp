@@ -954,6 +954,9 @@ private:
                  write_trail_(run_.summary, run_.plan.destinations, run_.options, &cancel_, &run_.events)) {
                 run_.report(warning.severity, warning.place, "", warning.text);
                 if (warning.missing_record) run_.summary.missing_records.push_back({warning.place, warning.text});
+                // A Cancel that stopped the trail's long work (a history's check of copies already there)
+                // stopped the run all the same.
+                if (warning.stopped) run_.summary.cancelled = true;
             }
         } catch (const std::exception& fault) {
             const std::string text = fmt::format("The transfer logs were not written ({}).", fault.what());

@@ -21,6 +21,7 @@ struct TrailWarning {
     std::string text;
     Severity severity = Severity::Warning;
     bool missing_record = false;
+    bool stopped = false;  // of work the run's cancel flag stopped: the run ends as cancelled
     bool operator==(const TrailWarning&) const = default;
 };
 

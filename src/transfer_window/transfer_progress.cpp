@@ -177,10 +177,13 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
             case transfer::DestinationState::Full: row.status = "Full", row.state = StatusKind::error; break;
             case transfer::DestinationState::Live: {
                 if (!summary) {
-                    const bool checking = progress.history_check && progress.history_check->destination == i &&
-                                          !progress.history_check->name.empty();
-                    row.status = checking ? "Checking" : "Writing";
-                    row.state = StatusKind::busy, not_copied = 0;
+                    // Once a history's check of copies already there has begun, every copy is written: the
+                    // destination checked says so, the others wait for it.
+                    const auto& check = progress.history_check;
+                    row.status = !check                                            ? "Writing"
+                                 : check->destination == i && !check->name.empty() ? "Checking"
+                                                                                   : "Waiting";
+                    row.state = row.status == "Waiting" ? StatusKind::paused : StatusKind::busy, not_copied = 0;
                     break;
                 }
                 // One the summary does not know of never ended clean.

@@ -17,6 +17,8 @@
 //          bad block there does;
 //   flip=TEXT@N  every write of a file whose path holds TEXT stores byte N of the file with its bits flipped,
 //          as a medium that takes a write and keeps another byte does.
+//   holdat=TEXT@N  the first read of a file whose path holds TEXT that reaches byte N stops the file system
+//          (SIGSTOP to itself) before it answers, as a drive that hangs there does, until it is continued.
 // Everything else passes through to the folder.
 //   refusing_fs FOLDER MOUNTPOINT REFUSALS   (stays in the foreground until unmounted)
 #define FUSE_USE_VERSION 26
@@ -44,6 +46,8 @@ static const char* flip_in;  // none: nothing is flipped
 static off_t flip_at;
 static const char* bad_in;  // none: every read gives its bytes
 static off_t bad_at;
+static const char* hold_in;  // none once it has held
+static off_t hold_at;
 
 static void backing(char* out, const char* path) { snprintf(out, PATH_MAX, "%s%s", folder, path); }
 
@@ -117,6 +121,10 @@ static int fs_read(const char* path, char* buffer, size_t size, off_t offset, st
     if (refuse_reads || (fi->fh < most_descriptors && rereading[fi->fh])) return -EIO;
     if (refuse_direct_read && (fi->flags & O_DIRECT)) return -EINVAL;
     if (bad_in && strstr(path, bad_in) && offset + (off_t)size > bad_at) return -EIO;
+    if (hold_in && strstr(path, hold_in) && offset + (off_t)size > hold_at) {
+        hold_in = NULL;
+        raise(SIGSTOP);
+    }
     const ssize_t got = pread((int)fi->fh, buffer, size, offset);
     return got < 0 ? -errno : (int)got;
 }
@@ -251,7 +259,7 @@ static int parse_refusals(char* list) {
         else if (strcmp(word, "links") == 0) follow_links = 1;
         else if (strncmp(word, "killat=", 7) == 0 && word[7]) kill_at = word + 7;
         else if (!parsed_place(word, "flip=", &flip_in, &flip_at) && !parsed_place(word, "eio=", &bad_in, &bad_at) &&
-                 strcmp(word, "none") != 0)
+                 !parsed_place(word, "holdat=", &hold_in, &hold_at) && strcmp(word, "none") != 0)
             return 0;
     }
     return 1;
@@ -261,7 +269,8 @@ int main(int argc, char** argv) {
     if (argc != 4 || !parse_refusals(argv[3])) {
         fprintf(stderr,
                 "usage: refusing_fs FOLDER MOUNTPOINT "
-                "open|read|reads|rereads|flock|write|fsync|links|none|killat=NAME|flip=TEXT@N|eio=TEXT@N[,...]\n");
+                "open|read|reads|rereads|flock|write|fsync|links|none|killat=NAME|flip=TEXT@N|eio=TEXT@N|holdat=TEXT@N"
+                "[,...]\n");
         return 2;
     }
     folder = argv[1];

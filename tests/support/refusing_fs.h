@@ -3,8 +3,10 @@
 // (tests/support/refusing_fs.c), mounted for one test and unmounted with it. Needs root (or a usable
 // /dev/fuse) and fusermount.
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +28,8 @@ public:
     enum class Refuses { open, read, every_read, reread, flock, write, fsync, links, nothing };
 
     // A place in the files whose path holds `in`, `at` bytes from their start: with `flip`, every write stores
-    // that byte flipped; with `bad`, every read that reaches it answers EIO.
+    // that byte flipped; with `bad`, every read that reaches it answers EIO; with `hold`, the first read that
+    // reaches it stops the file system before it answers (see wait_until_held).
     struct Flip {
         std::string in;
         long long at = 0;
@@ -35,7 +38,7 @@ public:
     // `why` tells why it could not be mounted. With `kill_at`, the first rename or link onto a name ending in
     // it kills its caller with SIGKILL instead, renaming nothing.
     RefusingFs(Refuses refuses, std::string& why, const std::string& kill_at = {}, const std::optional<Flip>& flip = {},
-               const std::optional<Flip>& bad = {}) {
+               const std::optional<Flip>& bad = {}, const std::optional<Flip>& hold = {}) {
         if (!std::filesystem::exists("/dev/fuse") || !have_program("fusermount")) {
             why = "no /dev/fuse or no fusermount";
             return;
@@ -47,7 +50,8 @@ public:
                                                 "write", "fsync", "links", "none"};
         const std::string mode = modes[static_cast<int>(refuses)] + (kill_at.empty() ? "" : ",killat=" + kill_at) +
                                  (flip ? ",flip=" + flip->in + "@" + std::to_string(flip->at) : "") +
-                                 (bad ? ",eio=" + bad->in + "@" + std::to_string(bad->at) : "");
+                                 (bad ? ",eio=" + bad->in + "@" + std::to_string(bad->at) : "") +
+                                 (hold ? ",holdat=" + hold->in + "@" + std::to_string(hold->at) : "");
         pid_ = start_tied({.argv = {REFUSING_FS, folder, mount, mode}});
         if (pid_ < 0) {
             why = "cannot start the FUSE file system";
@@ -76,6 +80,32 @@ public:
     }
     void resume() {
         if (std::exchange(paused_, false)) ::kill(pid_, SIGCONT);
+    }
+
+    // Waits until the read of the `hold` place has stopped the file system; false when it ended instead, or
+    // never stopped within a minute. `resume` lets it answer.
+    bool wait_until_held() {
+        for (int tries = 0; tries < 6000 && pid_ > 0; ++tries) {
+            int status = 0;
+            const pid_t changed = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
+            if (changed == pid_ && WIFSTOPPED(status)) return paused_ = true;
+            if (changed != 0) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // The bytes the file system has read so far, from its folder and from the kernel's requests (the bytes
+    // of writes among them): what a reader has made it read shows as it grows.
+    std::uint64_t bytes_read() const {
+        std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+        for (std::string word; io >> word;)
+            if (word == "rchar:") {
+                std::uint64_t bytes = 0;
+                io >> bytes;
+                return bytes;
+            }
+        return 0;
     }
 
     bool mounted() const {

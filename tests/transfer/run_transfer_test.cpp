@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fmt/format.h>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #ifndef _WIN32
@@ -1089,8 +1090,93 @@ TEST(TransferRun, ACancelStopsTheHistorysCheckOfCopiesAlreadyThere) {
                               "there against the source was stopped.",
                               i));
     }
-    EXPECT_EQ(destination_end_state(summary, 0), EndState::DoneWithProblems);
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(destination_end_state(summary, 0), EndState::Stopped);
 }
+
+#ifndef _WIN32
+// A clip of `size` bytes as a camera writes it, made fast: its first and last MiB bytes of its own, a hole
+// between them that reads as zeros, every byte of which a check still reads.
+plan::ScannedFile large_clip(const std::filesystem::path& path, std::uint64_t size, std::uint32_t seed) {
+    constexpr std::size_t end = 1024 * 1024;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    const std::string head = testing::random_bytes(end, seed), tail = testing::random_bytes(end, seed + 1);
+    out.write(head.data(), static_cast<std::streamsize>(head.size()));
+    out.seekp(static_cast<std::streamoff>(size - end));
+    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    out.close();
+    plan::ScannedFile file;
+    file.path = path;
+    file.stem = path.stem().string();
+    file.ext = "MP4";
+    file.size = size;
+    file.kind = base::MediaKind::Video;
+    return file;
+}
+
+// A Cancel while the history checks one large copy already there (1 GB, the drive answering its read only
+// once the Cancel came) stops that check within the read under way, the drive reading little more: the run
+// ends cancelled, and each drive's generation holds what this run copied and what was checked before the
+// Cancel, the Backup's, never checked, only its own copy; every copy left unchecked is named.
+TEST(TransferRun, ACancelStopsTheHistorysCheckWithinALargeCopy) {
+    std::string why;
+    testing::RefusingFs drive(testing::RefusingFs::Refuses::nothing, why, {}, {}, {},
+                              testing::RefusingFs::Flip{"C0002.MP4", 256LL * 1024 * 1024});
+    if (!why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    BackgroundRun run;
+    std::vector<plan::ScannedFile> files = clips(dir / "card", 4, 100'000);
+    files[2] = large_clip(dir / "card/C0002.MP4", 1'000'000'000, 7);
+    run.plan = testing::plan_for(files, drive.root() / "a", dir / "b");
+    for (auto* list : {&run.plan.primary, &run.plan.backup})
+        for (std::size_t i = 1; i < files.size(); ++i) {  // left by an ingest that ended before its logs
+            const std::filesystem::path copy = (*list)[i].dest_path.path();
+            if (i == 2)
+                large_clip(copy, files[i].size, 7);
+            else
+                testing::write_file(copy, testing::read_file(files[i].path.path()));
+            (*list)[i].already_there = true;
+        }
+    run.options = testing::options_for(dir / "card", settings::Verification::Transfer);
+    run.options.log_format = settings::LogFormat::AscMhl;
+    bool held = false;
+    std::uint64_t read_when_held = 0;
+    run.run([&](const TransferEvent& event) {
+        const auto* check = std::get_if<event::HistoryCheck>(&event);
+        if (!check || check->destination != 0 || check->name != "2023/C0002.MP4") return;
+        held = drive.wait_until_held();  // a quarter of the copy read
+        read_when_held = drive.bytes_read();
+        run.cancel = true;
+        drive.resume();
+    });
+    ASSERT_TRUE(held);
+    EXPECT_LT(drive.bytes_read() - read_when_held, 64u * 1024 * 1024);  // of the 750 MB left to read
+
+    EXPECT_TRUE(run.summary.cancelled);
+    EXPECT_EQ(reports::history_paths(drive.root() / "a/ascmhl"),
+              (std::set<std::string>{"2023/C0000.MP4", "2023/C0001.MP4"}));
+    EXPECT_EQ(reports::history_paths(dir / "b/ascmhl"), std::set<std::string>{"2023/C0000.MP4"});
+    std::vector<std::pair<ReportPlace, std::string>> reported;
+    for (const ReportEntry& report : run.summary.reports) {
+        EXPECT_EQ(report.severity, Severity::Error) << report.message;
+        reported.emplace_back(report.place, report.message);
+    }
+    const auto stopped = [](std::size_t d, int clip) {
+        return std::pair{ReportPlace::dest(d),
+                         fmt::format("2023/C{:04}.MP4 was left out of the ASC MHL manifest: the check of the copy "
+                                     "already there against the source was stopped.",
+                                     clip)};
+    };
+    EXPECT_EQ(reported, (std::vector{stopped(0, 2), stopped(0, 3), stopped(1, 1), stopped(1, 2), stopped(1, 3)}));
+    const std::uint64_t there = 200'000 + files[2].size;
+    std::vector<event::HistoryCheck> ends;
+    for (const auto& check : testing::events_of<event::HistoryCheck>(run.seen))
+        if (check.name.empty()) ends.push_back(check);
+    EXPECT_EQ(ends, (std::vector<event::HistoryCheck>{{0, 1, 3, 100'000, there, ""}, {1, 0, 3, 0, there, ""}}));
+    for (std::size_t d : {0, 1}) EXPECT_EQ(destination_end_state(run.summary, d), EndState::Stopped);
+}
+#endif
 
 // The history's check of copies already there is shown as it goes, destination by destination: as each copy's
 // check begins (which copy, how many are done of how many, the bytes) and once it has ended.

@@ -398,7 +398,8 @@ TEST(TransferController, ARunWithNothingToCopy) {
 
 // After a run that left no history, an ASC MHL run checks the copies already there against the card before
 // its generation: the window names the copy, how many of how many and the bytes, on the destination checking,
-// where it said "Copying · 0%", "Reading file 0 of 0" and "0 B of 0 B" before.
+// where it said "Copying · 0%", "Reading file 0 of 0" and "0 B of 0 B" before; the other destination waits,
+// where it said "Writing".
 TEST(TransferController, ShowsTheHistorysCheckOfCopiesAlreadyThere) {
     TempDir dir;
     auto request = request_for(clips(dir / "card", 3, 1'000'000), dir / "card", dir / "a", dir / "b");
@@ -425,21 +426,21 @@ TEST(TransferController, ShowsTheHistorysCheckOfCopiesAlreadyThere) {
     });
     const std::vector<Shown> expected = {
         {"Checking copies already there · 0%", "Checking copy 1 of 3 on A: 2023/C0001.MP4",
-         "0 of 3 copies checked · 0 B of 3 MB", "", "Checking", "Writing", 0.0},
+         "0 of 3 copies checked · 0 B of 3 MB", "", "Checking", "Waiting", 0.0},
         {"Checking copies already there · 33%", "Checking copy 2 of 3 on A: 2023/C0002.MP4",
-         "1 of 3 copies checked · 1 MB of 3 MB", "", "Checking", "Writing", 0.33},
+         "1 of 3 copies checked · 1 MB of 3 MB", "", "Checking", "Waiting", 0.33},
         {"Checking copies already there · 66%", "Checking copy 3 of 3 on A: 2023/C0003.MP4",
-         "2 of 3 copies checked · 2 MB of 3 MB", "", "Checking", "Writing", 0.67},
+         "2 of 3 copies checked · 2 MB of 3 MB", "", "Checking", "Waiting", 0.67},
         {"Checking copies already there · 100%", "Checked 3 of 3 copies on A", "3 of 3 copies checked · 3 MB of 3 MB",
-         "", "Writing", "Writing", 1.0},
+         "", "Waiting", "Waiting", 1.0},
         {"Checking copies already there · 0%", "Checking copy 1 of 3 on B: 2023/C0001.MP4",
-         "0 of 3 copies checked · 0 B of 3 MB", "", "Writing", "Checking", 0.0},
+         "0 of 3 copies checked · 0 B of 3 MB", "", "Waiting", "Checking", 0.0},
         {"Checking copies already there · 33%", "Checking copy 2 of 3 on B: 2023/C0002.MP4",
-         "1 of 3 copies checked · 1 MB of 3 MB", "", "Writing", "Checking", 0.33},
+         "1 of 3 copies checked · 1 MB of 3 MB", "", "Waiting", "Checking", 0.33},
         {"Checking copies already there · 66%", "Checking copy 3 of 3 on B: 2023/C0003.MP4",
-         "2 of 3 copies checked · 2 MB of 3 MB", "", "Writing", "Checking", 0.67},
+         "2 of 3 copies checked · 2 MB of 3 MB", "", "Waiting", "Checking", 0.67},
         {"Checking copies already there · 100%", "Checked 3 of 3 copies on B", "3 of 3 copies checked · 3 MB of 3 MB",
-         "", "Writing", "Writing", 1.0}};
+         "", "Waiting", "Waiting", 1.0}};
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(c.window.outcome_title(), "Transfer complete");
     EXPECT_EQ(reelwarden::reports::history_paths(dir / "b/ascmhl"),
