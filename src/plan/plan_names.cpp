@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "plan/drive_names.h"
 #include "platform/file_names.h"
 #include "platform/unicode_case.h"
 
@@ -262,29 +263,39 @@ std::string kept_stem(const PlanBuilder& builder, const ScannedFile& file) {
     return platform::device_names_reserved ? pathtpl::without_device_name(stem) : stem;
 }
 
-// The camera's stem as an ingest that kept the card's bytes named its copy, where the copies are now named as
-// text: an earlier ingest to this drive, without an ASC MHL history, kept them.
-std::string kept_stem_bytes(const ScannedFile& file) {
-    return platform::device_names_reserved ? pathtpl::without_device_name(file.stem) : file.stem;
+// The camera's stem as earlier ingests may have named its copies, where this plan names them otherwise: by the
+// card's bytes (a drive that keeps them, without an ASC MHL history), by their text (a drive or history that
+// holds only text), and either with the characters FAT and exFAT refuse as "_" (a FAT or exFAT drive among that
+// ingest's destinations). Each once, and none that kept_stem gives.
+std::vector<std::string> other_kept_stems(const PlanBuilder& builder, const ScannedFile& file) {
+    const std::string own = kept_stem(builder, file), text = base::text::to_display(file.stem);
+    std::vector<std::string> stems;
+    for (const std::string& form :
+         {file.stem, text, with_fat_characters_replaced(file.stem), with_fat_characters_replaced(text)}) {
+        std::string stem = platform::device_names_reserved ? pathtpl::without_device_name(form) : form;
+        if (stem != own && std::find(stems.begin(), stems.end(), stem) == stems.end()) stems.push_back(std::move(stem));
+    }
+    return stems;
 }
 
-// The copy of `source` in `folder` that an earlier ingest left under the card's bytes of its name, where the plan
-// names it as text now and finds no copy under that text: the copy already there, for one source file only.
-std::optional<std::string> copy_under_the_cards_bytes(PlanBuilder& builder, const std::filesystem::path& folder,
-                                                      const ScannedFile& source, const std::string& text_name) {
-    if (!builder.request.names_as_text || !builder.request.incremental) return std::nullopt;
-    const std::string name = pathtpl::name_with_extension(kept_stem_bytes(source), source.ext,
-                                                          builder.request.extension_case);
-    if (name == text_name) return std::nullopt;
-    auto existing = existing_name(builder, folder, name);
-    if (!existing || is_name_claimed(builder, folder, *existing)) return std::nullopt;
-    const std::filesystem::path path = folder / base::path_from_utf8(*existing);
-    std::string key = path_key(path, true);
-    if (builder.matched.contains(key)) return std::nullopt;
-    const auto info = platform::file_info(path);
-    if (!info || !compare_existing_copy(builder, source, path, *info).same) return std::nullopt;
-    builder.matched.insert(std::move(key));
-    return existing;
+// The copy of `source` in `folder` that an earlier ingest left under another form of its name (other_kept_stems),
+// where the plan finds none under the name it gives: the copy already there, for one source file only.
+std::optional<std::string> copy_under_another_form(PlanBuilder& builder, const std::filesystem::path& folder,
+                                                   const ScannedFile& source) {
+    if (!builder.request.incremental) return std::nullopt;
+    for (const std::string& stem : other_kept_stems(builder, source)) {
+        const std::string name = pathtpl::name_with_extension(stem, source.ext, builder.request.extension_case);
+        auto existing = existing_name(builder, folder, name);
+        if (!existing || is_name_claimed(builder, folder, *existing)) continue;
+        const std::filesystem::path path = folder / base::path_from_utf8(*existing);
+        std::string key = path_key(path, true);
+        if (builder.matched.contains(key)) continue;
+        const auto info = platform::file_info(path);
+        if (!info || !compare_existing_copy(builder, source, path, *info).same) continue;
+        builder.matched.insert(std::move(key));
+        return existing;
+    }
+    return std::nullopt;
 }
 
 // The kept stem cut so that "<stem>_<n>.<ext>" fits, n being `digits` wide, for every file of the group to copy
@@ -382,7 +393,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                 placements[d].there.emplace_back(file, *existing);
                 continue;
             }
-            if (auto kept = copy_under_the_cards_bytes(builder, folders[d], source, name)) {
+            if (auto kept = copy_under_another_form(builder, folders[d], source)) {
                 placements[d].there.emplace_back(file, std::move(*kept));
                 continue;
             }
@@ -460,9 +471,10 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                                       pathtpl::name_with_extension("", parts.ext, settings::ExtensionCase::Keep),
                                       camera_stem)
                                       .has_value();
-            // And one found under the card's bytes, the sidecar its ingest gave it.
-            const bool bytes_kept = parts.stem != camera_stem && parts.stem == kept_stem_bytes(builder.file(file));
-            set_entry(builder, folders, d, file, name, numbered || bytes_kept ? parts.stem : camera_stem, true);
+            // And one found under another form of its name, the sidecar its ingest gave it.
+            const std::vector<std::string> forms = other_kept_stems(builder, builder.file(file));
+            const bool other_form = std::find(forms.begin(), forms.end(), parts.stem) != forms.end();
+            set_entry(builder, folders, d, file, name, numbered || other_form ? parts.stem : camera_stem, true);
         }
         for (std::size_t file : placements[d].to_copy) {
             const ScannedFile& source = builder.file(file);

@@ -910,7 +910,8 @@ TEST(IngestRun, FoldersAreSpeltAsTheDriveHoldsThem) {
 
 // A card's name with a character FAT and exFAT refuse takes "_" for it there, on both destinations, the clash
 // rule giving a name already taken the next free one; the logs and the history name the copies as they stand,
-// and a re-run finds them. The primary is ext4, the backup FAT or exFAT through FUSE.
+// and a re-run finds them, also one to the primary alone. The primary is ext4, the backup FAT or exFAT through
+// FUSE.
 TEST(IngestRun, ANameWithCharactersTheBackupsDriveRefusesTakesThemAsUnderscores) {
     using Format = testing::MountedImage::Format;
     TempDir dir;
@@ -964,6 +965,14 @@ TEST(IngestRun, ANameWithCharactersTheBackupsDriveRefusesTakesThemAsUnderscores)
             const auto again = ingest_run(dir, arguments);
             ASSERT_EQ(again.exit_code, 0) << again.err;
             EXPECT_EQ(last_line(again.out)["files"], 0) << again.err;
+            // To the primary alone, whose drive holds the card's names as they are: the copies are there under
+            // the names they took for the backup's drive, and none is made again under the card's.
+            const auto alone = ingest_run(dir, "--source " + card.string() + " --dest " + primary.string() + " --log " +
+                                                   log + " --exiftool off --settings " +
+                                                   (dir / "settings.json").string());
+            ASSERT_EQ(alone.exit_code, 0) << alone.err;
+            EXPECT_EQ(last_line(alone.out)["files"], 0) << alone.err;
+            EXPECT_EQ(files_as_listed(primary), expected_paths);
         }
     }
 }

@@ -700,9 +700,16 @@ TEST_F(BuildPlan, KeptNamesTakeUnderscoresForWhatTheDriveRefuses) {
     const TransferPlan again = plan(files);
     for (const auto* list : {&again.primary, &again.backup})
         for (const PlannedFile& entry : *list) EXPECT_TRUE(entry.already_there) << entry.dest_path.path();
-    // Elsewhere the card's names are kept as they are.
+    // A re-run to the primary alone, whose drive holds the card's names, finds each copy under the name it took
+    // (in the folder the card's name of it gives).
     request.names_without_fat_characters = false;
-    EXPECT_EQ(targets(plan({files[0]}).primary, primary.path()), (Targets{"x:y.JPG"}));
+    request.backup_root.reset();
+    EXPECT_EQ(targets(plan({files[0], files[1], files[3]}).primary, primary.path()),
+              (Targets{"=x_y.JPG", "=x_y_1.JPG", "=tab_here.JPG"}));
+    // Elsewhere the card's names are kept as they are.
+    TempDir elsewhere;
+    request.primary_root = elsewhere.path();
+    EXPECT_EQ(targets(plan({files[0]}).primary, elsewhere.path()), (Targets{"x:y.JPG"}));
 }
 
 // A refusal names the card file in its escaped form: two Latin-1 names never read alike in it.
