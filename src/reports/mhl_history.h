@@ -34,8 +34,8 @@ std::set<std::string> history_paths(const std::filesystem::path& folder);
 // ended before its logs): each is read back from the medium and checked against its source as the engine
 // wrote it (a JPEG perhaps with a colour profile embedded); those that match become entries, those that do
 // not become warnings for the report. Once `stop` is set, the copy being checked (whose check stops within a
-// 4 MiB read) and those not yet checked become the `stopped` warnings. The check is shown as it goes by HistoryCheck
-// events of `destination` on `events`, where there are any.
+// 4 MiB read) and those not yet checked become the `stopped` warnings. The check is shown as it goes by
+// HistoryCheck events of `destination` on `events`, where there are any.
 struct UnlistedCopies {
     std::vector<MhlEntry> entries;
     std::vector<std::string> warnings;
