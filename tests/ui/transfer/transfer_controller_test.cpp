@@ -54,11 +54,13 @@ struct RecordedRun {
     reelwarden::transfer::TransferSummary summary;
 };
 
+// With `cancelled`, Cancel was pressed before the job began.
 RecordedRun record(reelwarden::transfer::TransferRequest request,
-                   const std::function<void(const TransferEvent&, std::atomic<bool>&)>& react = {}) {
+                   const std::function<void(const TransferEvent&, std::atomic<bool>&)>& react = {},
+                   bool cancelled = false) {
     RecordedRun run;
     auto [sender, events] = base::make_channel<TransferEvent>();
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    auto cancel = std::make_shared<std::atomic<bool>>(cancelled);
     std::optional<reelwarden::ingest::TransferJobResult> result;
     std::jthread job([&, sender = std::move(sender)]() mutable {
         result = reelwarden::ingest::run_ingest(std::move(request), std::nullopt, nullptr, cancel, std::move(sender));
@@ -445,6 +447,29 @@ TEST(TransferController, ShowsTheHistorysCheckOfCopiesAlreadyThere) {
     EXPECT_EQ(c.window.outcome_title(), "Transfer complete");
     EXPECT_EQ(reelwarden::reports::history_paths(dir / "b/ascmhl"),
               (std::set<std::string>{"2023/C0001.MP4", "2023/C0002.MP4", "2023/C0003.MP4"}));
+}
+
+// A Cancel while the history checks copies already there ends the run as cancelled, not as one with problems:
+// here every file was there, so only the check reads the Cancel, which it had before its first copy.
+TEST(TransferController, ACancelDuringTheHistorysCheckEndsTheRunCancelled) {
+    TempDir dir;
+    auto request = request_for(clips(dir / "card", 3, 1'000'000), dir / "card", dir / "a", dir / "b");
+    request.log_format = settings::LogFormat::AscMhl;
+    for (auto* list : {&request.plan.primary, &request.plan.backup})
+        for (auto& entry : *list) {
+            testing::write_file(entry.dest_path, testing::read_file(entry.source->path.path()));
+            entry.already_there = true;
+        }
+    const RecordedRun run = record(request, {}, true);
+    Controller c;
+    c.replay(run);
+    EXPECT_EQ(c.window.outcome_title(), "Transfer cancelled");
+    EXPECT_EQ(c.window.status_text(), "Cancelled");
+    for (const auto& card : c.window.destination_cards().rows()) {
+        EXPECT_EQ(card.status, "Stopped");
+        EXPECT_EQ(card.summary, "Copied 0 · Skipped 3 · Failed 0");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "a/ascmhl"));
 }
 
 // The real job under the controller: a close request while it copies keeps the window, cancels and says
