@@ -242,7 +242,7 @@ void BrowserWindowController::on_metadata_loaded(std::uint32_t id, LoadedMetadat
         if (waiting) take_waiting_rotations(*sheet, waiting.mapped());
         // A thumbnail made from the file before keeps its place unless the metadata turns the item otherwise
         // (a sidecar's rotation).
-        std::erase_if(ui_.images().thumbs, [&](const auto& entry) {
+        ui_.images().thumbs.erase_if([&](const auto& entry) {
             const auto& [key, thumbnail] = entry;
             return key.first == id &&
                    (key.second >= sheet->items.size() || sheet->items[key.second].orientation != thumbnail.orientation);
