@@ -97,23 +97,23 @@ std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(Bro
     app->loupe_.watch_window_close();
     // A picture taken from its channel no longer waits; once it is held (and the budget kept), the workers
     // learn what the window holds.
-    const std::weak_ptr<BrowserController> weak = app;
+    const auto weighed = [weak = std::weak_ptr<BrowserController>(app), gauge = app->picture_gauge_](auto take) {
+        return [weak, gauge, take](auto result) {
+            gauge->taken(thumbs::picture_bytes(result));
+            const auto alive = weak.lock();
+            if (!alive) return;
+            take(*alive, std::move(result));
+            gauge->set_held(alive->images().bytes());
+        };
+    };
     bg::pump(app->context_.get(), std::move(thumb_receiver),
-             [weak, gauge = app->picture_gauge_](thumbs::ThumbResult result) {
-                 gauge->taken(thumbs::picture_bytes(result));
-                 const auto alive = weak.lock();
-                 if (!alive) return;
-                 alive->browser_window().on_thumb_result(std::move(result));
-                 gauge->set_held(alive->images().bytes());
-             });
+             weighed([](BrowserController& ui, thumbs::ThumbResult result) {
+                 ui.browser_window().on_thumb_result(std::move(result));
+             }));
     bg::pump(app->context_.get(), std::move(preview_receiver),
-             [weak, gauge = app->picture_gauge_](thumbs::PreviewResult result) {
-                 gauge->taken(thumbs::picture_bytes(result));
-                 const auto alive = weak.lock();
-                 if (!alive) return;
-                 alive->loupe().on_preview_result(std::move(result));
-                 gauge->set_held(alive->images().bytes());
-             });
+             weighed([](BrowserController& ui, thumbs::PreviewResult result) {
+                 ui.loupe().on_preview_result(std::move(result));
+             }));
     app->browser_window_.rebuild_tabs();
     app->browser_window_.apply_filter();
     app->browser_window_.refresh_favorites();
