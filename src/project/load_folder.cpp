@@ -167,10 +167,9 @@ std::optional<Answers> ask(const TagReader& read_tags, std::span<const fs::path>
 }
 
 // Each item's stamp and tags: the cache answers for unchanged files, one read for the rest.
-std::vector<Record> file_records(const fs::path& folder, const std::vector<MediaItem>& items,
-                                 const TagReader& read_tags, const thumbs::sort_cache::SortCache& cache,
+std::vector<Record> file_records(const std::vector<MediaItem>& items, const TagReader& read_tags,
+                                 const thumbs::sort_cache::FolderFile& cached,
                                  std::optional<exiftool::ExifToolError>& first_error) {
-    const thumbs::sort_cache::FolderFile cached = thumbs::sort_cache::load(cache.dir, folder);
     std::vector<Record> records;
     std::vector<fs::path> to_read;
     std::vector<std::size_t> read_index;
@@ -223,9 +222,10 @@ void add_chapter_durations(std::vector<MediaItem>& items, const TagReader& read_
     }
 }
 
-void save_cache(const fs::path& folder, const std::vector<Record>& records,
-                const thumbs::sort_cache::SortCache& cache) {
-    std::map<std::string, thumbs::sort_cache::Entry> entries;
+// The records' entries, over `kept` (none for a whole folder's load).
+void save_cache(const fs::path& folder, const std::vector<Record>& records, const thumbs::sort_cache::SortCache& cache,
+                std::map<std::string, thumbs::sort_cache::Entry> kept) {
+    std::map<std::string, thumbs::sort_cache::Entry> entries = std::move(kept);
     for (const Record& record : records) {
         if (!record.stamp || !record.tags) continue;
         thumbs::sort_cache::Entry entry{record.stamp->size, record.stamp->mtime, {}};
@@ -302,9 +302,11 @@ std::expected<ItemMarks, exiftool::ExifToolError> read_item_marks(const MediaIte
 
 std::expected<void, exiftool::ExifToolError> load_folder(const fs::path& folder, std::vector<MediaItem>& items,
                                                          const TagReader& read_tags,
-                                                         const thumbs::sort_cache::SortCache& cache) {
+                                                         const thumbs::sort_cache::SortCache& cache,
+                                                         LoadedItems loaded) {
     std::optional<exiftool::ExifToolError> first_error;
-    const std::vector<Record> records = file_records(folder, items, read_tags, cache, first_error);
+    thumbs::sort_cache::FolderFile cached = thumbs::sort_cache::load(cache.dir, folder);
+    const std::vector<Record> records = file_records(items, read_tags, cached, first_error);
     const auto from_cache = std::ranges::count_if(records, [](const Record& r) { return r.tags && !r.read_now; });
     base::logging::get("reelwarden::project")
         ->debug("{}: {} of {} photos from the sort cache", base::escaped_path(folder), from_cache, items.size());
@@ -312,7 +314,10 @@ std::expected<void, exiftool::ExifToolError> load_folder(const fs::path& folder,
         if (records[i].tags) apply_tags(items[i], *records[i].tags);
     add_chapter_durations(items, read_tags, first_error);
     // A failed read would drop the entries of the files it could not answer.
-    if (!first_error) save_cache(folder, records, cache);
+    if (!first_error)
+        save_cache(folder, records, cache,
+                   loaded == LoadedItems::AddedOnes ? std::move(cached.files)
+                                                    : std::map<std::string, thumbs::sort_cache::Entry>{});
     read_sidecars(items, read_tags, first_error);
     if (first_error) return std::unexpected(std::move(*first_error));
     return {};

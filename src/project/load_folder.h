@@ -45,8 +45,13 @@ void apply_marks(MediaItem& item, const ItemMarks& marks);
 // sidecar's over them. What an item goes back to after a write of its sidecar failed. Blocks on two reads.
 std::expected<ItemMarks, exiftool::ExifToolError> read_item_marks(const MediaItem& item, const TagReader& read_tags);
 
+// What `items` are of the folder: all of it, whose sort cache then holds them alone; or the ones a listing
+// again found added, whose entries join the cache's others (a later whole load drops those of files gone).
+enum class LoadedItems { WholeFolder, AddedOnes };
+
 std::expected<void, exiftool::ExifToolError> load_folder(const std::filesystem::path& folder,
                                                          std::vector<MediaItem>& items, const TagReader& read_tags,
-                                                         const thumbs::sort_cache::SortCache& cache);
+                                                         const thumbs::sort_cache::SortCache& cache,
+                                                         LoadedItems loaded = LoadedItems::WholeFolder);
 
 }  // namespace reelwarden::project

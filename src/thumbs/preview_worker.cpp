@@ -41,6 +41,13 @@ PreviewResult make_preview(const PreviewJob& job, exiftool::ExifToolPool* pool, 
     return result;
 }
 
+std::uint64_t picture_bytes(const PreviewResult& result) {
+    std::uint64_t bytes = result.image ? result.image->pixels.size() : 0;
+    if (result.histogram)
+        for (const std::string& outline : *result.histogram) bytes += outline.size();
+    return bytes;
+}
+
 void preview_worker(PreviewWorkerContext context) {
     std::deque<PreviewJob> queue;
     while (true) {
@@ -54,14 +61,18 @@ void preview_worker(PreviewWorkerContext context) {
         const PreviewJob job = std::move(queue.front());
         queue.pop_front();
         const auto pool = context.exiftool ? context.exiftool->get() : nullptr;
-        if (!context.results.send(make_preview(job, pool.get(), context.colors.get()))) return;
+        PreviewResult result = make_preview(job, pool.get(), context.colors.get());
+        if (const std::uint64_t bytes = picture_bytes(result); bytes && context.gauge) context.gauge->admit(bytes);
+        if (!context.results.send(std::move(result))) return;
     }
 }
 
 PreviewWorker start_preview_worker(std::shared_ptr<exiftool::ExifToolCell> exiftool,
-                                   base::Sender<PreviewResult> results, std::shared_ptr<color::ColorManager> colors) {
+                                   base::Sender<PreviewResult> results, std::shared_ptr<color::ColorManager> colors,
+                                   std::shared_ptr<PictureGauge> gauge) {
     auto [sender, receiver] = base::make_channel<PreviewBatch>();
-    PreviewWorkerContext context{std::move(receiver), std::move(exiftool), std::move(results), std::move(colors)};
+    PreviewWorkerContext context{std::move(receiver), std::move(exiftool), std::move(results), std::move(colors),
+                                 std::move(gauge)};
     auto thread = platform::start_named_thread(
         "loupe-previews", "spawn preview worker",
         [context = std::move(context)]() mutable { preview_worker(std::move(context)); });

@@ -13,6 +13,7 @@
 #include "base/channel.h"
 #include "media/preview.h"
 #include "media/rgb_image.h"
+#include "thumbs/picture_gauge.h"
 
 namespace reelwarden {
 namespace exiftool {
@@ -49,11 +50,15 @@ struct PreviewResult {
     bool operator==(const PreviewResult&) const = default;
 };
 
+// What an answer's picture and outlines hold while they wait for the window.
+std::uint64_t picture_bytes(const PreviewResult& result);
+
 struct PreviewWorkerContext {
     base::Receiver<PreviewBatch> batches;
     std::shared_ptr<exiftool::ExifToolCell> exiftool;
     base::Sender<PreviewResult> results;
     std::shared_ptr<color::ColorManager> colors;  // none: pixels as decoded
+    std::shared_ptr<PictureGauge> gauge;          // none: pictures go unweighed
 };
 
 // The worker's loop; returns when the batch channel is closed or the results are no longer received.
@@ -70,6 +75,7 @@ struct PreviewWorker {
 };
 PreviewWorker start_preview_worker(std::shared_ptr<exiftool::ExifToolCell> exiftool,
                                    base::Sender<PreviewResult> results,
-                                   std::shared_ptr<color::ColorManager> colors = nullptr);
+                                   std::shared_ptr<color::ColorManager> colors = nullptr,
+                                   std::shared_ptr<PictureGauge> gauge = nullptr);
 
 }  // namespace reelwarden::thumbs

@@ -165,6 +165,8 @@ std::vector<float> waveform_bars(const std::vector<std::uint8_t>& peaks) {
     return levels;
 }
 
+std::uint64_t picture_bytes(const ThumbResult& result) { return result.image ? result.image->pixels.size() : 0; }
+
 void thumbnail_worker(ThumbWorkerContext context) {
     while (auto job = context.jobs->recv()) {
         const auto kind = base::media_kind_of_path(job->path);
@@ -178,18 +180,21 @@ void thumbnail_worker(ThumbWorkerContext context) {
         } else {
             result = audio ? waveform_strip(*job, context) : picture(*job, kind == base::MediaKind::Video, context);
         }
-        if (result && !context.results.send(std::move(*result))) return;
+        if (!result) continue;
+        if (const std::uint64_t bytes = picture_bytes(*result); bytes && context.gauge) context.gauge->admit(bytes);
+        if (!context.results.send(std::move(*result))) return;
     }
 }
 
 ThumbWorkers::ThumbWorkers(std::shared_ptr<thumbs::DiskCache> cache, std::shared_ptr<exiftool::ExifToolCell> exiftool,
-                           base::Sender<ThumbResult> results, std::shared_ptr<color::ColorManager> colors)
+                           base::Sender<ThumbResult> results, std::shared_ptr<color::ColorManager> colors,
+                           std::shared_ptr<PictureGauge> gauge)
     : generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
     auto [sender, receiver] = base::make_channel<ThumbJob>();
     jobs_.emplace(std::move(sender));
     auto shared_jobs = std::make_shared<base::Receiver<ThumbJob>>(std::move(receiver));
     for (int i = 0; i < 4; ++i) {
-        ThumbWorkerContext context{shared_jobs, generation_, cache, exiftool, results, colors};
+        ThumbWorkerContext context{shared_jobs, generation_, cache, exiftool, results, colors, gauge};
         threads_.push_back(platform::start_named_thread(
             fmt::format("thumbs-{}", i), "spawn thumbnail worker",
             [context = std::move(context)]() mutable { thumbnail_worker(std::move(context)); }));

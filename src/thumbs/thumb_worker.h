@@ -14,6 +14,7 @@
 #include "media/picture_fit.h"
 #include "media/preview.h"
 #include "media/rgb_image.h"
+#include "thumbs/picture_gauge.h"
 
 namespace reelwarden {
 namespace exiftool {
@@ -57,6 +58,9 @@ struct ThumbResult {
     bool operator==(const ThumbResult&) const = default;
 };
 
+// What an answer's picture holds while it waits for the window.
+std::uint64_t picture_bytes(const ThumbResult& result);
+
 // What each worker holds; the job receiver and the generation counter are shared by all four.
 struct ThumbWorkerContext {
     std::shared_ptr<base::Receiver<ThumbJob>> jobs;
@@ -65,6 +69,7 @@ struct ThumbWorkerContext {
     std::shared_ptr<exiftool::ExifToolCell> exiftool;  // empty pool while ExifTool starts
     base::Sender<ThumbResult> results;
     std::shared_ptr<color::ColorManager> colors;  // none: pixels as decoded
+    std::shared_ptr<PictureGauge> gauge;          // none: pictures go unweighed
 };
 
 // One worker's loop; returns when the job channel is closed or the results are no longer received.
@@ -82,7 +87,8 @@ std::vector<float> waveform_bars(const std::vector<std::uint8_t>& peaks);
 class ThumbWorkers {
 public:
     ThumbWorkers(std::shared_ptr<thumbs::DiskCache> cache, std::shared_ptr<exiftool::ExifToolCell> exiftool,
-                 base::Sender<ThumbResult> results, std::shared_ptr<color::ColorManager> colors = nullptr);
+                 base::Sender<ThumbResult> results, std::shared_ptr<color::ColorManager> colors = nullptr,
+                 std::shared_ptr<PictureGauge> gauge = nullptr);
     // A new request: later jobs carry the number this returns, and every older job is stale.
     std::uint64_t next_generation();
     void send(ThumbJob job);

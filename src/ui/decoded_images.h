@@ -10,6 +10,8 @@
 #include <tuple>
 #include <utility>
 
+#include "ui/held_pictures.h"
+
 namespace reelwarden::ui {
 
 // (sheet id, item index)
@@ -31,10 +33,24 @@ struct PreviewEntry {
     std::uint64_t stamp = 0;
 };
 
+// What a picture holds in memory: its pixel rows as stored (their padding and format), and a preview's
+// histogram outlines.
+inline std::uint64_t held_bytes(const ThumbEntry& entry) {
+    return static_cast<std::uint64_t>(entry.image.sizeInBytes());
+}
+
+inline std::uint64_t held_bytes(const PreviewEntry& entry) {
+    std::uint64_t bytes = static_cast<std::uint64_t>(entry.image.sizeInBytes());
+    for (const QString& outline : entry.histograms) bytes += static_cast<std::uint64_t>(outline.size()) * sizeof(QChar);
+    return bytes;
+}
+
 struct DecodedImages {
-    std::map<ItemKey, ThumbEntry> thumbs;
-    std::map<PreviewKey, PreviewEntry> previews;
+    HeldPictures<ItemKey, ThumbEntry> thumbs{held_bytes};
+    HeldPictures<PreviewKey, PreviewEntry> previews{held_bytes};
     std::uint64_t tick = 0;  // the last stamp given: a larger one is a later use
+
+    std::uint64_t bytes() const { return thumbs.bytes() + previews.bytes(); }
 };
 
 }  // namespace reelwarden::ui

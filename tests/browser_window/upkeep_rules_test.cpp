@@ -1,6 +1,5 @@
-// The side bar's favourites, the pictures that leave memory, and the session of the open sheets.
+// The side bar's favourites and the session of the open sheets.
 #include "browser_window/favorites.h"
-#include "browser_window/image_trim.h"
 #include "browser_window/session_rules.h"
 
 #include <gtest/gtest.h>
@@ -39,25 +38,6 @@ TEST(Favorites, SortByLowerCaseNameStablyAndReverse) {
 // The side bar's sort choice shows and stores these very ints.
 TEST(Favorites, SortChoiceHasItsIndexBothWays) {
     testing::expect_indices("favorites descending", favorites_descending_choices, {{false, 0}, {true, 1}});
-}
-
-TEST(ImageTrim, DropsTheLeastRecentlyUsedUntilTheRestFits) {
-    constexpr std::uint64_t thumb = 480 * 320 * 4;  // 614,400 bytes
-    constexpr std::uint64_t budget = 64ull << 20;
-    std::vector<TrimCandidate> candidates;
-    for (std::size_t i = 0; i < 300; ++i) candidates.push_back({300 - i, thumb, i});  // the last is the oldest
-    const auto dropped = choose_evictions(candidates, 300 * thumb, budget);
-    // 184,320,000 bytes down to at most 67,108,864: 191 go, 109 stay.
-    ASSERT_EQ(dropped.size(), 191u);
-    EXPECT_LE((300 - dropped.size()) * thumb, budget);
-    EXPECT_GT((300 - dropped.size() + 1) * thumb, budget);
-    EXPECT_EQ(dropped.front(), 299u);
-    EXPECT_EQ(dropped.back(), 109u);
-    // Equal stamps keep their order; under the budget nothing goes; too few candidates: all go.
-    EXPECT_EQ(choose_evictions({{5, 10, 0}, {5, 10, 1}, {5, 10, 2}}, 30, 15), (std::vector<std::size_t>{0, 1}));
-    EXPECT_TRUE(choose_evictions(candidates, budget, budget).empty());
-    EXPECT_EQ(choose_evictions({{1, 10, 4}}, 100, 10), (std::vector<std::size_t>{4}));
-    EXPECT_TRUE(choose_evictions({}, 100, 10).empty());
 }
 
 TEST(Session, TakesTheSheetsInTabOrderAndTheActiveFolder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <fmt/format.h>
 
 #include "support/log_capture.h"
@@ -251,6 +252,38 @@ TEST_F(LoadFolder, EmptyCachedTagsCountAsCached) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].orientation, 1);
     EXPECT_EQ(items[0].make, std::nullopt);
+}
+
+// A folder listed again after an ingest loads only the items it added: only their files and sidecars are read,
+// and their entries join the cache's others, which a later whole load still takes without ExifTool.
+TEST_F(LoadFolder, AddedItemsAreReadAloneAndJoinTheCache) {
+    make_photo();
+    for (const char* copy : {"A.JPG", "B.JPG"}) fs::copy_file(shoot / "IMG_0001.JPG", shoot / copy);
+    testing::write_rated_sidecar(shoot / "A.xmp", 2);
+    load();
+    fs::copy_file(shoot / "IMG_0001.JPG", shoot / "NEW.JPG");
+    testing::write_rated_sidecar(shoot / "NEW.xmp", 5);
+    auto listed = list_folder(shoot);
+    ASSERT_TRUE(listed);
+    std::vector<MediaItem> added;
+    for (const MediaItem& item : *listed)
+        if (item.stem == "NEW") added.push_back(item);
+    ASSERT_EQ(added.size(), 1u);
+
+    requests.clear();
+    ASSERT_TRUE(load_folder(shoot, added, reader(), cache, LoadedItems::AddedOnes));
+    EXPECT_EQ(added[0].rating, 5);
+    EXPECT_EQ(added[0].model, "Canon EOS R5");
+    EXPECT_EQ(requests, (std::vector<std::vector<fs::path>>{{shoot / "NEW.JPG"}, {shoot / "NEW.xmp"}}));
+    std::set<std::string> cached;
+    for (const auto& [name, entry] : thumbs::sort_cache::load(cache.dir, shoot).files) cached.insert(name);
+    EXPECT_EQ(cached, (std::set<std::string>{"A.JPG", "B.JPG", "IMG_0001.JPG", "NEW.JPG"}));
+
+    const auto items = load();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(named(items, "B").model, "Canon EOS R5");
+    EXPECT_EQ(requests, (std::vector<std::vector<fs::path>>{{shoot / "A.xmp", shoot / "NEW.xmp"}}))
+        << "every file's tags come from the cache";
 }
 
 TEST_F(LoadFolder, NoTagsForAnyFileDeletesTheCacheFile) {

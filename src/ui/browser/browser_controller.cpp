@@ -54,9 +54,11 @@ BrowserController::BrowserController(BrowserInputs inputs)
 }
 
 // The pumps and timers go first, so none of them can run into a controller being taken apart; the
-// workers then end as their job channels close. The loupe's zoom and audio view come before them:
-// they unhook themselves from the player and the loupe's state, which the context owns.
+// workers then end as their job channels close, none of them left waiting for room in the budget. The loupe's
+// zoom and audio view come before them: they unhook themselves from the player and the loupe's state, which the
+// context owns.
 BrowserController::~BrowserController() {
+    if (picture_gauge_) picture_gauge_->close();  // a worker waiting for room ends as its results go unreceived
     loupe_.drop_views();
     context_.reset();
 }
@@ -67,12 +69,14 @@ std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(Bro
     app->image_budget_ = reelwarden::browser_window::image_budget(platform::physical_memory_bytes(),
                                                                   settings.cache.memory_percent);
     app->colors_ = color::ColorManager::create(settings.color);  // logs the display profile
+    app->picture_gauge_ = std::make_shared<thumbs::PictureGauge>(app->image_budget_);
 
     auto [thumb_results, thumb_receiver] = base::make_channel<thumbs::ThumbResult>();
     auto [preview_results, preview_receiver] = base::make_channel<thumbs::PreviewResult>();
-    app->thumb_workers_ = std::make_unique<thumbs::ThumbWorkers>(app->caches_.disk, app->exiftool_,
-                                                                 std::move(thumb_results), app->colors_);
-    app->preview_worker_ = thumbs::start_preview_worker(app->exiftool_, std::move(preview_results), app->colors_);
+    app->thumb_workers_ = std::make_unique<thumbs::ThumbWorkers>(
+        app->caches_.disk, app->exiftool_, std::move(thumb_results), app->colors_, app->picture_gauge_);
+    app->preview_worker_ = thumbs::start_preview_worker(app->exiftool_, std::move(preview_results), app->colors_,
+                                                        app->picture_gauge_);
     app->xmp_writer_ = xmp::start_xmp_writer(app->exiftool_);
     app->loupe_host_ = std::make_unique<WindowHost>(QUrl(QStringLiteral("qrc:/Reelwarden/ui/loupe/LoupeWindow.qml")));
 
@@ -91,13 +95,25 @@ std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(Bro
     app->editor_.install_handlers(app);
     // The loupe's window loads when first shown, after every handler its QML asks is there.
     app->loupe_.watch_window_close();
-    const std::weak_ptr<BrowserController> weak = app;
-    bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {
-        if (const auto alive = weak.lock()) alive->browser_window().on_thumb_result(std::move(result));
-    });
-    bg::pump(app->context_.get(), std::move(preview_receiver), [weak](thumbs::PreviewResult result) {
-        if (const auto alive = weak.lock()) alive->loupe().on_preview_result(std::move(result));
-    });
+    // A picture taken from its channel no longer waits; once it is held (and the budget kept), the workers
+    // learn what the window holds.
+    const auto weighed = [weak = std::weak_ptr<BrowserController>(app), gauge = app->picture_gauge_](auto take) {
+        return [weak, gauge, take](auto result) {
+            gauge->taken(thumbs::picture_bytes(result));
+            const auto alive = weak.lock();
+            if (!alive) return;
+            take(*alive, std::move(result));
+            gauge->set_held(alive->images().bytes());
+        };
+    };
+    bg::pump(app->context_.get(), std::move(thumb_receiver),
+             weighed([](BrowserController& ui, thumbs::ThumbResult result) {
+                 ui.browser_window().on_thumb_result(std::move(result));
+             }));
+    bg::pump(app->context_.get(), std::move(preview_receiver),
+             weighed([](BrowserController& ui, thumbs::PreviewResult result) {
+                 ui.loupe().on_preview_result(std::move(result));
+             }));
     app->browser_window_.rebuild_tabs();
     app->browser_window_.apply_filter();
     app->browser_window_.refresh_favorites();

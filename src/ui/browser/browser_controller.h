@@ -83,7 +83,8 @@ public:
     void apply_preferences();
     // Keeps the decoded thumbnails and previews within the image budget.
     void trim_image_memory();
-    // The bytes the decoded thumbnails and previews hold, as the budget counts them.
+    // The bytes the decoded thumbnails and previews hold and those on their way from the workers, as the
+    // budget counts them.
     std::uint64_t image_memory() const;
     // Pictures have gone (trimmed, or their sheet closed): what the heap then holds free goes back to the
     // system soon after, once for all that go together, so the process's memory follows what it keeps.
@@ -116,8 +117,8 @@ public:
 
     // State the tests read.
     const std::vector<browser_window::ContactSheet>& sheets() const { return browser_window_.sheets(); }
-    const std::map<ItemKey, ThumbEntry>& thumbs() const { return images_.thumbs; }
-    const std::map<PreviewKey, PreviewEntry>& previews() const { return images_.previews; }
+    const std::map<ItemKey, ThumbEntry>& thumbs() const { return images_.thumbs.entries(); }
+    const std::map<PreviewKey, PreviewEntry>& previews() const { return images_.previews.entries(); }
     std::uint64_t image_budget() const { return image_budget_; }
 
 private:
@@ -135,6 +136,8 @@ private:
     media::braw_sdk::FactoryEntry braw_sdk_;
     std::shared_ptr<color::ColorManager> colors_;
     std::uint64_t image_budget_ = 0;
+    // The pictures the workers made that wait for the UI thread, weighed with those held against the budget.
+    std::shared_ptr<thumbs::PictureGauge> picture_gauge_;
 
     // The loupe window and its engine, which owns the loupe's state; goes after the context and its player.
     std::unique_ptr<WindowHost> loupe_host_;

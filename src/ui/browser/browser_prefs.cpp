@@ -17,11 +17,14 @@ void BrowserController::apply_preferences() {
     if (caches_.sort) caches_.sort->expiry_secs = thumbs::sort_cache::expiry_secs(settings.cache);
     image_budget_ = rules::image_budget(platform::physical_memory_bytes(), settings.cache.memory_percent);
     trim_image_memory();
+    picture_gauge_->set_held(images_.bytes());
+    picture_gauge_->set_budget(image_budget_);
     browser_window().refresh_favorites();
     // Pictures converted for the former colours would stay wrong: all are made again.
     if (colors_ && colors_->update(settings.color)) {
         images_.thumbs.clear();
         images_.previews.clear();
+        picture_gauge_->set_held(0);
         browser_window().apply_filter();
         if (loupe().loupe_item()) loupe().show_item();
     }

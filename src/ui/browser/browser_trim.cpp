@@ -1,30 +1,13 @@
 // The image budget: past it, the least recently used thumbnails and previews that are not near what is
-// looked at leave memory, and the cells that lose their picture are drawn again.
-#include "browser_window/image_trim.h"
+// looked at leave memory, and the cells that lose their picture are drawn again. The pictures the workers
+// sent that wait for the UI thread count with those held.
 #include "platform/memory.h"
 #include "ui/browser/browser_controller.h"
 
 namespace reelwarden::ui::browser {
 
-namespace {
-
-// What a picture holds in memory: its pixel rows as stored (their padding and format), and a preview's
-// histogram outlines.
-std::uint64_t entry_bytes(const ThumbEntry& entry) { return static_cast<std::uint64_t>(entry.image.sizeInBytes()); }
-
-std::uint64_t entry_bytes(const PreviewEntry& entry) {
-    std::uint64_t bytes = static_cast<std::uint64_t>(entry.image.sizeInBytes());
-    for (const QString& outline : entry.histograms) bytes += static_cast<std::uint64_t>(outline.size()) * sizeof(QChar);
-    return bytes;
-}
-
-}  // namespace
-
 std::uint64_t BrowserController::image_memory() const {
-    std::uint64_t used = 0;
-    for (const auto& [key, entry] : images_.thumbs) used += entry_bytes(entry);
-    for (const auto& [key, entry] : images_.previews) used += entry_bytes(entry);
-    return used;
+    return images_.bytes() + (picture_gauge_ ? picture_gauge_->waiting() : 0);
 }
 
 void BrowserController::give_memory_back() {
@@ -50,29 +33,17 @@ void BrowserController::trim_image_memory() {
         loupe_current = ItemKey{loupe().loupe_item()->sheet,
                                 loupe().loupe_item()->order[loupe().loupe_item()->position]};
 
-    std::vector<ItemKey> thumb_keys;
-    std::vector<PreviewKey> preview_keys;
-    std::vector<rules::TrimCandidate> candidates;
-    for (const auto& [key, entry] : images_.thumbs) {
-        if (kept.contains(key)) continue;
-        candidates.push_back({entry.stamp, entry_bytes(entry), thumb_keys.size()});
-        thumb_keys.push_back(key);
-    }
-    for (const auto& [key, entry] : images_.previews) {
-        const auto& [item, sheet_id, orientation] = key;
-        if (loupe_current == ItemKey{sheet_id, item}) continue;
-        candidates.push_back({entry.stamp, entry_bytes(entry), thumb_keys.size() + preview_keys.size()});
-        preview_keys.push_back(key);
-    }
+    const auto [thumbs_out, previews_out] = choose_evictions(
+        images_.thumbs, [&](const ItemKey& key) { return kept.contains(key); }, images_.previews,
+        [&](const PreviewKey& key) {
+            return loupe_current == ItemKey{std::get<1>(key), std::get<0>(key)};
+        },
+        used - image_budget_);
+    if (thumbs_out.empty() && previews_out.empty()) return;
+    give_memory_back();
+    for (const PreviewKey& key : previews_out) images_.previews.erase(key);
     std::vector<std::size_t> redraw;
-    const std::vector<std::size_t> evicted = rules::choose_evictions(std::move(candidates), used, image_budget_);
-    if (!evicted.empty()) give_memory_back();
-    for (const std::size_t id : evicted) {
-        if (id >= thumb_keys.size()) {
-            images_.previews.erase(preview_keys[id - thumb_keys.size()]);
-            continue;
-        }
-        const ItemKey& key = thumb_keys[id];
+    for (const ItemKey& key : thumbs_out) {
         images_.thumbs.erase(key);
         if (sheet && key.first == sheet->id)
             if (const auto position = rules::visible_position(*sheet, key.second)) redraw.push_back(*position);

@@ -154,9 +154,7 @@ public:
     void on_listed_again(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result,
                          std::chrono::steady_clock::time_point exiftool_deadline);
     using LoadedMetadata = std::pair<std::vector<project::MediaItem>, std::vector<project::MediaItem>>;
-    // `fill`: the items the read fills, by main file; none: every listed one.
-    void on_metadata_loaded(std::uint32_t id, LoadedMetadata&& loaded,
-                            const std::optional<std::set<std::filesystem::path>>& fill = std::nullopt);
+    void on_metadata_loaded(std::uint32_t id, LoadedMetadata&& loaded);
     void finish_selection_change(const std::vector<bool>& before);
     void after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild);
 
@@ -190,9 +188,8 @@ private:
         std::filesystem::path folder;
         std::vector<project::MediaItem> listed;
         std::chrono::steady_clock::time_point exiftool_deadline;
-        // The items the read fills, by main file; none: every listed one. A folder listed again is read
-        // whole, so that its sort cache keeps every file, and fills only the items that came.
-        std::optional<std::set<std::filesystem::path>> fill;
+        // A folder listed again reads only the items it added, their entries joining its sort cache's others.
+        project::LoadedItems items = project::LoadedItems::WholeFolder;
     };
 
     BrowserController& ui_;

@@ -91,12 +91,14 @@ void BrowserWindowController::delete_files(std::uint32_t id, const std::set<std:
 }
 
 void BrowserWindowController::drop_sheet_images(std::uint32_t id, const rules::NewIndices& new_index) {
-    rules::rekey_items(ui_.images().thumbs, id, new_index);
+    for (auto& [key, entry] : ui_.images().thumbs.take_if([id](const auto& held) { return held.first.first == id; }))
+        if (key.second < new_index.size() && new_index[key.second])
+            ui_.images().thumbs.put({id, *new_index[key.second]}, std::move(entry));
     rules::rekey_items(peaks_, id, new_index);
     rules::rekey_items(waveform_missing_, id, new_index);
     // A pending waveform's answer names the old index and is dropped; the cell must be able to ask again.
     std::erase_if(waveform_pending_, [id](const ItemKey& key) { return key.first == id; });
-    std::erase_if(ui_.images().previews, [id](const auto& entry) { return std::get<1>(entry.first) == id; });
+    ui_.images().previews.erase_if([id](const auto& entry) { return std::get<1>(entry.first) == id; });
 }
 
 void BrowserWindowController::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> removed, bool to_bin,

@@ -10,6 +10,7 @@
 #include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/path_text.h"
+#include "project/listing.h"
 #include "project/load_folder.h"
 #include "ui/bg.h"
 #include "ui/browser/browser_controller.h"
@@ -43,14 +44,14 @@ std::vector<project::MediaItem> load_folder_metadata(const std::filesystem::path
                                                      std::vector<project::MediaItem> items,
                                                      const std::shared_ptr<exiftool::ExifToolCell>& exiftool,
                                                      const std::shared_ptr<thumbs::sort_cache::SortCache>& sort_cache,
-                                                     Clock::time_point deadline) {
+                                                     Clock::time_point deadline, project::LoadedItems loaded_items) {
     const auto pool = exiftool ? pool_when_started(*exiftool, deadline) : nullptr;
     if (!pool || !sort_cache) return items;
     const project::TagReader read_tags = [&pool](std::span<const std::filesystem::path> files,
                                                  std::span<const std::string> tags) {
         return pool->read_tags(files, tags);
     };
-    if (const auto loaded = project::load_folder(folder, items, read_tags, *sort_cache); !loaded)
+    if (const auto loaded = project::load_folder(folder, items, read_tags, *sort_cache, loaded_items); !loaded)
         base::logging::get("reelwarden::project")
             ->warn("metadata unavailable for {}: {}", base::escaped_path(folder), exiftool::describe(loaded.error()));
     return items;
@@ -103,9 +104,8 @@ void BrowserWindowController::list_again(std::uint32_t id) {
     const Clock::time_point deadline = Clock::now() + ui_.exiftool_wait();
     bg::spawn(
         ui_.shared_from_this(),
-        [folder = sheet->folder, sort = ui_.caches().sort, metadata = metadata_to_come(ui_.exiftool())] {
-            return list_folder_items(folder, sort, metadata);
-        },
+        // The items the sheet has keep what they show: only the added ones are read, after the listing.
+        [folder = sheet->folder] { return project::list_folder(folder); },
         [id, deadline](BrowserController& app, bg::Outcome<Listing> outcome) {
             app.browser_window().on_listed_again(
                 id, outcome ? std::move(*outcome) : Listing(std::unexpected(outcome.error().reason)), deadline);
@@ -136,12 +136,10 @@ void BrowserWindowController::on_listed_again(std::uint32_t id, Listing result,
         drop_sheet_images(id, removal.new_index);
         ui_.sidecar_editor().items_moved(id, removal.new_index);
     }
-    const std::vector<project::MediaItem> added = rules::add_newly_listed(*sheet, *result);
+    std::vector<project::MediaItem> added = rules::add_newly_listed(*sheet, *result);
     if (!added.empty() && metadata_to_come(ui_.exiftool())) {
-        std::set<std::filesystem::path> fill;
-        for (const project::MediaItem& item : added) fill.insert(item.files.front());
         sheet->loading = true;
-        metadata_queue_.push_back({id, sheet->folder, std::move(*result), deadline, std::move(fill)});
+        metadata_queue_.push_back({id, sheet->folder, std::move(added), deadline, project::LoadedItems::AddedOnes});
     }
     if (active_ == id) apply_filter();
     if (const auto& loupe = ui_.loupe().loupe_item(); loupe && loupe->sheet == id) selection_changed(loupe->order);
@@ -209,32 +207,30 @@ void BrowserWindowController::start_next_metadata_load() {
     metadata_queue_.erase(largest);
     metadata_loading_ = true;
     const std::uint32_t id = next.sheet;
-    std::optional<std::set<std::filesystem::path>> fill = std::move(next.fill);
     bg::spawn(
         ui_.shared_from_this(),
         [next = std::move(next), exiftool = ui_.exiftool(), sort = ui_.caches().sort]() mutable {
-            auto loaded = load_folder_metadata(next.folder, next.listed, exiftool, sort, next.exiftool_deadline);
+            auto loaded = load_folder_metadata(next.folder, next.listed, exiftool, sort, next.exiftool_deadline,
+                                               next.items);
             return std::pair{std::move(next.listed), std::move(loaded)};
         },
-        [id, fill = std::move(fill)](BrowserController& app, bg::Outcome<LoadedMetadata> outcome) {
-            if (outcome) return app.browser_window().on_metadata_loaded(id, std::move(*outcome), fill);
-            app.browser_window().on_metadata_loaded(id, LoadedMetadata{}, fill);
+        [id](BrowserController& app, bg::Outcome<LoadedMetadata> outcome) {
+            app.browser_window().on_metadata_loaded(id, outcome ? std::move(*outcome) : LoadedMetadata{});
         });
 }
 
-void BrowserWindowController::on_metadata_loaded(std::uint32_t id, LoadedMetadata&& loaded,
-                                                 const std::optional<std::set<std::filesystem::path>>& fill) {
+void BrowserWindowController::on_metadata_loaded(std::uint32_t id, LoadedMetadata&& loaded) {
     metadata_loading_ = false;
     auto waiting = waiting_rotations_.extract(id);
     if (browser_window::ContactSheet* sheet = sheet_by_id(id)) {
         sheet->loading = false;
         auto& [listed, filled] = loaded;
-        // Items are matched by their file: some may have been deleted meanwhile.
+        // Items are matched by their file: some may have been deleted meanwhile; a folder listed again reads
+        // only the items it added.
         std::map<std::filesystem::path, std::size_t> listed_at;
         for (std::size_t i = 0; i < listed.size() && i < filled.size(); ++i)
             if (!listed[i].files.empty()) listed_at.emplace(listed[i].files.front(), i);
         for (project::MediaItem& item : sheet->items) {
-            if (fill && (item.files.empty() || !fill->contains(item.files.front()))) continue;
             const auto found = item.files.empty() ? listed_at.end() : listed_at.find(item.files.front());
             if (found != listed_at.end())
                 item = project::with_loaded_metadata(item, listed[found->second], std::move(filled[found->second]));
@@ -242,7 +238,7 @@ void BrowserWindowController::on_metadata_loaded(std::uint32_t id, LoadedMetadat
         if (waiting) take_waiting_rotations(*sheet, waiting.mapped());
         // A thumbnail made from the file before keeps its place unless the metadata turns the item otherwise
         // (a sidecar's rotation).
-        std::erase_if(ui_.images().thumbs, [&](const auto& entry) {
+        ui_.images().thumbs.erase_if([&](const auto& entry) {
             const auto& [key, thumbnail] = entry;
             return key.first == id &&
                    (key.second >= sheet->items.size() || sheet->items[key.second].orientation != thumbnail.orientation);

@@ -94,8 +94,8 @@ CellData BrowserWindowController::item_cell(const browser_window::ContactSheet& 
     const project::MediaItem& item = sheet.items[index];
     const ItemKey key{sheet.id, index};
     CellData cell;
-    if (const auto thumb = ui_.images().thumbs.find(key); thumb != ui_.images().thumbs.end()) {
-        cell.thumbnail = thumb->second.image;
+    if (const ThumbEntry* thumb = ui_.images().thumbs.find(key)) {
+        cell.thumbnail = thumb->image;
         cell.has_thumbnail = true;
     }
     if (const auto peaks = peaks_.find(key); peaks != peaks_.end()) {

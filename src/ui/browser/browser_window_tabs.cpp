@@ -63,8 +63,8 @@ void BrowserWindowController::close_tab(int index) {
     sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(at));
     if (ui_.loupe().loupe_item() && ui_.loupe().loupe_item()->sheet == closed) ui_.loupe().leave_view(true);
     const auto of_closed = [closed](const auto& entry) { return entry.first.first == closed; };
-    std::erase_if(ui_.images().thumbs, of_closed);
-    std::erase_if(ui_.images().previews, [closed](const auto& entry) { return std::get<1>(entry.first) == closed; });
+    ui_.images().thumbs.erase_if(of_closed);
+    ui_.images().previews.erase_if([closed](const auto& entry) { return std::get<1>(entry.first) == closed; });
     std::erase_if(peaks_, of_closed);
     std::erase_if(waveform_pending_, [closed](const ItemKey& key) { return key.first == closed; });
     std::erase_if(waveform_missing_, [closed](const ItemKey& key) { return key.first == closed; });

@@ -125,7 +125,8 @@ void BrowserWindowController::on_thumb_result(thumbs::ThumbResult result) {
         peaks_[key] = std::make_shared<const std::vector<float>>(std::move(*result.bars));
     } else {
         if (!result.image) return;  // asked again by the next request
-        ui_.images().thumbs[key] = ThumbEntry{thumbnail_image(*result.image), ++ui_.images().tick, result.orientation};
+        ui_.images().thumbs.put(key,
+                                ThumbEntry{thumbnail_image(*result.image), ++ui_.images().tick, result.orientation});
     }
     const browser_window::ContactSheet* sheet = active_sheet();
     if (sheet && sheet->id == result.sheet)

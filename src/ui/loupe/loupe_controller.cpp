@@ -161,13 +161,13 @@ void LoupeController::show_item() {
 
     const bool same_clip = loupe_player_->clip() && loupe_clip_ == key;
     // The best picture at hand: the kept preview, else the thumbnail; an open clip brings its own.
-    const auto preview = browser_.images().previews.find(PreviewKey{index, sheet->id, item.orientation});
-    if (!same_clip && preview != browser_.images().previews.end()) {
-        preview->second.stamp = stamp;
-        show_cached_preview(preview->second);
+    const PreviewKey preview_key{index, sheet->id, item.orientation};
+    if (const PreviewEntry* preview = browser_.images().previews.find(preview_key); !same_clip && preview) {
+        browser_.images().previews.restamp(preview_key, stamp);
+        show_cached_preview(*preview);
     } else if (!same_clip) {
-        const auto thumb = browser_.images().thumbs.find(key);
-        loupe_->set_picture(thumb != browser_.images().thumbs.end() ? thumb->second.image : QImage());
+        const ThumbEntry* thumb = browser_.images().thumbs.find(key);
+        loupe_->set_picture(thumb ? thumb->image : QImage());
         loupe_->set_frame_width(0);
         loupe_->set_frame_height(0);
         set_loupe_histograms({});

@@ -24,7 +24,7 @@ void LoupeController::on_preview_result(thumbs::PreviewResult result) {
     for (std::size_t i = 0; i < entry.histograms.size(); ++i)
         entry.histograms[i] = desktop::qt_text((*result.histogram)[i]);
     if (current) show_cached_preview(entry);
-    browser_.images().previews[PreviewKey{result.position, result.sheet, result.orientation}] = std::move(entry);
+    browser_.images().previews.put(PreviewKey{result.position, result.sheet, result.orientation}, std::move(entry));
     browser_.trim_image_memory();
     if (current) loupe_zoom_->loupe_update_clipping_overlay();
 }

@@ -13,7 +13,11 @@
 #include <set>
 #include <thread>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "app_fixture.h"
+#include "base/unix_nanos.h"
 #include "support/event_loop.h"
 #include "support/media_fixtures.h"
 #include "support/real_exiftool.h"
@@ -132,6 +136,101 @@ TEST_F(AppTest, AnOpenFolderListedAgainTakesWhatCameAndKeepsWhatTheUserDid) {
                   app->thumbs().count({app->sheets()[0].id, at("C.JPG")}),
               2u);
     EXPECT_EQ(browser().rows()->rowCount(), 4);
+}
+
+// The names of the files opened in a folder from now on, as inotify reports them.
+class FilesOpened {
+public:
+    explicit FilesOpened(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_OPEN), 0);
+    }
+    ~FilesOpened() { close(fd_); }
+    FilesOpened(const FilesOpened&) = delete;
+    FilesOpened& operator=(const FilesOpened&) = delete;
+
+    std::set<std::string> names() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0) names_.insert(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        return names_;
+    }
+
+private:
+    int fd_;
+    std::set<std::string> names_;
+};
+
+// A day's folder of 10,000 photos open while an ingest adds to it: the sheet takes the new cards with their
+// metadata and reads nothing of the cards it has (none of their sidecars is opened again); the sort cache keeps
+// every file.
+TEST_F(AppWithExifTool, AnIngestIntoADayOf10000PhotosReadsOnlyWhatItAdded) {
+    constexpr int count = 10'000;
+    const fs::path day = dir / "day";
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(fmt::format("DSC{:05}.JPG", i));
+    ASSERT_TRUE(make_jpegs(day, names));
+    // Opened before: its sort cache holds every photo, and the day's rated photos have sidecars.
+    // Its entries hold what a camera's photo gives ExifTool.
+    const std::map<std::string, nlohmann::json> tags = {{"Make", "Bench"},
+                                                        {"Model", "Bench 24"},
+                                                        {"SerialNumber", "2412"},
+                                                        {"LensModel", "35mm f/1.4"},
+                                                        {"Software", "Bench firmware 1.2"},
+                                                        {"DateTimeOriginal", "2026:12:27 10:00:00"},
+                                                        {"FocalLength", 35},
+                                                        {"FNumber", 2.8},
+                                                        {"ISO", 400},
+                                                        {"ExposureTime", 0.008},
+                                                        {"Orientation", 1},
+                                                        {"ImageWidth", 6000},
+                                                        {"ImageHeight", 4000},
+                                                        {"ColorSpace", 1},
+                                                        {"WhiteBalance", 0},
+                                                        {"Flash", 16},
+                                                        {"MeteringMode", 5},
+                                                        {"ExposureProgram", 3},
+                                                        {"ExposureCompensation", 0},
+                                                        {"Artist", "Second unit"},
+                                                        {"Copyright", "Production company"},
+                                                        {"OffsetTimeOriginal", "+01:00"},
+                                                        {"SubSecTimeOriginal", "42"}};
+    std::map<std::string, thumbs::sort_cache::Entry> entries;
+    for (const std::string& name : names)
+        entries[name] = {fs::file_size(day / name), base::unix_nanos(fs::last_write_time(day / name)), tags};
+    for (int i = 0; i < count; i += 50) testing::write_rated_sidecar(day / fmt::format("DSC{:05}.xmp", i), 3);
+    settings->cache.location = settings::StoredPath(dir / "cache");
+    const auto app = build(real_exiftool());
+    thumbs::sort_cache::save(caches.sort->dir, day, entries);
+    app->browser_window().open_folder(day, false);
+    ASSERT_TRUE(process_until([&] { return !app->sheets()[0].loading; }, 120000));
+    ASSERT_EQ(app->sheets()[0].items.size(), static_cast<std::size_t>(count));
+
+    FilesOpened opened(day);
+    ASSERT_TRUE(make_jpegs(dir / "card", {"DSC20000.JPG", "DSC20001.JPG", "DSC20002.JPG"}));
+    testing::write_rated_sidecar(dir / "card" / "DSC20001.xmp", 5);
+    for (const char* name : {"DSC20000.JPG", "DSC20001.JPG", "DSC20002.JPG", "DSC20001.xmp"})
+        fs::rename(dir / "card" / name, day / name);
+    app->browser_window().open_folder(day, true, BrowserWindowController::OpenSheet::ListAgain);
+    ASSERT_TRUE(process_until([&] { return app->sheets()[0].items.size() == count + 3u && !app->sheets()[0].loading; },
+                              120000));
+
+    const auto item = [&](const std::string& name) -> const project::MediaItem& {
+        const auto& items = app->sheets()[0].items;
+        return *std::ranges::find_if(items, [&](const auto& it) { return it.files.front().filename() == name; });
+    };
+    EXPECT_EQ(item("DSC20001.JPG").rating, 5);
+    EXPECT_EQ(item("DSC00050.JPG").rating, 3);
+    EXPECT_EQ(item("DSC00051.JPG").model, "Bench 24");
+    for (const std::string& name : opened.names())
+        EXPECT_FALSE(name.ends_with(".xmp") && name != "DSC20001.xmp") << name << " was read again";
+    EXPECT_EQ(thumbs::sort_cache::load(caches.sort->dir, day).files.size(), count + 3u);
+    EXPECT_TRUE(window_state().status_text().startsWith(QStringLiteral("Selected: 0 of 10003 ")))
+        << window_state().status_text().toStdString();
 }
 
 // Listed again while its first listing is still out: the second listing starts after it, and the sheet holds
