@@ -40,6 +40,13 @@ std::unexpected<FileError> appeared(const std::filesystem::path& path) {
         FileError{FileErrorKind::taken_meanwhile, fmt::format("{} appeared during ingest", base::escaped_path(path))});
 }
 
+// Where the file system cannot lock, another ingest takes a part file being written for a stale one, removes it
+// and writes its own: the name is that ingest's, as one it holds locked.
+std::unexpected<FileError> replaced_by_another_ingest(const std::filesystem::path& part_path) {
+    return std::unexpected(FileError{FileErrorKind::taken_meanwhile,
+                                     fmt::format("{} was replaced by another ingest", base::escaped_path(part_path))});
+}
+
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
@@ -55,6 +62,10 @@ std::filesystem::path part_path_for(const std::filesystem::path& path) {
     std::size_t keep = max_name_bytes - tag.size();
     while (keep > 0 && is_continuation_byte(name[keep])) --keep;
     return path.parent_path() / base::path_from_utf8(name.substr(0, keep) + tag);
+}
+
+bool is_taken_by_another_ingest(const FileError& error) {
+    return error.kind == FileErrorKind::locked_elsewhere || error.kind == FileErrorKind::taken_meanwhile;
 }
 
 platform::FileResult<void> check_volume(const DestinationVolume* volume) {
@@ -216,7 +227,7 @@ platform::FileResult<void> PartFile::put_in_place() {
     // of a volume gone since, or of another ingest.
     if (platform::identity_of(part_path_) != identity_) {
         if (auto present = check_volume(volume_); !present) return present;
-        return other_error(fmt::format("{} was replaced by another ingest", base::escaped_path(part_path_)));
+        return replaced_by_another_ingest(part_path_);
     }
     // The rename itself refuses a name that appeared meanwhile. The folder is flushed once for all its
     // copies, by the run.
