@@ -83,7 +83,9 @@ CopyComparison compare_with_source(const std::filesystem::path& copy, const std:
     constexpr std::uint64_t largest_profile = 255 * 65'535;
     const auto copy_info = platform::file_info(copy);
     const auto source_info = platform::file_info(source);
-    if (copy_info && source_info && copy_info->size != source_info->size) {
+    // A folder or a link under the copy's name is read, and so found unreadable, as ever.
+    const bool plain = copy_info && !copy_info->directory && !copy_info->symlink;
+    if (plain && source_info && copy_info->size != source_info->size) {
         const bool may_hold_a_profile = copy_info->size > source_info->size &&
                                         source_info->size <= max_in_memory_jpeg &&
                                         copy_info->size - source_info->size <= largest_profile;

@@ -978,8 +978,24 @@ TEST(TransferRun, APairWhoseRawNameAnotherIngestTookTakesTheNextNumberTogether) 
         });
         auto options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
         options.log_format = their_jpeg == TheirJpeg::None ? settings::LogFormat::AscMhl : settings::LogFormat::Csv;
-        const auto summary = run_now(plan, options);
+        std::vector<TransferEvent> seen;
+        const auto summary = run_now(plan, options, &seen);
         other_ingest.join();
+
+        // Each file starts once; the RAW then waits for their copy, and no count passes its whole.
+        std::vector<std::pair<std::uint64_t, bool>> started;
+        for (const auto& file : testing::events_of<event::FileStarted>(seen))
+            started.emplace_back(file.index, file.awaits_another_ingest);
+        std::vector<std::pair<std::uint64_t, bool>> expected = {
+            {0, false}, {1, false}, {2, false}, {3, false}, {0, true}};
+        if (their_jpeg == TheirJpeg::GivenUp) expected.emplace_back(1, true);
+        EXPECT_EQ(started, expected);
+        const auto start = testing::events_of<event::Start>(seen);
+        ASSERT_EQ(start.size(), 1u);
+        for (const auto& progress : testing::events_of<event::Progress>(seen)) {
+            EXPECT_LE(progress.bytes_done, start[0].bytes);
+            for (const std::uint64_t bytes : progress.destination_bytes) EXPECT_LE(bytes, 2 * start[0].bytes);
+        }
 
         const std::filesystem::path folder = plan.primary[0].dest_path.parent_path();
         EXPECT_EQ(summary.rows[0 * 2].destination_path.path(), folder / "IMG_0001_2.CR3");
