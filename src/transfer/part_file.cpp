@@ -211,15 +211,23 @@ std::vector<platform::FileResult<void>> PartFile::flush_together(std::span<PartF
 platform::FileResult<void> PartFile::finish_flushed(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
                                                     std::atomic<std::uint64_t>& counter, NamingPermit* permit) {
     auto size = file_.size();
-    if (!size) return std::unexpected(size.error());
+    if (!size) return unless_replaced(std::unexpected(size.error()));
     if (auto checked = check_copied_size(expected_size, *size); !checked) return checked;
-    if (auto timed = file_.set_modified(entry_->source->modified); !timed) return timed;
+    if (auto timed = file_.set_modified(entry_->source->modified); !timed) return unless_replaced(timed);
     // A final name always means a verified copy: the read-back happens while the copy is still a part file.
     if (checksum)
         if (auto verified = verify_destination_file(part_path_, identity_, *checksum, counter); !verified)
-            return verified;
+            return unless_replaced(verified);
     if (permit && !permit->wait()) return other_error("the file was not started");
     return put_in_place();
+}
+
+// Where the drive cannot lock, another ingest takes this part file for a stale one whenever it meets it, removes
+// it and may write its own: a failure once that happened is theirs, the name to be judged.
+platform::FileResult<void> PartFile::unless_replaced(platform::FileResult<void> result) const {
+    if (result || platform::identity_of(part_path_) == identity_) return result;
+    if (auto present = check_volume(volume_); !present) return present;
+    return replaced_by_another_ingest(part_path_);
 }
 
 platform::FileResult<void> PartFile::put_in_place() {
@@ -233,8 +241,11 @@ platform::FileResult<void> PartFile::put_in_place() {
     // copies, by the run.
     if (auto renamed = platform::rename_no_replace(part_path_, entry_->dest_path); !renamed) {
         if (renamed.error().kind == FileErrorKind::already_exists) return appeared(entry_->dest_path);
-        return renamed;
+        return unless_replaced(renamed);
     }
+    // Without a lock, another ingest may have put its own part file there between the look above and the rename,
+    // which then gave the name their unfinished copy: this copy is not there, and the name is theirs.
+    if (platform::identity_of(entry_->dest_path) != identity_) return replaced_by_another_ingest(part_path_);
     release();
     auto timed = kept_time();
     auto closed = file_.close();

@@ -109,6 +109,7 @@ private:
              DestinationVolume* volume, platform::FileIdentity identity,
              std::vector<std::filesystem::path> made_folders);
     platform::FileResult<void> put_in_place();
+    platform::FileResult<void> unless_replaced(platform::FileResult<void> result) const;
     platform::FileResult<void> kept_time();
     void release();
 

@@ -11,7 +11,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <set>
@@ -1174,6 +1176,76 @@ TEST(TransferRun, TwoIngestsAtOnceIntoAFolderOfADriveThatCannotLockLandEveryFile
     EXPECT_EQ(named.size(), 2 * 2 * cards[0].size());
     EXPECT_TRUE(testing::part_files(fuse.folder()).empty());
     EXPECT_TRUE(testing::part_files(dir / "b").empty());
+}
+
+// The openings of `name` in `folder` for reading, as inotify sees them, counted as they are taken.
+class OpeningsOf {
+public:
+    OpeningsOf(const std::filesystem::path& folder, std::string name)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
+    }
+    ~OpeningsOf() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpeningsOf(const OpeningsOf&) = delete;
+    OpeningsOf& operator=(const OpeningsOf&) = delete;
+    bool watching() const { return fd_ >= 0; }
+    // The openings seen so far.
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got <= 0) return openings_;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_OPEN) && event->len > 0 && name_ == event->name) ++openings_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+    std::string name_;
+    int openings_ = 0;
+};
+
+// A file whose names another ingest held on both drives, and gave up, is copied to both with one read of the
+// card: it was read again for each drive alone. Small files and streamed ones alike.
+TEST(TransferRun, AFileWhoseNamesAnotherIngestGaveUpOnBothDrivesIsReadOnceForBoth) {
+    for (const std::size_t size : {std::size_t{1000}, std::size_t{5 * 1024 * 1024}}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        BackgroundRun run;
+        const auto files = clips(dir / "card", 3, size);
+        run.plan = testing::plan_for(files, dir / "a", dir / "b");
+        run.options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
+        std::vector<PartFile> theirs;
+        for (const auto* list : {&run.plan.primary, &run.plan.backup}) {
+            auto part = PartFile::create((*list)[1]);
+            ASSERT_TRUE(part);
+            theirs.push_back(std::move(*part));
+        }
+        OpeningsOf openings(dir / "card", "C0001.MP4");
+        ASSERT_TRUE(openings.watching());
+        std::optional<int> before_judging;
+        run.run([&](const TransferEvent& event) {
+            const auto* started = std::get_if<event::FileStarted>(&event);
+            if (!started || !started->awaits_another_ingest || before_judging) return;
+            before_judging = openings.count();  // the run waits for their copies meanwhile
+            for (PartFile& part : theirs) part.abandon();
+        });
+        ASSERT_TRUE(before_judging);
+        EXPECT_EQ(openings.count() - *before_judging, 1);
+        for (std::size_t d = 0; d < 2; ++d) {
+            EXPECT_EQ(run.summary.destinations[d].copied, 3u);
+            EXPECT_TRUE(ended_clean(destination_end_state(run.summary, d)));
+        }
+        EXPECT_TRUE(testing::same_bytes(files[1].path, run.plan.primary[1].dest_path));
+        EXPECT_TRUE(testing::same_bytes(files[1].path, run.plan.backup[1].dest_path));
+        EXPECT_TRUE(testing::part_files(dir.path()).empty());
+    }
 }
 #endif
 
