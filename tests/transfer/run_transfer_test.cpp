@@ -591,20 +591,26 @@ TEST(TransferRun, TheSourcePulledMidRunStopsItWithTheRestNotCopied) {
     expect_stopped_at_the_lost_card(run.summary, files.size(), dir.path());
 }
 
+// `count` files of `size` bytes in the card's DCIM folder, named by `pattern` from 0 on, read through its driver.
+std::vector<plan::ScannedFile> read_through_driver(const testing::RefusingFs& card, std::string_view pattern, int count,
+                                                   std::size_t size, base::MediaKind kind) {
+    std::vector<plan::ScannedFile> files;
+    for (int i = 0; i < count; ++i) {
+        const auto name = std::filesystem::path("DCIM") / fmt::format(fmt::runtime(pattern), i);
+        auto file = testing::make_source_file(card.folder() / name, size, kind, static_cast<std::uint32_t>(i));
+        file.path = card.root() / name;
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
 // A card whose file system's driver ends while it is read is a lost card, though its root still answers from
 // the kernel's cache.
 TEST(TransferRun, ACardWhoseDriverEndsMidRunStopsIt) {
     std::string why;
     testing::RefusingFs card(testing::RefusingFs::Refuses::nothing, why);
     if (!why.empty()) GTEST_SKIP() << why;
-    std::vector<plan::ScannedFile> files;
-    for (int i = 0; i < 12; ++i) {
-        const auto name = std::filesystem::path("DCIM") / fmt::format("IMG_{:04}.CR3", i);
-        auto file = testing::make_source_file(card.folder() / name, 4 * 1024 * 1024, base::MediaKind::Raw,
-                                              static_cast<std::uint32_t>(i));
-        file.path = card.root() / name;  // read through the card's driver
-        files.push_back(std::move(file));
-    }
+    const auto files = read_through_driver(card, "IMG_{:04}.CR3", 12, 4 * 1024 * 1024, base::MediaKind::Raw);
     TempDir dir;
     BackgroundRun run;
     run.plan = testing::plan_for(files, dir / "a", dir / "b");
@@ -1076,14 +1082,7 @@ TEST(TransferRun, ACardWhoseDriverEndsWhileATakenNameIsJudgedStopsTheRun) {
         std::string why;
         testing::RefusingFs card(testing::RefusingFs::Refuses::nothing, why);
         if (!why.empty()) GTEST_SKIP() << why;
-        std::vector<plan::ScannedFile> files;
-        for (int i = 0; i < 4; ++i) {
-            const auto name = std::filesystem::path("DCIM") / fmt::format("C{:04}.MP4", i);
-            auto file = testing::make_source_file(card.folder() / name, 3 * 1024 * 1024, base::MediaKind::Video,
-                                                  static_cast<std::uint32_t>(i));
-            file.path = card.root() / name;  // read through the card's driver
-            files.push_back(std::move(file));
-        }
+        const auto files = read_through_driver(card, "C{:04}.MP4", 4, 3 * 1024 * 1024, base::MediaKind::Video);
         TempDir dir;
         BackgroundRun run;
         run.plan = testing::plan_for(files, dir / "a", dir / "b");
