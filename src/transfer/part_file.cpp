@@ -1,6 +1,7 @@
 #include "transfer/part_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fmt/format.h>
 
 #include "base/escaped_name.h"
@@ -45,6 +46,20 @@ std::unexpected<FileError> appeared(const std::filesystem::path& path) {
 std::unexpected<FileError> replaced_by_another_ingest(const std::filesystem::path& part_path) {
     return std::unexpected(FileError{FileErrorKind::taken_meanwhile,
                                      fmt::format("{} was replaced by another ingest", base::escaped_path(part_path))});
+}
+
+// Where the drive cannot lock, a part file that changed within these seconds is taken for another ingest's copy
+// under way, which writes it and sets its time: one that an ended ingest left stops changing.
+constexpr std::uint64_t seconds_a_live_part_changes_within = 5;
+
+bool changed_lately(const platform::File& part) {
+    const auto stamp = part.stamp();
+    if (!stamp) return false;
+    const auto since_epoch = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    const base::FileTime now = base::file_time_unix_epoch +
+                               static_cast<base::FileTime>(since_epoch.count()) * base::file_time_units_per_second;
+    return stamp->changed + seconds_a_live_part_changes_within * base::file_time_units_per_second > now;
 }
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -132,6 +147,7 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
     auto locked = existing->try_lock();
     if (!locked) return std::unexpected(locked.error());
     if (*locked == platform::LockAttempt::held_elsewhere) return written_elsewhere(final_path);
+    if (*locked == platform::LockAttempt::unsupported && changed_lately(*existing)) return written_elsewhere(final_path);
     // The name may have been taken over meanwhile by an ingest that removed this one first.
     if (auto identity = existing->identity(); identity && platform::identity_of(part_path) == *identity)
         platform::remove_quietly(part_path);
@@ -159,6 +175,8 @@ PartFile::PartFile(PartFile&& other) noexcept
 
 platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, DestinationVolume* volume) {
     if (auto present = check_volume(volume); !present) return std::unexpected(present.error());
+    // A name another ingest gave a file since the plan was made would refuse the rename: nothing is written for it.
+    if (platform::path_exists(entry.dest_path)) return appeared(entry.dest_path);
     std::filesystem::path part_path = part_path_for(entry.dest_path);
     // Folders and stale part files are seen to only when the creation meets them, which is seldom.
     auto file = platform::File::create_new(part_path);
@@ -243,9 +261,6 @@ platform::FileResult<void> PartFile::put_in_place() {
         if (renamed.error().kind == FileErrorKind::already_exists) return appeared(entry_->dest_path);
         return unless_replaced(renamed);
     }
-    // Without a lock, another ingest may have put its own part file there between the look above and the rename,
-    // which then gave the name their unfinished copy: this copy is not there, and the name is theirs.
-    if (platform::identity_of(entry_->dest_path) != identity_) return replaced_by_another_ingest(part_path_);
     release();
     auto timed = kept_time();
     auto closed = file_.close();
