@@ -200,6 +200,9 @@ void print_progress(base::Receiver<transfer::TransferEvent>& events, std::stop_t
             if (const auto* start = std::get_if<transfer::event::Start>(&*event)) {
                 total = start->bytes;
                 fmt::print(stderr, "copying {} files, {}\n", start->files, base::format_bytes(start->bytes));
+            } else if (const auto* started = std::get_if<transfer::event::FileStarted>(&*event);
+                       started && started->awaits_another_ingest) {
+                fmt::print(stderr, "{} waits for another ingest's copy of that name\n", started->name);
             } else if (const auto* progress = std::get_if<transfer::event::Progress>(&*event)) {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - last_line < std::chrono::seconds(1)) continue;

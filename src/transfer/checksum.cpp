@@ -6,6 +6,7 @@
 #include "base/escaped_name.h"
 #include "base/jpeg_header.h"
 #include "base/xxh64.h"
+#include "platform/file_info.h"
 #include "platform/file_ops.h"
 #include "transfer/copy_in_memory.h"
 
@@ -51,7 +52,7 @@ platform::FileResult<void> verify_destination_file(const std::filesystem::path& 
     if (!reader) return std::unexpected(reader.error());
     if (reader->identity() != identity)
         return std::unexpected(
-            platform::FileError{platform::FileErrorKind::other,
+            platform::FileError{platform::FileErrorKind::taken_meanwhile,
                                 fmt::format("{} was replaced by another ingest", base::escaped_path(path))});
     auto checksum = xxh64_of(*reader, counter);
     if (checksum && *checksum == expected) return {};
@@ -81,26 +82,43 @@ CopyResult verify_source_reread(settings::Verification verification, const std::
 }
 
 std::optional<CopyComparison> compare_with_source(const std::filesystem::path& copy,
-                                                  const std::filesystem::path& source, const std::atomic<bool>& stop) {
+                                                  const std::filesystem::path& source, const std::atomic<bool>& stop,
+                                                  std::optional<std::uint64_t>* source_checksum) {
+    // Only a JPEG small enough to have been rewritten in memory can carry a profile the engine embedded.
+    constexpr std::uint64_t largest_profile = 255 * 65'535;
+    const auto copy_info = platform::file_info(copy);
+    const auto source_info = platform::file_info(source);
+    // A folder or a link under the copy's name is read, and so found unreadable, as ever.
+    const bool plain = copy_info && !copy_info->directory && !copy_info->symlink;
+    if (plain && source_info && copy_info->size != source_info->size) {
+        const bool may_hold_a_profile = copy_info->size > source_info->size &&
+                                        source_info->size <= max_in_memory_jpeg &&
+                                        copy_info->size - source_info->size <= largest_profile;
+        if (!may_hold_a_profile) return CopyComparison{CopyComparison::Kind::Differs, 0};
+    }
     std::atomic<std::uint64_t> unseen{0};
     const auto copied = xxh64_file(copy, unseen, &stop);
     if (stop.load()) return std::nullopt;
     if (!copied) return CopyComparison{CopyComparison::Kind::CopyUnreadable, 0};
-    const auto original = xxh64_file(source, unseen, &stop);
-    if (stop.load()) return std::nullopt;
-    if (!original) return CopyComparison{CopyComparison::Kind::SourceUnreadable, *copied};
+    std::optional<std::uint64_t> read_now;
+    std::optional<std::uint64_t>& original = source_checksum ? *source_checksum : read_now;
+    if (!original) {
+        auto read = xxh64_file(source, unseen, &stop);
+        if (stop.load()) return std::nullopt;
+        if (!read) return CopyComparison{CopyComparison::Kind::SourceUnreadable, *copied, read.error()};
+        original = *read;
+    }
     if (*copied == *original) return CopyComparison{CopyComparison::Kind::Matches, *copied};
-    // Only a JPEG small enough to have been rewritten in memory can carry a profile the engine embedded.
-    constexpr std::uint64_t largest_profile = 255 * 65'535;
     const auto bytes = platform::read_whole_file(copy, max_in_memory_jpeg + largest_profile);
     const auto without = bytes ? base::jpeg_without_profile(*bytes) : std::nullopt;
     const bool profiled = without && base::xxh64(*without) == *original;
     return CopyComparison{profiled ? CopyComparison::Kind::Matches : CopyComparison::Kind::Differs, *copied};
 }
 
-CopyComparison compare_with_source(const std::filesystem::path& copy, const std::filesystem::path& source) {
+CopyComparison compare_with_source(const std::filesystem::path& copy, const std::filesystem::path& source,
+                                   std::optional<std::uint64_t>* source_checksum) {
     const std::atomic<bool> never{false};
-    return *compare_with_source(copy, source, never);
+    return *compare_with_source(copy, source, never, source_checksum);
 }
 
 }  // namespace reelwarden::transfer

@@ -26,19 +26,25 @@ platform::FileResult<void> verify_destination_file(const std::filesystem::path& 
                                                    std::uint64_t expected, std::atomic<std::uint64_t>& counter);
 
 // How a copy found on a destination stands against its source, both read from the medium. A JPEG copy
-// matches also as the engine writes it: the source with a colour profile embedded.
+// matches also as the engine writes it: the source with a colour profile embedded. A copy of a size no copy of
+// the source can have differs without a read.
 struct CopyComparison {
     enum class Kind : std::uint8_t { Matches, Differs, CopyUnreadable, SourceUnreadable };
     Kind kind = Kind::Differs;
-    std::uint64_t copy_checksum = 0;  // of the copy as it is, when it could be read
+    std::uint64_t copy_checksum = 0;     // of the copy as it is, when it was read
+    platform::FileError source_error{};  // why the source could not be read (SourceUnreadable)
     bool operator==(const CopyComparison&) const = default;
 };
-CopyComparison compare_with_source(const std::filesystem::path& copy, const std::filesystem::path& source);
+// `source_checksum`, when given, holds the source's checksum once it was read, and is read from there by the
+// next comparison with the same source: a card's file is read once for all the copies it is compared with.
+CopyComparison compare_with_source(const std::filesystem::path& copy, const std::filesystem::path& source,
+                                   std::optional<std::uint64_t>* source_checksum = nullptr);
 
 // The same, which ends once `stop` is set (read before each 4 MiB request of either file), with nothing: the
 // check of a large copy stops within a request.
 std::optional<CopyComparison> compare_with_source(const std::filesystem::path& copy,
-                                                  const std::filesystem::path& source, const std::atomic<bool>& stop);
+                                                  const std::filesystem::path& source, const std::atomic<bool>& stop,
+                                                  std::optional<std::uint64_t>* source_checksum = nullptr);
 
 // The last step of every route that copies a source (batched, streamed, held in memory): with Source
 // verification a second read of the source must give `first()`, the checksum of the bytes its copies were made

@@ -25,35 +25,49 @@ WriterContext context_of(WriteJob& job) {
 
 // Every copy is written and its write-back started, then all are flushed together, so the device writes them
 // at once and a journalling file system commits them in one go; then each copy is checked and read back
-// before its rename.
+// before its rename. A copy whose name another ingest holds is left for the run to judge, and the batch goes on:
+// were it ended there, the run would write the rest again, flushing the drive once more for each such name.
 void write_batch_copies(BatchJob& batch, std::size_t first) {
     std::vector<PartFile> parts;
-    parts.reserve(batch.copies.size() - std::min(first, batch.copies.size()));
-    std::optional<platform::FileError> failed;  // of the copy after the last part file
+    // Per copy attempted: its part file's place in `parts`, or the name another ingest holds.
+    std::vector<std::expected<std::size_t, platform::FileError>> attempted;
+    std::optional<platform::FileError> failed;  // of the copy after the last one attempted
     // Memory and FUSE volumes have no device to start writing to; the call would only cost its time.
     const bool on_a_device = !batch.volume || !batch.volume->presence || batch.volume->presence->block_device;
     for (std::size_t k = first; k < batch.copies.size(); ++k) {
         const BatchJob::Copy& copy = batch.copies[k];
         if (!batch.gate->starts(copy.file)) break;
         auto part = PartFile::create(*copy.entry, batch.volume);
+        if (!part && is_taken_by_another_ingest(part.error())) {
+            attempted.emplace_back(std::unexpected(part.error()));
+            continue;
+        }
         auto written = part ? part->write_all(copy.bytes) : std::unexpected(part.error());
         if (!written) {
             failed = written.error();
             break;
         }
         if (on_a_device) part->start_write_back();
+        attempted.emplace_back(parts.size());
         parts.push_back(std::move(*part));
     }
     std::vector<PartFile*> to_flush;
     for (PartFile& part : parts) to_flush.push_back(&part);
     const std::vector<platform::FileResult<void>> flushed = PartFile::flush_together(to_flush);
-    for (std::size_t k = 0; k < parts.size(); ++k) {
+    for (std::size_t k = 0; k < attempted.size(); ++k) {
         const BatchJob::Copy& copy = batch.copies[first + k];
+        if (!attempted[k]) {
+            batch.results.push_back(attempted[k].error());
+            batch.progress.push_back(0);
+            continue;
+        }
+        const std::size_t at = *attempted[k];
         std::atomic<std::uint64_t> progress{copy.bytes.size()};
-        auto finished = flushed[k] ? parts[k].finish_flushed(copy.bytes.size(), copy.read_back, progress) : flushed[k];
+        auto finished = flushed[at] ? parts[at].finish_flushed(copy.bytes.size(), copy.read_back, progress)
+                                    : flushed[at];
         batch.results.push_back(finished ? std::nullopt : std::optional(finished.error()));
         batch.progress.push_back(progress.load());
-        if (!finished) {
+        if (!finished && !is_taken_by_another_ingest(finished.error())) {
             failed.reset();  // the copies after this one are left to the run
             break;
         }
@@ -106,7 +120,8 @@ void DestinationWriter::write_batch(BatchJob& batch) {
     try {
         if (!stopped_) {
             write_batch_copies(batch, 0);
-            stopped_ = !batch.results.empty() && batch.results.back().has_value();
+            stopped_ = !batch.results.empty() && batch.results.back() &&
+                       !is_taken_by_another_ingest(*batch.results.back());
         }
     } catch (...) {
         if (batch.results.size() < batch.copies.size()) {

@@ -38,8 +38,8 @@ struct WriteJob {
 };
 
 // Files held whole in memory for one destination, written one after the other in a single hand-off (a
-// thread hand-off costs more than writing a small file). At the first copy that fails the writer stops
-// and attempts no copy of any batch until it is told to resume: the files after the failure are left to
+// thread hand-off costs more than writing a small file). At the first copy that fails, but for a name another
+// ingest holds, the writer stops and attempts no copy of any batch until it is told to resume: the files after the failure are left to
 // the run, which decides whether the destination still takes them. A copy the gate does not start ends
 // the batch likewise.
 struct BatchJob {
@@ -58,7 +58,7 @@ struct BatchJob {
 };
 
 // Writes the copies of a batch from `first` on, on the calling thread, adding a result for each copy
-// attempted: the first that fails, or that the gate does not start, ends it.
+// attempted: the first that fails (but for a name another ingest holds), or that the gate does not start, ends it.
 void write_batch_copies(BatchJob& batch, std::size_t first);
 
 class DestinationWriter {

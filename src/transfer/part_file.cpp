@@ -1,6 +1,7 @@
 #include "transfer/part_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fmt/format.h>
 
 #include "base/escaped_name.h"
@@ -40,6 +41,27 @@ std::unexpected<FileError> appeared(const std::filesystem::path& path) {
         FileError{FileErrorKind::taken_meanwhile, fmt::format("{} appeared during ingest", base::escaped_path(path))});
 }
 
+// Where the file system cannot lock, another ingest takes a part file being written for a stale one, removes it
+// and writes its own: the name is that ingest's, as one it holds locked.
+std::unexpected<FileError> replaced_by_another_ingest(const std::filesystem::path& part_path) {
+    return std::unexpected(FileError{FileErrorKind::taken_meanwhile,
+                                     fmt::format("{} was replaced by another ingest", base::escaped_path(part_path))});
+}
+
+// Where the drive cannot lock, a part file that changed within these seconds is taken for another ingest's copy
+// under way, which writes it and sets its time: one that an ended ingest left stops changing.
+constexpr std::uint64_t seconds_a_live_part_changes_within = 5;
+
+bool changed_lately(const platform::File& part) {
+    const auto stamp = part.stamp();
+    if (!stamp) return false;
+    const auto since_epoch = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    const base::FileTime now = base::file_time_unix_epoch +
+                               static_cast<base::FileTime>(since_epoch.count()) * base::file_time_units_per_second;
+    return stamp->changed + seconds_a_live_part_changes_within * base::file_time_units_per_second > now;
+}
+
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
@@ -55,6 +77,10 @@ std::filesystem::path part_path_for(const std::filesystem::path& path) {
     std::size_t keep = max_name_bytes - tag.size();
     while (keep > 0 && is_continuation_byte(name[keep])) --keep;
     return path.parent_path() / base::path_from_utf8(name.substr(0, keep) + tag);
+}
+
+bool is_taken_by_another_ingest(const FileError& error) {
+    return error.kind == FileErrorKind::locked_elsewhere || error.kind == FileErrorKind::taken_meanwhile;
 }
 
 platform::FileResult<void> check_volume(const DestinationVolume* volume) {
@@ -121,6 +147,7 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
     auto locked = existing->try_lock();
     if (!locked) return std::unexpected(locked.error());
     if (*locked == platform::LockAttempt::held_elsewhere) return written_elsewhere(final_path);
+    if (*locked == platform::LockAttempt::unsupported && changed_lately(*existing)) return written_elsewhere(final_path);
     // The name may have been taken over meanwhile by an ingest that removed this one first.
     if (auto identity = existing->identity(); identity && platform::identity_of(part_path) == *identity)
         platform::remove_quietly(part_path);
@@ -148,6 +175,8 @@ PartFile::PartFile(PartFile&& other) noexcept
 
 platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, DestinationVolume* volume) {
     if (auto present = check_volume(volume); !present) return std::unexpected(present.error());
+    // A name another ingest gave a file since the plan was made would refuse the rename: nothing is written for it.
+    if (platform::path_exists(entry.dest_path)) return appeared(entry.dest_path);
     std::filesystem::path part_path = part_path_for(entry.dest_path);
     // Folders and stale part files are seen to only when the creation meets them, which is seldom.
     auto file = platform::File::create_new(part_path);
@@ -200,15 +229,23 @@ std::vector<platform::FileResult<void>> PartFile::flush_together(std::span<PartF
 platform::FileResult<void> PartFile::finish_flushed(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
                                                     std::atomic<std::uint64_t>& counter, NamingPermit* permit) {
     auto size = file_.size();
-    if (!size) return std::unexpected(size.error());
+    if (!size) return unless_replaced(std::unexpected(size.error()));
     if (auto checked = check_copied_size(expected_size, *size); !checked) return checked;
-    if (auto timed = file_.set_modified(entry_->source->modified); !timed) return timed;
+    if (auto timed = file_.set_modified(entry_->source->modified); !timed) return unless_replaced(timed);
     // A final name always means a verified copy: the read-back happens while the copy is still a part file.
     if (checksum)
         if (auto verified = verify_destination_file(part_path_, identity_, *checksum, counter); !verified)
-            return verified;
+            return unless_replaced(verified);
     if (permit && !permit->wait()) return other_error("the file was not started");
     return put_in_place();
+}
+
+// Where the drive cannot lock, another ingest takes this part file for a stale one whenever it meets it, removes
+// it and may write its own: a failure once that happened is theirs, the name to be judged.
+platform::FileResult<void> PartFile::unless_replaced(platform::FileResult<void> result) const {
+    if (result || platform::identity_of(part_path_) == identity_) return result;
+    if (auto present = check_volume(volume_); !present) return present;
+    return replaced_by_another_ingest(part_path_);
 }
 
 platform::FileResult<void> PartFile::put_in_place() {
@@ -216,13 +253,13 @@ platform::FileResult<void> PartFile::put_in_place() {
     // of a volume gone since, or of another ingest.
     if (platform::identity_of(part_path_) != identity_) {
         if (auto present = check_volume(volume_); !present) return present;
-        return other_error(fmt::format("{} was replaced by another ingest", base::escaped_path(part_path_)));
+        return replaced_by_another_ingest(part_path_);
     }
     // The rename itself refuses a name that appeared meanwhile. The folder is flushed once for all its
     // copies, by the run.
     if (auto renamed = platform::rename_no_replace(part_path_, entry_->dest_path); !renamed) {
         if (renamed.error().kind == FileErrorKind::already_exists) return appeared(entry_->dest_path);
-        return renamed;
+        return unless_replaced(renamed);
     }
     release();
     auto timed = kept_time();

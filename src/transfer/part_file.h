@@ -51,6 +51,10 @@ struct DestinationVolume {
 // boundary and given a short hash of the whole name, so the part name stays unique and still ends in ".part".
 std::filesystem::path part_path_for(const std::filesystem::path& path);
 
+// Another ingest was writing the copy's name, gave it a file, or replaced the part file, while this run wrote
+// its copy: what stands under the name is to be judged once that copy ends.
+bool is_taken_by_another_ingest(const platform::FileError& error);
+
 // Refuses to write when the destination's volume is gone, so nothing lands in an empty mount point.
 platform::FileResult<void> check_volume(const DestinationVolume* volume);
 
@@ -105,6 +109,7 @@ private:
              DestinationVolume* volume, platform::FileIdentity identity,
              std::vector<std::filesystem::path> made_folders);
     platform::FileResult<void> put_in_place();
+    platform::FileResult<void> unless_replaced(platform::FileResult<void> result) const;
     platform::FileResult<void> kept_time();
     void release();
 

@@ -51,6 +51,17 @@ bool counts_as_dead(TransferRun& run, std::size_t destination, const platform::F
 
 void stop_after_lost_source(TransferRun& run, std::size_t file, std::span<const std::size_t> live,
                             ResultList& results) {
+    report_lost_source(run, file, live, results);
+    for (std::size_t d = 0; d < results.size(); ++d)
+        if (results[d].kind == DestinationResult::Kind::AlreadyThere) ++run.summary.destinations[d].skipped;
+    run.record_results(file, results);
+    send_event(run.events, event::FileResult{results, file});
+    run.count_rest_as_stopped(file + 1);
+}
+
+}  // namespace
+
+void report_lost_source(TransferRun& run, std::size_t file, std::span<const std::size_t> live, ResultList& results) {
     run.summary.source_lost = true;
     const std::string where = run.lists.size() == 2 ? "both destinations" : destination_name(run.options, 0);
     run.report(Severity::Fatal, ReportPlace::source(), display_name(*run.lists.front()[file].source),
@@ -61,14 +72,12 @@ void stop_after_lost_source(TransferRun& run, std::size_t file, std::span<const 
         results[d] = failed("source disconnected");
         run.summary.destinations[d].failures.push_back({run.lists.front()[file].source->path, "source disconnected"});
     }
-    for (std::size_t d = 0; d < results.size(); ++d)
-        if (results[d].kind == DestinationResult::Kind::AlreadyThere) ++run.summary.destinations[d].skipped;
-    run.record_results(file, results);
-    send_event(run.events, event::FileResult{results, file});
-    run.count_rest_as_stopped(file + 1);
 }
 
-}  // namespace
+bool source_is_gone(const TransferRun& run, const platform::FileError& error) {
+    // A card whose file system's driver ended still shows its root from the kernel's cache: the error says it.
+    return error.kind == FileErrorKind::drive_gone || is_gone(run.source_anchor);
+}
 
 Anchor find_anchor(const std::filesystem::path& path) {
     for (std::filesystem::path current = path;;) {
@@ -215,8 +224,7 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
 
 bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFailed& failure,
                               std::span<const std::size_t> live, ResultList& results) {
-    // A card whose file system's driver ended still shows its root from the kernel's cache: the error says it.
-    if (failure.error.kind == FileErrorKind::drive_gone || is_gone(run.source_anchor)) {
+    if (source_is_gone(run, failure.error)) {
         stop_after_lost_source(run, file, live, results);
         return true;
     }

@@ -92,6 +92,13 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
 bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFailed& failure,
                               std::span<const std::size_t> live, ResultList& results);
 
+// True when a read that failed with `error` says the source is gone, or its root is.
+bool source_is_gone(const TransferRun& run, const platform::FileError& error);
+
+// The source is gone while file i was read for the destinations of `live`: the Fatal report, and the file failed
+// there; its results are left to the caller to record, and the files after it to count.
+void report_lost_source(TransferRun& run, std::size_t file, std::span<const std::size_t> live, ResultList& results);
+
 // Once per destination whose file system refused to lock a part file: the copies went on unlocked.
 void report_unlocked_destination(TransferRun& run, std::size_t destination);
 

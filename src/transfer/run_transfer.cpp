@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 #include <semaphore>
 #include <set>
@@ -20,6 +21,7 @@
 #include "transfer/copy_in_memory.h"
 #include "transfer/destination_writer.h"
 #include "transfer/metadata_stage.h"
+#include "transfer/name_group.h"
 #include "transfer/part_file.h"
 #include "transfer/run_state.h"
 #include "transfer/start_gate.h"
@@ -93,6 +95,13 @@ public:
     }
 
 private:
+    // A file whose name another ingest had taken on some destinations (still NotCopied in `results` there).
+    struct TakenName {
+        std::size_t file = 0;
+        std::vector<std::size_t> destinations;
+        ResultList results;
+    };
+
     // Whatever ended the loop, the files that arrived get their metadata; a fault here is only a warning.
     void write_metadata() {
         try {
@@ -129,6 +138,7 @@ private:
         for (const auto& root : run_.plan.destinations) largest_files_.push_back(plan::largest_file_size(root));
         largest_files_.resize(run_.lists.size());
         writers_.resize(run_.lists.size());
+        name_groups_.resize(run_.lists.size());
         last_folders_to_sync_.resize(run_.lists.size());
         sink_.destination_bytes.assign(run_.lists.size(), 0);
         sink_.last_sent = std::chrono::steady_clock::now();
@@ -372,17 +382,12 @@ private:
         run_.note_written(i, written.hash, written.written_size);
         for (std::size_t k = 0; k < written.results.size(); ++k) {
             const std::size_t d = live[k];
-            if (written.results[k] && is_name_taken(*written.results[k]))
+            if (written.results[k] && is_taken_by_another_ingest(*written.results[k]))
                 taken_now_.push_back(d);  // not copied until judged
             else
                 record_written(i, d, written.results[k], written.written_size.has_value(), results);
         }
         return true;
-    }
-
-    // Another ingest was writing the name, or gave it a file, while this run wrote its copy.
-    static bool is_name_taken(const FileError& error) {
-        return error.kind == FileErrorKind::locked_elsewhere || error.kind == FileErrorKind::taken_meanwhile;
     }
 
     void record_written(std::size_t i, std::size_t d, const std::optional<FileError>& error, bool profile_embedded,
@@ -404,63 +409,201 @@ private:
     // A name another ingest was writing is never taken for this file's copy: once that copy has ended, what
     // stands under the name is judged as a copy already there is. The card's bytes are this file on the drive;
     // nothing (that copy failed), and the card's file is copied under the name; other bytes (another camera's
-    // photo of the same name), and the card's file takes the next free name beside it. Judged once this run's
-    // own copies are through, so that no run waits for another while it holds names the other may wait for.
+    // photo of the same name), and the card's file takes the next free name beside it, with the rest of its name
+    // group (its RAW or JPEG, a clip's sidecars), so that one name there stays one camera's shot. Judged once this
+    // run's own copies are through, so that no run waits for another while it holds names the other may wait for.
     void judge_taken_names() {
+        judging_ = true;
         for (; next_taken_ < taken_names_.size(); ++next_taken_) {
             TakenName& taken = taken_names_[next_taken_];
-            for (const std::size_t d : taken.destinations) {
-                if (cancel_.load()) run_.summary.cancelled = true;
-                const TransferSummary& ended = run_.summary;
-                if (ended.cancelled || ended.source_lost || ended.no_destination_left || !run_.is_live(d)) continue;
-                judge_taken_name(taken.file, d, taken.results);
-            }
+            const bool card_there = judge_taken(taken);
             count_and_send(taken.file, taken.results);
+            if (card_there) continue;
+            // The card is gone: the files still to judge were not copied where their names were taken.
+            for (++next_taken_; next_taken_ < taken_names_.size(); ++next_taken_)
+                count_and_send(taken_names_[next_taken_].file, taken_names_[next_taken_].results);
+            return;
         }
     }
 
-    void judge_taken_name(std::size_t i, std::size_t d, ResultList& results) {
-        plan::PlannedFile entry = run_.lists[d][i];
-        announce(i);
-        for (std::uint64_t n = 1;;) {
-            auto written = wait_until_written_elsewhere(entry.dest_path, d);
-            if (written && !*written) {
-                run_.summary.cancelled = true;
-                return;
+    // Judges file i's taken names, on each destination until it stands there or failed. The card's file is read
+    // at most once to compare, and once for the copies it still needs, whichever destinations need them. False
+    // when the card is gone.
+    bool judge_taken(TakenName& taken) {
+        const std::size_t i = taken.file;
+        send_event(run_.events, event::FileStarted{display_name(*run_.lists.front()[i].source), i, true});
+        std::optional<std::uint64_t> card_checksum;
+        std::vector<std::pair<std::size_t, plan::PlannedFile>> pending;
+        for (const std::size_t d : taken.destinations) pending.emplace_back(d, entry_to_judge(i, d));
+        while (!pending.empty()) {
+            std::vector<std::size_t> to_copy;
+            std::vector<plan::PlannedFile> copies;
+            std::vector<std::pair<std::size_t, plan::PlannedFile>> again;
+            for (auto& [d, entry] : pending) {
+                if (cancel_.load()) run_.summary.cancelled = true;
+                const TransferSummary& ended = run_.summary;
+                if (ended.cancelled || ended.no_destination_left || !run_.is_live(d)) continue;
+                auto written = wait_until_written_elsewhere(entry.dest_path, d);
+                if (written && !*written) {
+                    run_.summary.cancelled = true;
+                    continue;
+                }
+                if (!written) {
+                    handle_destination_failure(run_, i, d, written.error(), taken.results);
+                    continue;
+                }
+                const Standing standing = standing_at(entry.dest_path, *entry.source, card_checksum);
+                switch (standing.kind) {
+                    case Standing::Kind::CardsBytes:
+                        take_name(i, d, entry);
+                        taken.results[d] = {Kind::AlreadyThere, {}};
+                        break;
+                    case Standing::Kind::OtherBytes: again.emplace_back(d, move_group_on(i, d)); break;
+                    case Standing::Kind::Nothing:
+                        to_copy.push_back(d);
+                        copies.push_back(entry);
+                        break;
+                    case Standing::Kind::CopyUnreadable:
+                        handle_destination_failure(run_, i, d, standing.error, taken.results);
+                        break;
+                    case Standing::Kind::CardUnreadable:
+                        if (!card_unread(i, {d}, standing.error, taken.results)) return false;
+                        break;
+                }
             }
-            auto standing = written ? standing_at(entry.dest_path, *entry.source) : std::unexpected(written.error());
-            if (!standing) return handle_destination_failure(run_, i, d, standing.error(), results);
-            if (*standing == Standing::CardsBytes) {
-                take_name(i, d, entry);
-                results[d] = {Kind::AlreadyThere, {}};
-                return;
-            }
-            if (*standing == Standing::OtherBytes) {
-                entry = under_free_name(run_.lists[d][i], n);
+            if (!to_copy.empty() && !copy_again(i, to_copy, copies, taken.results, again)) return false;
+            pending = std::move(again);
+        }
+        return true;
+    }
+
+    // The entry file i is judged by on d: its planned one, or the name its group took there meanwhile.
+    plan::PlannedFile entry_to_judge(std::size_t i, std::size_t d) const {
+        const auto moved = group_names_.find({i, d});
+        return moved != group_names_.end() ? moved->second.entry : run_.lists[d][i];
+    }
+
+    // Copies file i once to the destinations of `to_copy`, under the names of `copies`; a name yet another ingest
+    // took meanwhile is judged again (`again`). False when the card is gone.
+    bool copy_again(std::size_t i, const std::vector<std::size_t>& to_copy,
+                    const std::vector<plan::PlannedFile>& copies, ResultList& results,
+                    std::vector<std::pair<std::size_t, plan::PlannedFile>>& again) {
+        sink_.live = to_copy;
+        set_entries(i, to_copy);
+        std::copy(copies.begin(), copies.end(), entries_.begin());
+        // The file's bytes were counted as it was first copied: this copy adds none, so no count passes its whole.
+        ProgressSink counted = sink_;
+        sink_.sender = nullptr;
+        const Route route = route_of(i) == Route::Chained || route_of(i) == Route::Streamed ? Route::Streamed
+                                                                                            : Route::HeldInMemory;
+        const CopyResult copied = copy_or_move(i, route, entries_, volumes_);
+        sink_ = std::move(counted);
+        if (const auto* failure = std::get_if<CopyFailed>(&copied))
+            return card_unread(i, to_copy, failure->error, results);
+        const auto& copy = std::get<CopyWritten>(copied);
+        for (std::size_t k = 0; k < to_copy.size(); ++k) {
+            const std::size_t d = to_copy[k];
+            const std::optional<FileError>& error = copy.results[k];
+            if (error && is_taken_by_another_ingest(*error)) {
+                again.emplace_back(d, copies[k]);  // yet another ingest
                 continue;
             }
-            const std::vector<std::size_t> only{d};
-            sink_.live = only;
-            set_entries(i, only);
-            entries_.front() = entry;
-            CopyResult copied = copy_or_move(
-                i,
-                route_of(i) == Route::Chained || route_of(i) == Route::Streamed ? Route::Streamed : Route::HeldInMemory,
-                entries_, volumes_);
-            if (const auto* failure = std::get_if<CopyFailed>(&copied))
-                return handle_destination_failure(
-                    run_, i, d,
-                    {FileErrorKind::other,
-                     fmt::format("the card's file could not be read again ({})", failure->error.text)},
-                    results);
-            const auto& copy = std::get<CopyWritten>(copied);
-            if (copy.results.front() && is_name_taken(*copy.results.front())) continue;  // yet another ingest
-            if (!copy.results.front()) {
+            if (!error) {
                 run_.note_written(i, copy.hash, copy.written_size);
-                take_name(i, d, entry);
+                take_name(i, d, copies[k]);
             }
-            return record_written(i, d, copy.results.front(), copy.written_size.has_value(), results);
+            record_written(i, d, error, copy.written_size.has_value(), results);
         }
+        return true;
+    }
+
+    // The card's file could not be read while names another ingest took were judged on the destinations of
+    // `where`: a card that is gone stops the run as a lost card; else the file fails there with the card's reason.
+    // False when the card is gone.
+    bool card_unread(std::size_t i, const std::vector<std::size_t>& where, const FileError& error,
+                     ResultList& results) {
+        if (source_is_gone(run_, error)) {
+            report_lost_source(run_, i, where, results);
+            return false;
+        }
+        for (const std::size_t d : where)
+            handle_destination_failure(
+                run_, i, d,
+                {FileErrorKind::other, fmt::format("the card's file could not be read again ({})", error.text)},
+                results);
+        return true;
+    }
+
+    // File i's name on d holds another file: its whole name group takes the first number free there for all its
+    // names. Its copies there move to it now (the group's names the run judges later are judged under it); the
+    // entry file i is judged by next is file i's under that number.
+    plan::PlannedFile move_group_on(std::size_t i, std::size_t d) {
+        if (!name_groups_[d]) name_groups_[d].emplace(run_.lists[d]);
+        std::vector<std::size_t> members;
+        std::vector<std::filesystem::path> planned;
+        for (const std::size_t j : name_groups_[d]->members_of(i)) {
+            if (run_.lists[d][j].already_there) continue;  // an earlier ingest's copy, not this run's to name
+            members.push_back(j);
+            planned.push_back(run_.lists[d][j].dest_path.path());
+        }
+        const std::string base = shared_stem(planned);
+        group_names_.erase({i, d});  // its own name was taken now
+        std::uint64_t n = 1;
+        for (;; ++n) {
+            n = first_free_number(planned, base, n);
+            if (move_copies_of_group(i, d, members, base, n)) break;
+        }
+        for (const std::size_t j : members)
+            if (j != i && !copied_by_this_run(j, d))
+                group_names_.insert_or_assign({j, d}, GroupName{numbered_entry(run_.lists[d][j], base, n), i});
+        return numbered_entry(run_.lists[d][i], base, n);
+    }
+
+    // Whether file j stands on d as this run copied it: counted so, or copied there while its name on another
+    // destination is still to judge.
+    bool copied_by_this_run(std::size_t j, std::size_t d) const {
+        const auto pending = std::lower_bound(
+            taken_names_.begin() + static_cast<std::ptrdiff_t>(next_taken_), taken_names_.end(), j,
+            [](const TakenName& taken, std::size_t file) { return taken.file < file; });
+        if (pending != taken_names_.end() && pending->file == j) return pending->results[d].kind == Kind::Done;
+        return run_.row(j, d).outcome.kind == FileOutcome::Kind::Copied;
+    }
+
+    static plan::PlannedFile numbered_entry(const plan::PlannedFile& planned, std::string_view base, std::uint64_t n) {
+        plan::PlannedFile entry = planned;
+        entry.dest_path = numbered_name(planned.dest_path, base, n);
+        if (!planned.sidecar_path.empty()) entry.sidecar_path = numbered_name(planned.sidecar_path, base, n);
+        return entry;
+    }
+
+    // Moves the copies this run made of file i's group members on d under number n: false when a name of it was
+    // taken meanwhile, so the group looks further (the copies moved already move on with it).
+    bool move_copies_of_group(std::size_t i, std::size_t d, const std::vector<std::size_t>& members,
+                              std::string_view base, std::uint64_t n) {
+        for (const std::size_t j : members) {
+            TransferRow& row = run_.row(j, d);
+            if (j == i || !copied_by_this_run(j, d)) continue;
+            const plan::PlannedFile entry = numbered_entry(run_.lists[d][j], base, n);
+            if (row.destination_path == entry.dest_path) continue;
+            auto moved = platform::rename_no_replace(row.destination_path.path(), entry.dest_path.path());
+            if (!moved && moved.error().kind == FileErrorKind::already_exists) return false;
+            if (!moved) continue;  // it stays where it is, under its own name
+            report_moved_with_group(j, d, row.destination_path, entry.dest_path, i);
+            row.destination_path = entry.dest_path;
+            row.sidecar_path = entry.sidecar_path;
+        }
+        return true;
+    }
+
+    // File j on d went from `from` to `to` with its name group, as file `cause`'s name there held another file.
+    void report_moved_with_group(std::size_t j, std::size_t d, const std::filesystem::path& from,
+                                 const std::filesystem::path& to, std::size_t cause) {
+        run_.report(Severity::Warning, ReportPlace::dest(d), display_name(*run_.lists[d][j].source),
+                    fmt::format("{} on {} is now {}, with the rest of its name group: another ingest put another file "
+                                "under {}",
+                                base::escaped_path(from.filename()), destination_name(run_.options, d),
+                                base::escaped_path(to.filename()),
+                                base::escaped_path(run_.lists[d][cause].dest_path.filename())));
     }
 
     // File i on d stands under the name of `entry`: where that is not the planned one, its row and records say
@@ -468,34 +611,15 @@ private:
     void take_name(std::size_t i, std::size_t d, const plan::PlannedFile& entry) {
         TransferRow& row = run_.row(i, d);
         if (row.destination_path == entry.dest_path) return;
-        run_.report(Severity::Warning, ReportPlace::dest(d), display_name(*entry.source),
-                    fmt::format("{} on {} holds another file, put there during this ingest; the card's file is {}",
-                                base::escaped_path(row.destination_path.filename()), destination_name(run_.options, d),
-                                base::escaped_path(entry.dest_path.filename())));
+        if (const auto moved = group_names_.find({i, d}); moved != group_names_.end())
+            report_moved_with_group(i, d, row.destination_path, entry.dest_path, moved->second.cause);
+        else
+            run_.report(Severity::Warning, ReportPlace::dest(d), display_name(*entry.source),
+                        fmt::format("{} on {} holds another file, put there during this ingest; the card's file is {}",
+                                    base::escaped_path(row.destination_path.filename()),
+                                    destination_name(run_.options, d), base::escaped_path(entry.dest_path.filename())));
         row.destination_path = entry.dest_path;
         row.sidecar_path = entry.sidecar_path;
-    }
-
-    // The planned entry under "<stem>_<n>.<ext>" (n counts on from `n`), the first such name that neither a file
-    // nor a part file holds, as a plan names a file beside a copy of other bytes; its sidecar follows its name.
-    static plan::PlannedFile under_free_name(const plan::PlannedFile& planned, std::uint64_t& n) {
-        const plan::FileNameParts name = plan::split_file_name(base::utf8_path(planned.dest_path.filename()));
-        const std::filesystem::path folder = planned.dest_path.parent_path();
-        plan::PlannedFile entry = planned;
-        std::string stem;
-        for (;; ++n) {
-            stem = fmt::format("{}_{}", name.stem, n);
-            entry.dest_path = folder / base::path_from_utf8(name.ext.empty() ? stem : stem + "." + name.ext);
-            if (!platform::path_exists(entry.dest_path) && !platform::path_exists(part_path_for(entry.dest_path)))
-                break;
-        }
-        // The plan names a sidecar "<stem>.<xmp or XMP>" after its copy's stem.
-        const std::string sidecar = base::utf8_path(planned.sidecar_path.filename());
-        if (!sidecar.empty())
-            entry.sidecar_path = planned.sidecar_path.parent_path() /
-                                 base::path_from_utf8(stem + "." + plan::split_file_name(sidecar).ext);
-        ++n;
-        return entry;
     }
 
     // Waits while another ingest writes `path` on destination d: true once none does, false when the run is
@@ -510,25 +634,30 @@ private:
         }
     }
 
-    enum class Standing : std::uint8_t { Nothing, CardsBytes, OtherBytes };
+    struct Standing {
+        enum class Kind : std::uint8_t { Nothing, CardsBytes, OtherBytes, CopyUnreadable, CardUnreadable };
+        Kind kind = Kind::Nothing;
+        FileError error{};  // why the copy there, or the card's file, could not be read
+    };
 
-    // What stands under `path`, read from the medium and compared with the card's file as the engine copies it
-    // (a JPEG perhaps with a colour profile embedded).
-    static platform::FileResult<Standing> standing_at(const std::filesystem::path& path,
-                                                      const plan::ScannedFile& source) {
-        if (!platform::file_info(path) && !platform::path_exists(path)) return Standing::Nothing;
+    // What stands under `path`, compared with the card's file as the engine copies it (a JPEG perhaps with a
+    // colour profile embedded): by its size, then read from the medium. `card_checksum` keeps the card's file's
+    // checksum for the next destination.
+    static Standing standing_at(const std::filesystem::path& path, const plan::ScannedFile& source,
+                                std::optional<std::uint64_t>& card_checksum) {
+        if (!platform::file_info(path) && !platform::path_exists(path)) return {};
         using Compared = CopyComparison::Kind;
-        switch (compare_with_source(path, source.path).kind) {
-            case Compared::Matches: return Standing::CardsBytes;
-            case Compared::Differs: return Standing::OtherBytes;
+        const CopyComparison compared = compare_with_source(path, source.path, &card_checksum);
+        switch (compared.kind) {
+            case Compared::Matches: return {Standing::Kind::CardsBytes};
+            case Compared::Differs: return {Standing::Kind::OtherBytes};
             case Compared::CopyUnreadable:
-                return std::unexpected(
-                    FileError{FileErrorKind::other, fmt::format("{}, put there during this ingest, cannot be read",
-                                                                base::escaped_path(path.filename()))});
-            case Compared::SourceUnreadable:
-                return std::unexpected(FileError{FileErrorKind::other, "the card's file could not be read again"});
+                return {Standing::Kind::CopyUnreadable,
+                        {FileErrorKind::other, fmt::format("{}, put there during this ingest, cannot be read",
+                                                           base::escaped_path(path.filename()))}};
+            case Compared::SourceUnreadable: return {Standing::Kind::CardUnreadable, compared.source_error};
         }
-        return Standing::OtherBytes;
+        return {Standing::Kind::OtherBytes};
     }
 
     ResultList planned_results(std::size_t i) const {
@@ -688,7 +817,8 @@ private:
     // While the writers finish a streamed file, the next one's first chunk is read if it streams too; it is
     // written only once that file starts, as any other.
     void read_ahead(std::size_t i) {
-        if (i >= run_.file_count() || route_of(i) != Route::Streamed || !has_somewhere_to_go(i) || cancel_.load())
+        if (judging_ || i >= run_.file_count() || route_of(i) != Route::Streamed || !has_somewhere_to_go(i) ||
+            cancel_.load())
             return;
         read_ahead_.emplace(AheadRead{i, SourceStart(run_.lists.front()[i].source->path, hashing_)});
     }
@@ -985,16 +1115,17 @@ private:
     std::vector<plan::PlannedFile> entries_;   // the current file's entries on its live destinations
     std::vector<DestinationVolume*> volumes_;  // and their volumes
     std::size_t next_uncounted_ = 0;           // the first file whose counts are not yet in the summary
-    // Files whose name another ingest had taken on some destinations (still NotCopied in `results` there),
-    // in file order, judged at the end of the run.
-    struct TakenName {
-        std::size_t file = 0;
-        std::vector<std::size_t> destinations;
-        ResultList results;
+    std::vector<std::size_t> taken_now_;       // the current file's destinations where another ingest took its name
+    std::vector<TakenName> taken_names_;       // in file order, judged at the end of the run
+    std::size_t next_taken_ = 0;               // the first not yet counted
+    bool judging_ = false;                     // the run's own copies are through; the taken names are judged
+    std::vector<std::optional<NameGroups>> name_groups_;  // per destination, made when a group first moves there
+    // Per file and destination still to judge: the name its group moved to there, as file `cause`'s name was taken.
+    struct GroupName {
+        plan::PlannedFile entry;
+        std::size_t cause = 0;
     };
-    std::vector<std::size_t> taken_now_;  // the current file's destinations where another ingest took its name
-    std::vector<TakenName> taken_names_;
-    std::size_t next_taken_ = 0;  // the first not yet counted
+    std::map<std::pair<std::size_t, std::size_t>, GroupName> group_names_;
 };
 
 }  // namespace

@@ -164,6 +164,8 @@ struct Start {
 struct FileStarted {
     std::string name;
     std::uint64_t index = 0;
+    // Started before: it waits for another ingest's copy of its name to end, then is judged by what stands there.
+    bool awaits_another_ingest = false;
     bool operator==(const FileStarted&) const = default;
 };
 struct Progress {

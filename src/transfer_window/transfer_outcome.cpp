@@ -153,6 +153,21 @@ void show_history_check(ProgressPanel& panel, const TransferProgress& progress) 
         where);
 }
 
+// The current file, copied once already, waits for another ingest writing its name to end, and is then judged
+// by what stands there: nothing moves meanwhile, so no share or speed is shown for it.
+void show_wait_for_another_ingest(ProgressPanel& panel, const TransferProgress& progress) {
+    panel.status_text = "Waiting for another ingest";
+    panel.source_state_text = "Waiting";
+    const std::size_t c = *progress.current_file;
+    const std::string name = c < progress.file_names.size() ? progress.file_names[c] : std::string("A file");
+    panel.source_note = fmt::format("{} waits for another ingest's copy of that name", name);
+    panel.current_file_progress_text.clear();
+    panel.footer_text.clear();
+    panel.footer_note =
+        "Another ingest is writing a file of the same name into this folder. Once its copy ends, this file is "
+        "judged by what stands there: the same bytes are its copy, other bytes leave it the next free name.";
+}
+
 }  // namespace
 
 ProgressPanel progress_panel(const TransferProgress& progress, float file_fraction, double elapsed) {
@@ -222,6 +237,7 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
     else
         panel.footer_note = "Files already on a destination are skipped for that destination only.";
     if (progress.history_check) show_history_check(panel, progress);
+    if (progress.awaiting_another_ingest) show_wait_for_another_ingest(panel, progress);
     return panel;
 }
 

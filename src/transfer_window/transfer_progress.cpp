@@ -212,7 +212,9 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
 CurrentFileText apply_file_started(TransferProgress& progress, const transfer::event::FileStarted& started) {
     const std::size_t c = started.index;
     progress.current_file = c;
-    ++progress.files_started;
+    // A file that waits for another ingest was started, and counted, before.
+    progress.awaiting_another_ingest = started.awaits_another_ingest;
+    if (!started.awaits_another_ingest) ++progress.files_started;
     progress.file_start_done = progress.bytes_done;
     progress.file_start_destination_done = progress.destination_done;
     CurrentFileText text;
@@ -220,6 +222,12 @@ CurrentFileText apply_file_started(TransferProgress& progress, const transfer::e
     text.extension = extension_of(started.name);
     if (c >= progress.file_groups.size()) return text;
     text.kind = progress.file_groups[c];
+    if (started.awaits_another_ingest) {
+        text.detail = fmt::format("{} · {} · waits for another ingest's copy of {}",
+                                  group_word(progress.file_groups[c]), base::format_bytes(progress.file_sizes[c]),
+                                  started.name);
+        return text;
+    }
     text.detail = fmt::format("{} · {} · file {} of {}", group_word(progress.file_groups[c]),
                               base::format_bytes(progress.file_sizes[c]), progress.files_started,
                               progress.files_to_copy);
@@ -231,7 +239,10 @@ CurrentFileText apply_file_started(TransferProgress& progress, const transfer::e
     return text;
 }
 
-FileCell started_cell(const FileCell& cell) {
+FileCell started_cell(const FileCell& cell, bool awaits_another_ingest) {
+    if (awaits_another_ingest)
+        return cell.state == CellState::in_progress ? FileCell{"Waiting for another ingest", 0.0F, CellState::waiting}
+                                                    : cell;
     if (cell.state != CellState::waiting) return cell;
     return {"Copying 0%", 0.0F, CellState::in_progress};
 }
@@ -263,6 +274,7 @@ FileCell progress_cell(const TransferProgress& progress, std::size_t destination
 
 std::vector<FileCell> apply_file_result(TransferProgress& progress, const transfer::event::FileResult& result) {
     ++progress.files_done;
+    progress.awaiting_another_ingest = false;
     const std::size_t c = result.index;
     if (c < progress.file_needed.size() && progress.file_needed[c] && !result.results.empty()) {
         const auto first = std::find_if(result.results.begin(), result.results.end(),

@@ -94,6 +94,7 @@ struct TransferProgress {
     // The history's check of copies already there, from its first event on.
     std::optional<transfer::event::HistoryCheck> history_check;
     bool read_back = false;
+    bool awaiting_another_ingest = false;  // the current file waits for another ingest's copy of its name
     bool primary_is_cloud = false;
     bool source_failed = false;
 
@@ -142,8 +143,9 @@ struct CurrentFileText {
 
 // The steps of the event pump: each changes the model and returns what the window shows of it.
 CurrentFileText apply_file_started(TransferProgress& progress, const transfer::event::FileStarted& started);
-// A waiting disk cell becomes "Copying 0%" when its file starts; others stay.
-FileCell started_cell(const FileCell& cell);
+// A waiting disk cell becomes "Copying 0%" when its file starts; others stay. When the file waits for another
+// ingest's copy of its name, a cell in progress becomes "Waiting for another ingest".
+FileCell started_cell(const FileCell& cell, bool awaits_another_ingest = false);
 // The current file's fraction, when a file is current.
 std::optional<float> apply_progress(TransferProgress& progress, const transfer::event::Progress& update);
 // The cell of disk destination `destination` of the current file while it is copied or read back.

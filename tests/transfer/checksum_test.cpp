@@ -153,5 +153,55 @@ TEST(VerifySourceReread, RemovesOnlyTheCompletedCopiesWhenTheSecondReadFails) {
 #endif
 }
 
+#ifndef _WIN32
+// A copy of a size no copy of the card's file can have is another file, told without a read of the card: one that
+// cannot be read at all still differs. A copy as large, or larger by what a colour profile takes, is read.
+TEST(CompareWithSource, ACopyOfAnotherSizeDiffersWithoutARead) {
+    std::string why;
+    const testing::RefusingFs card(testing::RefusingFs::Refuses::every_read, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    const std::string frames(20'000, 'f');
+    testing::write_file(card.folder() / "IMG_0001.JPG", frames);
+    struct Case {
+        const char* name;
+        std::size_t size;
+        CopyComparison::Kind kind;
+    };
+    for (const Case& c :
+         {Case{"smaller", 19'999, CopyComparison::Kind::Differs},
+          Case{"larger than any profile makes it", 20'000 + 255 * 65'535 + 1, CopyComparison::Kind::Differs},
+          Case{"as large", 20'000, CopyComparison::Kind::SourceUnreadable},
+          Case{"larger by a profile", 23'000, CopyComparison::Kind::SourceUnreadable}}) {
+        SCOPED_TRACE(c.name);
+        testing::write_file(dir / "copy", std::string(c.size, 'o'));
+        const CopyComparison compared = compare_with_source(dir / "copy", card.root() / "IMG_0001.JPG");
+        EXPECT_EQ(compared.kind, c.kind);
+        if (c.kind == CopyComparison::Kind::SourceUnreadable)
+            EXPECT_EQ(compared.source_error.text, "Input/output error (os error 5)");
+    }
+}
+
+// The card's checksum, read for one copy, serves the comparison with the next: a card read once for every
+// destination. So kept, a card that fails when read again still compares; asked afresh, it does not.
+TEST(CompareWithSource, TheCardsChecksumReadOnceServesTheNextCopy) {
+    std::string why;
+    const testing::RefusingFs card(testing::RefusingFs::Refuses::reread, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    testing::write_file(card.folder() / "C0001.MP4", "frames");
+    testing::write_file(dir / "a", "frames");
+    testing::write_file(dir / "b", "frames");
+    std::optional<std::uint64_t> card_checksum;
+    EXPECT_EQ(compare_with_source(dir / "a", card.root() / "C0001.MP4", &card_checksum).kind,
+              CopyComparison::Kind::Matches);
+    ASSERT_TRUE(card_checksum);
+    EXPECT_EQ(*card_checksum, checksum_of(dir / "a"));
+    EXPECT_EQ(compare_with_source(dir / "b", card.root() / "C0001.MP4", &card_checksum).kind,
+              CopyComparison::Kind::Matches);
+    EXPECT_EQ(compare_with_source(dir / "b", card.root() / "C0001.MP4").kind, CopyComparison::Kind::SourceUnreadable);
+}
+#endif
+
 }  // namespace
 }  // namespace reelwarden::transfer

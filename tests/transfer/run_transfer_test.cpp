@@ -12,7 +12,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <set>
@@ -590,20 +592,26 @@ TEST(TransferRun, TheSourcePulledMidRunStopsItWithTheRestNotCopied) {
     expect_stopped_at_the_lost_card(run.summary, files.size(), dir.path());
 }
 
+// `count` files of `size` bytes in the card's DCIM folder, named by `pattern` from 0 on, read through its driver.
+std::vector<plan::ScannedFile> read_through_driver(const testing::RefusingFs& card, std::string_view pattern, int count,
+                                                   std::size_t size, base::MediaKind kind) {
+    std::vector<plan::ScannedFile> files;
+    for (int i = 0; i < count; ++i) {
+        const auto name = std::filesystem::path("DCIM") / fmt::format(fmt::runtime(pattern), i);
+        auto file = testing::make_source_file(card.folder() / name, size, kind, static_cast<std::uint32_t>(i));
+        file.path = card.root() / name;
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
 // A card whose file system's driver ends while it is read is a lost card, though its root still answers from
 // the kernel's cache.
 TEST(TransferRun, ACardWhoseDriverEndsMidRunStopsIt) {
     std::string why;
     testing::RefusingFs card(testing::RefusingFs::Refuses::nothing, why);
     if (!why.empty()) GTEST_SKIP() << why;
-    std::vector<plan::ScannedFile> files;
-    for (int i = 0; i < 12; ++i) {
-        const auto name = std::filesystem::path("DCIM") / fmt::format("IMG_{:04}.CR3", i);
-        auto file = testing::make_source_file(card.folder() / name, 4 * 1024 * 1024, base::MediaKind::Raw,
-                                              static_cast<std::uint32_t>(i));
-        file.path = card.root() / name;  // read through the card's driver
-        files.push_back(std::move(file));
-    }
+    const auto files = read_through_driver(card, "IMG_{:04}.CR3", 12, 4 * 1024 * 1024, base::MediaKind::Raw);
     TempDir dir;
     BackgroundRun run;
     run.plan = testing::plan_for(files, dir / "a", dir / "b");
@@ -912,6 +920,334 @@ TEST(TransferRun, ACancelWhileAnotherIngestStillWritesAFileLeavesItNotCopied) {
     EXPECT_FALSE(std::filesystem::exists(plan.backup[1].dest_path));
     EXPECT_TRUE(std::filesystem::exists(part_path_for(plan.backup[1].dest_path)));  // still theirs
 }
+
+// A camera's RAW+JPEG pairs "IMG_0001.CR3" and ".JPG"... in `folder`: `seed` gives their bytes, sizes and times,
+// as two bodies of one model give theirs.
+std::vector<plan::ScannedFile> photo_pairs(const std::filesystem::path& folder, int count, std::uint32_t seed) {
+    std::vector<plan::ScannedFile> files;
+    for (int i = 1; i <= count; ++i) {
+        const auto n = static_cast<std::uint32_t>(i);
+        files.push_back(testing::make_source_file(folder / fmt::format("IMG_{:04}.CR3", i), 40'000 + seed + n,
+                                                  base::MediaKind::Raw, seed + 2 * n));
+        files.push_back(testing::make_source_file(folder / fmt::format("IMG_{:04}.JPG", i), 12'000 + seed + n,
+                                                  base::MediaKind::Jpeg, seed + 2 * n + 1));
+    }
+    return files;
+}
+
+std::string stem_of(const std::filesystem::path& path) { return path.stem().string(); }
+
+// Every pair of a card stands under one name on each destination, its sidecar after it, each copy holding the
+// card's bytes; so no name there holds two cameras' shots.
+void expect_pairs_together(const TransferSummary& summary, std::size_t destinations) {
+    ASSERT_EQ(summary.rows.size() % (2 * destinations), 0u);
+    for (std::size_t pair = 0; pair < summary.rows.size() / (2 * destinations); ++pair)
+        for (std::size_t d = 0; d < destinations; ++d) {
+            const TransferRow& raw = summary.rows[(2 * pair) * destinations + d];
+            const TransferRow& jpeg = summary.rows[(2 * pair + 1) * destinations + d];
+            SCOPED_TRACE(raw.destination_path.native());
+            EXPECT_EQ(stem_of(raw.destination_path), stem_of(jpeg.destination_path));
+            EXPECT_EQ(stem_of(raw.sidecar_path), stem_of(raw.destination_path));
+            EXPECT_EQ(stem_of(jpeg.sidecar_path), stem_of(jpeg.destination_path));
+            for (const TransferRow* row : {&raw, &jpeg}) {
+                EXPECT_TRUE(row->outcome.kind == FileOutcome::Kind::Copied ||
+                            row->outcome.kind == FileOutcome::Kind::AlreadyThere)
+                    << static_cast<int>(row->outcome.kind);
+                EXPECT_TRUE(testing::same_bytes(row->destination_path, row->source));
+            }
+        }
+}
+
+// A name group keeps one name on a destination where another ingest took one of its names with other bytes:
+// the JPEG this run copied already moves to the number the RAW takes, and a JPEG whose name that ingest gave up
+// takes it too. Rows, sidecars, the Log and the transfer log name each copy where it is; the Backup, which no
+// other ingest writes, keeps the planned names.
+TEST(TransferRun, APairWhoseRawNameAnotherIngestTookTakesTheNextNumberTogether) {
+    enum class TheirJpeg { None, GivenUp };
+    for (const TheirJpeg their_jpeg : {TheirJpeg::None, TheirJpeg::GivenUp}) {
+        SCOPED_TRACE(static_cast<int>(their_jpeg));
+        TempDir dir;
+        const auto files = photo_pairs(dir / "card", 2, 0);  // IMG_0001.CR3 and .JPG are files 0 and 1
+        const auto plan = testing::plan_for(files, dir / "a", dir / "b");
+        // A name of the first free number is taken already, by a file of an earlier day.
+        testing::write_file(plan.primary[1].dest_path.parent_path() / "IMG_0001_1.JPG", "an earlier file");
+        auto their_raw = PartFile::create(plan.primary[0]);
+        ASSERT_TRUE(their_raw);
+        auto their_jpeg_part = their_jpeg == TheirJpeg::GivenUp ? PartFile::create(plan.primary[1])
+                                                                : std::unexpected(platform::FileError{});
+        const std::string other_bytes = testing::random_bytes(41'500, 99);
+        std::jthread other_ingest([&] {
+            while (!std::filesystem::exists(plan.backup[3].dest_path) ||
+                   !std::filesystem::exists(plan.primary[3].dest_path))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (their_jpeg_part) their_jpeg_part->abandon();
+            ASSERT_TRUE(their_raw->write_all(std::as_bytes(std::span(other_bytes.data(), other_bytes.size()))));
+            std::atomic<std::uint64_t> unseen{0};
+            ASSERT_TRUE(their_raw->finish(other_bytes.size(), std::nullopt, unseen));
+        });
+        auto options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
+        options.log_format = their_jpeg == TheirJpeg::None ? settings::LogFormat::AscMhl : settings::LogFormat::Csv;
+        std::vector<TransferEvent> seen;
+        const auto summary = run_now(plan, options, &seen);
+        other_ingest.join();
+
+        // Each file starts once; the RAW then waits for their copy, and no count passes its whole.
+        std::vector<std::pair<std::uint64_t, bool>> started;
+        for (const auto& file : testing::events_of<event::FileStarted>(seen))
+            started.emplace_back(file.index, file.awaits_another_ingest);
+        std::vector<std::pair<std::uint64_t, bool>> expected = {
+            {0, false}, {1, false}, {2, false}, {3, false}, {0, true}};
+        if (their_jpeg == TheirJpeg::GivenUp) expected.emplace_back(1, true);
+        EXPECT_EQ(started, expected);
+        const auto start = testing::events_of<event::Start>(seen);
+        ASSERT_EQ(start.size(), 1u);
+        for (const auto& progress : testing::events_of<event::Progress>(seen)) {
+            EXPECT_LE(progress.bytes_done, start[0].bytes);
+            for (const std::uint64_t bytes : progress.destination_bytes) EXPECT_LE(bytes, 2 * start[0].bytes);
+        }
+
+        const std::filesystem::path folder = plan.primary[0].dest_path.parent_path();
+        EXPECT_EQ(summary.rows[0 * 2].destination_path.path(), folder / "IMG_0001_2.CR3");
+        EXPECT_EQ(summary.rows[1 * 2].destination_path.path(), folder / "IMG_0001_2.JPG");
+        EXPECT_EQ(summary.rows[1 * 2].sidecar_path.path(), folder / "IMG_0001_2.xmp");
+        EXPECT_EQ(testing::read_file(folder / "IMG_0001.CR3"), other_bytes);
+        EXPECT_FALSE(std::filesystem::exists(folder / "IMG_0001.JPG"));
+        EXPECT_EQ(testing::read_file(folder / "IMG_0001_1.JPG"), "an earlier file");
+        EXPECT_EQ(summary.rows[0 * 2 + 1].destination_path, plan.backup[0].dest_path);
+        EXPECT_EQ(summary.rows[1 * 2 + 1].destination_path, plan.backup[1].dest_path);
+        expect_pairs_together(summary, 2);
+        for (std::size_t d = 0; d < 2; ++d) {
+            EXPECT_EQ(summary.destinations[d].copied, 4u);
+            EXPECT_TRUE(ended_clean(destination_end_state(summary, d)));
+        }
+        std::vector<std::string> jpeg_lines;
+        for (const ReportEntry& entry : summary.reports) {
+            EXPECT_EQ(entry.severity, Severity::Warning) << entry.message;
+            if (entry.file == "IMG_0001.JPG") jpeg_lines.push_back(entry.message);
+        }
+        EXPECT_EQ(jpeg_lines, std::vector<std::string>{"IMG_0001.JPG on Shuttle A is now IMG_0001_2.JPG, with the rest "
+                                                       "of its name group: another ingest put another file under "
+                                                       "IMG_0001.CR3"});
+        const auto logs = testing::files_with_extension(dir / "a", their_jpeg == TheirJpeg::None ? ".mhl" : ".csv");
+        ASSERT_EQ(logs.size(), 1u);
+        const std::string log = testing::read_file(logs.front());
+        EXPECT_NE(log.find("IMG_0001_2.JPG"), std::string::npos);
+        EXPECT_NE(log.find("IMG_0001_2.CR3"), std::string::npos);
+        EXPECT_TRUE(testing::part_files(dir.path()).empty());
+    }
+}
+
+// Two bodies of one model, their RAW+JPEG pairs of the same names but other bytes, sizes and times, ingested at
+// once into one folder on both destinations: each pair stays together under one name, and the drives hold
+// every photo of both cards once. Some rounds, as the two runs meet each name at other moments.
+TEST(TransferRun, TwoCamerasPairsIngestedAtOnceIntoOneFolderStayTogether) {
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        const std::vector<plan::ScannedFile> cards[] = {photo_pairs(dir / "card1", 150, 0),
+                                                        photo_pairs(dir / "card2", 150, 500)};
+        const auto options = testing::options_for(dir.path(), settings::Verification::SourceAndDestination);
+        TransferSummary summaries[2];
+        {
+            std::jthread a([&] { summaries[0] = run_now(testing::plan_for(cards[0], dir / "a", dir / "b"), options); });
+            std::jthread b([&] { summaries[1] = run_now(testing::plan_for(cards[1], dir / "a", dir / "b"), options); });
+        }
+        std::set<std::filesystem::path> named;
+        for (const TransferSummary& summary : summaries) {
+            expect_pairs_together(summary, 2);
+            for (std::size_t d = 0; d < 2; ++d) {
+                EXPECT_TRUE(summary.destinations[d].failures.empty());
+                EXPECT_TRUE(ended_clean(destination_end_state(summary, d)));
+            }
+            for (const TransferRow& row : summary.rows) named.insert(row.destination_path.path());
+        }
+        EXPECT_EQ(named.size(), 2 * 2 * cards[0].size());
+        for (const char* drive : {"a", "b"}) {
+            std::size_t photos = 0;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / drive / "2023"))
+                photos += entry.is_regular_file() ? 1 : 0;
+            EXPECT_EQ(photos, 2 * cards[0].size()) << drive;
+        }
+        EXPECT_TRUE(testing::part_files(dir.path()).empty());
+    }
+}
+
+#ifndef _WIN32
+// A card whose driver ends while the run judges a name another ingest took, where the card's file is read to
+// compare it with their copy or to copy it: a lost card, the run stopped with one Fatal line, never a failure of
+// the drives.
+TEST(TransferRun, ACardWhoseDriverEndsWhileATakenNameIsJudgedStopsTheRun) {
+    enum class Theirs { SameSize, GivenUp };
+    for (const Theirs theirs_end : {Theirs::SameSize, Theirs::GivenUp}) {
+        SCOPED_TRACE(static_cast<int>(theirs_end));
+        std::string why;
+        testing::RefusingFs card(testing::RefusingFs::Refuses::nothing, why);
+        if (!why.empty()) GTEST_SKIP() << why;
+        const auto files = read_through_driver(card, "C{:04}.MP4", 4, 3 * 1024 * 1024, base::MediaKind::Video);
+        TempDir dir;
+        BackgroundRun run;
+        run.plan = testing::plan_for(files, dir / "a", dir / "b");
+        run.options = testing::options_for(card.root(), settings::Verification::SourceAndDestination);
+        // Another ingest writes files 1 and 2 on the Primary, and ends once this card's driver has.
+        std::vector<PartFile> theirs;
+        for (const std::size_t i : {1, 2}) {
+            auto part = PartFile::create(run.plan.primary[i]);
+            ASSERT_TRUE(part);
+            theirs.push_back(std::move(*part));
+        }
+        std::atomic<bool> driver_ended{false};
+        std::jthread other_ingest([&] {
+            driver_ended.wait(false);
+            const std::string bytes = testing::random_bytes(3 * 1024 * 1024, 77);
+            for (PartFile& part : theirs) {
+                if (theirs_end == Theirs::GivenUp) {
+                    part.abandon();
+                    continue;
+                }
+                ASSERT_TRUE(part.write_all(std::as_bytes(std::span(bytes.data(), bytes.size()))));
+                std::atomic<std::uint64_t> unseen{0};
+                ASSERT_TRUE(part.finish(bytes.size(), std::nullopt, unseen));
+            }
+        });
+        run.run([&](const TransferEvent& event) {
+            const auto* started = std::get_if<event::FileStarted>(&event);
+            if (!started || !started->awaits_another_ingest || driver_ended) return;
+            card.kill_daemon();
+            driver_ended = true;
+            driver_ended.notify_all();
+        });
+        if (!driver_ended) {  // never waited: the test's own fault, not to hang on
+            driver_ended = true;
+            driver_ended.notify_all();
+        }
+        other_ingest.join();
+
+        const TransferSummary& summary = run.summary;
+        EXPECT_TRUE(summary.source_lost);
+        ASSERT_FALSE(summary.reports.empty());
+        EXPECT_EQ(summary.reports.back().severity, Severity::Fatal);
+        EXPECT_EQ(summary.reports.back().message,
+                  "CARD disconnected while reading. Transfer stopped.\nThe unfinished .part file was removed from both "
+                  "destinations.");
+        for (const auto& entry : summary.reports) EXPECT_NE(entry.severity, Severity::Error) << entry.message;
+        const DestinationSummary& primary = summary.destinations[0];
+        EXPECT_EQ(primary.state, DestinationState::Live);
+        EXPECT_EQ(destination_end_state(summary, 0), EndState::Stopped);
+        EXPECT_EQ(primary.copied, 2u);
+        EXPECT_EQ(primary.failures.size(), 1u);  // file 1: "source disconnected"
+        EXPECT_EQ(primary.not_copied, 1u);       // file 2, never judged
+        EXPECT_EQ(summary.destinations[1].copied, 4u);
+        EXPECT_EQ(summary.rows[2 * 2].outcome.kind, FileOutcome::Kind::NotCopied);
+        EXPECT_TRUE(testing::part_files(dir.path()).empty());
+    }
+}
+
+// Two cards at once into one folder of a drive that cannot lock, and an ext4 Backup: a part file the other
+// ingest took for a stale one and replaced is a name that ingest took, judged as on a drive that locks, so every
+// photo of both cards lands on both drives and both runs end clean.
+TEST(TransferRun, TwoIngestsAtOnceIntoAFolderOfADriveThatCannotLockLandEveryFile) {
+    std::string why;
+    const testing::RefusingFs fuse(testing::RefusingFs::Refuses::flock, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    const std::vector<plan::ScannedFile> cards[] = {clips(dir / "card1", 60, 20'000, 0),
+                                                    clips(dir / "card2", 60, 20'000, 1000)};
+    const auto options = testing::options_for(dir.path(), settings::Verification::SourceAndDestination);
+    TransferSummary summaries[2];
+    {
+        std::jthread a(
+            [&] { summaries[0] = run_now(testing::plan_for(cards[0], fuse.root() / "day", dir / "b"), options); });
+        std::jthread b(
+            [&] { summaries[1] = run_now(testing::plan_for(cards[1], fuse.root() / "day", dir / "b"), options); });
+    }
+    std::set<std::filesystem::path> named;
+    for (const TransferSummary& summary : summaries)
+        for (std::size_t d = 0; d < 2; ++d) {
+            const DestinationSummary& ended = summary.destinations[d];
+            EXPECT_TRUE(ended.failures.empty()) << ended.failures.front().text;
+            EXPECT_EQ(ended.copied + ended.skipped, cards[0].size());
+            EXPECT_TRUE(ended_clean(destination_end_state(summary, d)));
+            for (std::size_t i = 0; i < cards[0].size(); ++i) {
+                const TransferRow& row = summary.rows[i * 2 + d];
+                EXPECT_TRUE(testing::same_bytes(row.destination_path, row.source)) << row.destination_path;
+                named.insert(row.destination_path.path());
+            }
+        }
+    EXPECT_EQ(named.size(), 2 * 2 * cards[0].size());
+    EXPECT_TRUE(testing::part_files(fuse.folder()).empty());
+    EXPECT_TRUE(testing::part_files(dir / "b").empty());
+}
+
+// The openings of `name` in `folder` for reading, as inotify sees them, counted as they are taken.
+class OpeningsOf {
+public:
+    OpeningsOf(const std::filesystem::path& folder, std::string name)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
+    }
+    ~OpeningsOf() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpeningsOf(const OpeningsOf&) = delete;
+    OpeningsOf& operator=(const OpeningsOf&) = delete;
+    bool watching() const { return fd_ >= 0; }
+    // The openings seen so far.
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got <= 0) return openings_;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_OPEN) && event->len > 0 && name_ == event->name) ++openings_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+    std::string name_;
+    int openings_ = 0;
+};
+
+// A file whose names another ingest held on both drives, and gave up, is copied to both with one read of the
+// card: it was read again for each drive alone. Small files and streamed ones alike.
+TEST(TransferRun, AFileWhoseNamesAnotherIngestGaveUpOnBothDrivesIsReadOnceForBoth) {
+    for (const std::size_t size : {std::size_t{1000}, std::size_t{5 * 1024 * 1024}}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        BackgroundRun run;
+        const auto files = clips(dir / "card", 3, size);
+        run.plan = testing::plan_for(files, dir / "a", dir / "b");
+        run.options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
+        std::vector<PartFile> theirs;
+        for (const auto* list : {&run.plan.primary, &run.plan.backup}) {
+            auto part = PartFile::create((*list)[1]);
+            ASSERT_TRUE(part);
+            theirs.push_back(std::move(*part));
+        }
+        OpeningsOf openings(dir / "card", "C0001.MP4");
+        ASSERT_TRUE(openings.watching());
+        std::optional<int> before_judging;
+        run.run([&](const TransferEvent& event) {
+            const auto* started = std::get_if<event::FileStarted>(&event);
+            if (!started || !started->awaits_another_ingest || before_judging) return;
+            before_judging = openings.count();  // the run waits for their copies meanwhile
+            for (PartFile& part : theirs) part.abandon();
+        });
+        ASSERT_TRUE(before_judging);
+        EXPECT_EQ(openings.count() - *before_judging, 1);
+        for (std::size_t d = 0; d < 2; ++d) {
+            EXPECT_EQ(run.summary.destinations[d].copied, 3u);
+            EXPECT_TRUE(ended_clean(destination_end_state(run.summary, d)));
+        }
+        EXPECT_TRUE(testing::same_bytes(files[1].path, run.plan.primary[1].dest_path));
+        EXPECT_TRUE(testing::same_bytes(files[1].path, run.plan.backup[1].dest_path));
+        EXPECT_TRUE(testing::part_files(dir.path()).empty());
+    }
+}
+#endif
 
 // Built where drives compare names without regard to case, Windows: on Linux exFAT does, which this kernel
 // lacks (as it lacks vfat and ext4's casefold), and FUSE FAT gives the other name a file of its own.

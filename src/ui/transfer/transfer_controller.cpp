@@ -225,7 +225,8 @@ void TransferController::take_event(const reelwarden::transfer::TransferEvent& e
         const int row = current_file_->row;
         if (const StatusListModel* cells = window_.file_rows().statuses(row))
             for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), disk); ++i)
-                write_cell(row, i, transfer_window::started_cell(file_cell(cells->rows()[i])));
+                write_cell(row, i,
+                           transfer_window::started_cell(file_cell(cells->rows()[i]), started->awaits_another_ingest));
     } else if (const auto* update = std::get_if<reelwarden::transfer::event::Progress>(&event)) {
         if (const auto fraction = transfer_window::apply_progress(progress, *update)) {
             if (current_file_) current_file_->fraction = *fraction;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "support/index_table_cases.h"
 #include "support/volume_fixture.h"
 #include "transfer/copy_in_memory.h"
+#include "transfer/part_file.h"
 #include "ui/transfer/cell_state_enum.h"
 #include "ui/transfer/transfer_choices.h"
 #include "ui/transfer/transfer_phase_enum.h"
@@ -470,6 +472,48 @@ TEST(TransferController, ACancelDuringTheHistorysCheckEndsTheRunCancelled) {
         EXPECT_EQ(card.summary, "Copied 0 · Skipped 3 · Failed 0");
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "a/ascmhl"));
+}
+
+// A file whose name another ingest was writing waits, after the run's own copies, for that copy to end: the window
+// says it waits for another ingest's copy of that name, its cells say so, and no count passes its whole at any
+// event (it read "Copying · 100%", "Reading file 4 of 3", "Next: C0003.MP4", copied already, and counted the
+// file's bytes again).
+TEST(TransferController, AFileWaitingForAnotherIngestsCopyOfItsNameIsShownWaiting) {
+    TempDir dir;
+    auto request = request_for(clips(dir / "card", 3, 1'000'000), dir / "card", dir / "a", dir / "b");
+    auto theirs = reelwarden::transfer::PartFile::create(request.plan.primary[1]);  // C0002.MP4 on A
+    ASSERT_TRUE(theirs);
+    const RecordedRun run = record(request, [&](const TransferEvent& event, std::atomic<bool>&) {
+        const auto* started = as<reelwarden::transfer::event::FileStarted>(event);
+        if (started && started->awaits_another_ingest) theirs->abandon();  // their copy gives up: this run makes it
+    });
+    Controller c;
+    std::vector<QString> waiting;
+    c.replay(run, [&](const TransferEvent& event) {
+        if (c.window.finished()) return;
+        EXPECT_LE(c.window.overall_progress(), 1.0) << c.window.footer_title().toStdString();
+        unsigned started = 0, total = 0, done = 0, files = 0;
+        const std::string note = c.window.source_note().toStdString();
+        if (std::sscanf(note.c_str(), "Reading file %u of %u", &started, &total) == 2)
+            EXPECT_LE(started, total) << note;
+        const std::string footer = c.window.footer_title().toStdString();
+        ASSERT_EQ(std::sscanf(footer.c_str(), "%u of %u files", &done, &files), 2) << footer;
+        EXPECT_LE(done, files) << footer;
+        const auto* file = as<reelwarden::transfer::event::FileStarted>(event);
+        if (!file || !file->awaits_another_ingest) return;
+        waiting = {c.window.status_text(), c.window.source_note(), c.window.current_file_detail(),
+                   c.window.next_file_text(), c.window.current_file_progress_text()};
+        for (const auto& cell : c.window.file_rows().statuses(1)->rows()) waiting.push_back(cell.text);
+    });
+    EXPECT_EQ(waiting, (std::vector<QString>{"Waiting for another ingest",
+                                             "C0002.MP4 waits for another ingest's copy "
+                                             "of that name",
+                                             "Video · 1 MB · waits for another ingest's copy of C0002.MP4", "", "",
+                                             "Waiting for another ingest", "Waiting for another ingest"}));
+    EXPECT_EQ(c.window.outcome_title(), "Transfer complete");
+    EXPECT_EQ(column(c.window, 0)[1], "Verified");
+    EXPECT_EQ(column(c.window, 1)[1], "Verified");
+    EXPECT_EQ(run.summary.destinations[0].copied, 3u);
 }
 
 // The real job under the controller: a close request while it copies keeps the window, cancels and says
