@@ -108,8 +108,8 @@ TEST_F(VideoSourceTest, TimesCountFromTheFirstPictureWhereverTheFilesClockStarts
 }
 
 // What cameras and recorders write in transport streams: H.264 with B-frames and AC-3 or AAC sound, MPEG-2
-// in groups of 12 with B-frames, from FFmpeg's 1.4 s and 10 minutes on. A seek to the start shows the
-// first picture, at 0, whatever the sound; so does the same H.264 in MP4.
+// in groups of 12 with B-frames, from FFmpeg's 1.4 s, 10 minutes and an hour on. A seek to the start shows
+// the first picture, at 0, whatever the sound; so does the same H.264 in MP4.
 TEST_F(VideoSourceTest, ASeekToTheStartShowsTheFirstPictureOfWhatCamerasWrite) {
     struct Case {
         const char* name;
@@ -122,7 +122,7 @@ TEST_F(VideoSourceTest, ASeekToTheStartShowsTheFirstPictureOfWhatCamerasWrite) {
         {"h264_aac.mp4", "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p -c:a aac"},
     };
     for (const Case& c : cases)
-        for (const char* offset : {"", " -output_ts_offset 600"}) {
+        for (const char* offset : {"", " -output_ts_offset 600", " -output_ts_offset 3600"}) {
             const fs::path clip = dir / c.name;
             SCOPED_TRACE(c.name + std::string(offset));
             ASSERT_TRUE(
