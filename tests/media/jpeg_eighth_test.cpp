@@ -234,14 +234,16 @@ TEST_F(JpegEighthTest, LeavesOtherCodingsToLibjpeg) {
     }
 }
 
+// The decoder's result for `bytes`, fitted into `fit_box` or at full size.
+auto decoded(const Bytes& bytes, std::optional<std::uint32_t> fit_box) {
+    return decode_jpeg(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fit_box);
+}
+
 // A card pulled as the camera finished writing leaves every line of the picture but not the end marker
 // after them: both decoders give the whole picture, at 1/8 and at full size. A stream that lacks one
 // byte of its data more still fails.
 TEST_F(JpegEighthTest, APictureLackingOnlyItsEndMarkerIsWhole) {
     if (!have_tools()) GTEST_SKIP() << "FFmpeg and ImageMagick make the fixtures";
-    const auto decoded = [](const Bytes& bytes, std::optional<std::uint32_t> fit_box) {
-        return decode_jpeg(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fit_box);
-    };
     struct Case {
         const char* name;
         Bytes whole;
@@ -286,9 +288,6 @@ TEST_F(JpegEighthTest, APictureLackingOnlyItsEndMarkerIsWhole) {
 // before it.
 TEST_F(JpegEighthTest, APictureOfManyScansLackingOnlyItsEndMarkerIsWhole) {
     if (!have_tools()) GTEST_SKIP() << "FFmpeg and ImageMagick make the fixtures";
-    const auto decoded = [](const Bytes& bytes, std::optional<std::uint32_t> fit_box) {
-        return decode_jpeg(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fit_box);
-    };
     struct Case {
         const char* name;
         Bytes whole;
