@@ -39,11 +39,19 @@ platform::LocalDateTime middle_of(const Range& range) {
 
 std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::round(value)); }
 
+// A time read in UTC was put into the computer's zone: it already holds the zone part of a shift.
+bool holds_zone_part(const ClockGroup& group, const CaptureInfo* info) {
+    return group.zone_shift && info && info->captured_from_utc;
+}
+
 }  // namespace
 
 std::int64_t file_shift(const ClockGroup& group, const CaptureInfo* info, std::int64_t shift) {
-    const bool zone_alone = group.zone_shift && shift == *group.zone_shift;
-    return zone_alone && info && info->captured_from_utc ? 0 : shift;
+    return holds_zone_part(group, info) ? shift - *group.zone_shift : shift;
+}
+
+std::int64_t camera_shift(const ClockGroup& group, const CaptureInfo* info, std::int64_t moves) {
+    return holds_zone_part(group, info) ? moves + *group.zone_shift : moves;
 }
 
 ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const CaptureMap& capture,

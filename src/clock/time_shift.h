@@ -23,10 +23,15 @@ struct ShiftedTimes {
     bool operator==(const ShiftedTimes&) const = default;
 };
 
-// The seconds a camera's shift moves one of its files by. A shift that is the camera's zone alone (its
-// `zone_shift`) leaves a time written in UTC as it is, as that time was put into the computer's zone when
-// it was read; any other shift (a clock set wrong) moves every file of the camera.
+// The seconds a camera's shift moves one of its files by. Where the camera's zone is known (its
+// `zone_shift`), a time written in UTC was put into the computer's zone when it was read, so it already
+// holds the zone part of the shift: it moves by the rest alone (a clock set wrong), the camera's other
+// times by the whole shift.
 std::int64_t file_shift(const ClockGroup& group, const CaptureInfo* info, std::int64_t shift);
+
+// The camera's shift that moves one of its files by `moves`: file_shift turned round, for a time the user
+// gives a file.
+std::int64_t camera_shift(const ClockGroup& group, const CaptureInfo* info, std::int64_t moves);
 
 // A shift that would take a time out of the calendar leaves that file unshifted.
 ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const CaptureMap& capture,

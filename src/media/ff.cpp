@@ -63,16 +63,19 @@ public:
     double duration() const override { return duration_; }
     double frame_rate() const override { return frame_rate_; }
 
-    // A transport stream has no index: FFmpeg finds a key picture by searching the file, and may land past
-    // the target, or past the last key picture. Then from a second earlier, twice as far each time, until
-    // the first picture decoded is not past the target (or the search starts at the first picture).
+    // A transport stream has no index: FFmpeg finds a place by searching the file for a decoding time
+    // stamp, and may land past the target, or past the last key picture. With B-frames a key picture is
+    // decoded before it is shown, so even a search for the first picture lands past the first key picture
+    // and the first picture decoded is a key group later. Then from a second earlier, twice as far each
+    // time, before the first picture too, until the first picture decoded is not past the target (or the
+    // search starts at the beginning of the file's clock, which is its first packet).
     std::expected<void, VideoError> seek(double seconds) override {
         const double target = std::isnan(seconds) ? 0.0 : std::max(seconds, 0.0);
         const double tolerance = frame_rate_ > 0 ? 0.5 / frame_rate_ : 0.02;
+        const double origin = seconds_of(origin_, time_base_);
         for (double back = 0;; back = back > 0 ? back * 2 : 1.0) {
-            const double from = std::max(target - back, 0.0);
-            if (const int result = seek_input(input_, seconds_of(origin_, time_base_) + from); result < 0)
-                return std::unexpected(ffmpeg_error(result));
+            const double from = std::max(origin + target - back, 0.0);
+            if (const int result = seek_input(input_, from); result < 0) return std::unexpected(ffmpeg_error(result));
             ff().avcodec_flush_buffers(decoder_);
             input_ended_ = false;
             const auto first = decode();

@@ -45,12 +45,26 @@ bool damages_pixels(int code) {
     }
 }
 
-// How the stream held in memory ends. A stream of one scan whose header was read is given the end
-// marker it lacks without a warning: a card pulled as the camera finished writing leaves every line
-// there but the last two bytes, and the picture is whole. A scan that still needs data meets that
-// marker early, and its warning fails the decode as a stream cut short.
+// Whether every scan of the picture has begun: each component's first scan has latched its quantisation
+// table, and in a progressive stream every coefficient of each component has come to its last bit.
+bool every_scan_begun(j_decompress_ptr info) {
+    for (int c = 0; c < info->num_components; ++c) {
+        if (!info->comp_info[c].quant_table) return false;
+        if (!info->progressive_mode) continue;
+        if (!info->coef_bits) return false;
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info->coef_bits[c][k] != 0) return false;
+    }
+    return true;
+}
+
+// How the stream held in memory ends. Once every scan has begun, the end marker it lacks is given
+// without a warning: a card pulled as the camera finished writing leaves all the data but the last two
+// bytes, and the picture is whole, baseline or progressive. A scan that still needs data meets that
+// marker early, and its warning fails the decode as a stream cut short; so does data that ends before
+// the last scan, which the warning here tells.
 struct StreamEnd {
-    bool quiet = false;
+    bool header_read = false;  // the first scan's header: the components' tables are known from here
     bool reached = false;
 };
 
@@ -58,7 +72,7 @@ boolean supply_end_marker(j_decompress_ptr info) {
     static const JOCTET end_marker[2] = {0xFF, JPEG_EOI};
     auto* end = static_cast<StreamEnd*>(info->client_data);
     end->reached = true;
-    if (!end->quiet) WARNMS(info, JWRN_JPEG_EOF);
+    if (!end->header_read || !every_scan_begun(info)) WARNMS(info, JWRN_JPEG_EOF);
     info->src->next_input_byte = end_marker;
     info->src->bytes_in_buffer = 2;
     return TRUE;
@@ -101,7 +115,7 @@ bool decode_into(std::string_view bytes, std::optional<std::uint32_t> fit_box, R
     info.src->fill_input_buffer = supply_end_marker;
     jpeg_save_markers(&info, icc_marker, 0xFFFF);
     jpeg_read_header(&info, TRUE);
-    end.quiet = !jpeg_has_multiple_scans(&info);
+    end.header_read = true;
 
     JOCTET* profile = nullptr;
     unsigned profile_length = 0;

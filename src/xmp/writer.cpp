@@ -2,12 +2,14 @@
 
 #include "base/logging.h"
 #include "base/utf8_path.h"
+#include "platform/file_ops.h"
 #include "platform/thread_start.h"
 
 namespace reelwarden::xmp {
 namespace {
 
 WriteOutcome write_sidecar(const exiftool::ExifToolCell& cell, const SidecarWrite& message) {
+    if (platform::has_read_only_attribute(message.path)) return std::unexpected(std::string(sidecar_read_only));
     // Waiting here, not failing, keeps the edits made in the first moments after start-up.
     const std::shared_ptr<exiftool::ExifToolPool> pool = cell.wait();
     if (!pool) return std::unexpected(std::string(metadata_unavailable));

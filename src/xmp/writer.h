@@ -32,6 +32,9 @@ struct SidecarFlush {
 using XmpWriterMessage = std::variant<SidecarWrite, SidecarFlush>;
 
 inline constexpr std::string_view metadata_unavailable = "metadata unavailable (exiftool not running)";
+// A sidecar with the read-only attribute is left as it is, as the sidecar editor leaves it: ExifTool would
+// replace the file.
+inline constexpr std::string_view sidecar_read_only = "read-only: this sidecar can't be written";
 
 // The sending end of the writer thread's queue; copies share it. The thread ends when every copy is gone.
 class XmpWriter {

@@ -299,10 +299,12 @@ TEST(SonyClipMetadata, TheClipsModelTimecodeAndShiftComeFromItsMetadataFile) {
                                                 "C0002M01.XML"}));
 }
 
-// One camera's card on a computer on UTC: two photos whose clock ran in the camera's zone (+09:00), and a
-// clip whose time the camera wrote in UTC. The zone's shift puts the photos right and leaves the clip, which
-// was right already; a shift of the clock itself moves all three, in the names and in the copies' sidecars.
-TEST(ZoneShift, MovesOnlyTheTimesTheCamerasZoneGoverns) {
+// One camera's card on a computer on UTC: two photos whose clock ran in the camera's zone (+09:00), a clip
+// whose time the camera wrote in UTC and one whose time it wrote with the zone. The clip in UTC was put
+// into the computer's zone when it was read: of any shift it takes all but the zone's part, so the zone's
+// shift leaves it and a shift of the zone and the clock moves it by the clock's part alone, in the names and
+// in the copies' sidecars; the other files take the whole shift.
+TEST(ZoneShift, MovesATimeInUtcByAllButTheZonesPart) {
     if (!rt::have_program("exiftool") || !rt::have_program("ffmpeg")) GTEST_SKIP() << "needs exiftool and ffmpeg";
     REELWARDEN_SKIP_WITHOUT_TZ("Etc/UTC");
     rt::TimeZone utc{"Etc/UTC"};
@@ -320,6 +322,13 @@ TEST(ZoneShift, MovesOnlyTheTimesTheCamerasZoneGoverns) {
                   "-movflags use_metadata_tags " +
                   quote(folder / "MVI_0003.MP4")),
               0);
+    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 "
+                  "'-metadata' 'model=Canon EOS R5' -movflags use_metadata_tags " +
+                  quote(folder / "MVI_0004.MOV")),
+              0);
+    ASSERT_EQ(run("exiftool -q -overwrite_original '-Keys:CreationDate=2026:11:20 18:40:00+09:00' " +
+                  quote(folder / "MVI_0004.MOV")),
+              0);
     auto pool = exiftool::ExifToolPool::start({"exiftool"});
     ASSERT_TRUE(pool) << exiftool::describe(pool.error());
 
@@ -329,9 +338,10 @@ TEST(ZoneShift, MovesOnlyTheTimesTheCamerasZoneGoverns) {
     const auto [capture, check] = clock_job_main(files, *pool);
     EXPECT_TRUE(capture.at(folder / "MVI_0003.MP4").captured_from_utc);
     EXPECT_FALSE(capture.at(folder / "IMG_0001.JPG").captured_from_utc);
+    EXPECT_FALSE(capture.at(folder / "MVI_0004.MOV").captured_from_utc);
     ASSERT_EQ(check.groups.size(), 1u);
     const ClockGroup& camera = check.groups.front();
-    ASSERT_EQ(camera.files.size(), 3u);
+    ASSERT_EQ(camera.files.size(), 4u);
     ASSERT_EQ(camera.zone_shift, -9 * 3600);
 
     plan::PlanRequest request{.primary_root = dir / "primary"};
@@ -343,19 +353,29 @@ TEST(ZoneShift, MovesOnlyTheTimesTheCamerasZoneGoverns) {
         std::string_view what;
         std::int64_t shift;
         std::vector<std::string> names;
-        std::map<std::string, std::string> sidecar_times;  // the copies' XMP-exif:DateTimeOriginal
+        std::map<std::string, std::string> sidecar_times;  // the copies' DateTimeOriginal and DateCreated
     };
     const std::vector<Case> cases{
         {"the zone's shift",
          *camera.zone_shift,
-         {"20261120_0900_001.JPG", "20261120_0910_001.MP4", "20261120_0930_002.JPG"},
-         {{"20261120_0900_001.xmp", "2026:11:20 09:00:00"}, {"20261120_0930_002.xmp", "2026:11:20 09:30:00"}}},
-        {"a clock two hours ahead",
+         {"20261120_0900_001.JPG", "20261120_0910_001.MP4", "20261120_0930_002.JPG", "20261120_0940_002.MOV"},
+         {{"20261120_0900_001.xmp", "2026:11:20 09:00:00"},
+          {"20261120_0930_002.xmp", "2026:11:20 09:30:00"},
+          {"20261120_0940_002.xmp", "2026:11:20 09:40:00"}}},
+        {"the zone's shift and a clock five minutes fast",
+         *camera.zone_shift - 5 * 60,
+         {"20261120_0855_001.JPG", "20261120_0905_001.MP4", "20261120_0925_002.JPG", "20261120_0935_002.MOV"},
+         {{"20261120_0855_001.xmp", "2026:11:20 08:55:00"},
+          {"20261120_0905_001.xmp", "2026:11:20 09:05:00"},
+          {"20261120_0925_002.xmp", "2026:11:20 09:25:00"},
+          {"20261120_0935_002.xmp", "2026:11:20 09:35:00"}}},
+        {"a clock two hours ahead, the zone left as it is",
          -2 * 3600,
-         {"20261120_0710_001.MP4", "20261120_1600_001.JPG", "20261120_1630_002.JPG"},
-         {{"20261120_0710_001.xmp", "2026:11:20 07:10:00"},
-          {"20261120_1600_001.xmp", "2026:11:20 16:00:00"},
-          {"20261120_1630_002.xmp", "2026:11:20 16:30:00"}}},
+         {"20261120_1600_001.JPG", "20261120_1610_001.MP4", "20261120_1630_002.JPG", "20261120_1640_002.MOV"},
+         {{"20261120_1600_001.xmp", "2026:11:20 16:00:00"},
+          {"20261120_1610_001.xmp", "2026:11:20 16:10:00"},
+          {"20261120_1630_002.xmp", "2026:11:20 16:30:00"},
+          {"20261120_1640_002.xmp", "2026:11:20 16:40:00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -378,9 +398,14 @@ TEST(ZoneShift, MovesOnlyTheTimesTheCamerasZoneGoverns) {
                 continue;
             }
             const auto out = dir / "time.txt";
-            EXPECT_EQ(run("exiftool -q -s3 -XMP-exif:DateTimeOriginal " + quote(entry.path()) + " > " + quote(out)), 0);
-            if (const std::string time(rt::read_file(out)); !time.empty())
-                sidecar_times[name] = time.substr(0, time.find('\n'));
+            EXPECT_EQ(run("exiftool -q -s3 -XMP-exif:DateTimeOriginal -XMP-photoshop:DateCreated " +
+                          quote(entry.path()) + " > " + quote(out)),
+                      0);
+            if (const std::string times(rt::read_file(out)); !times.empty()) {
+                const std::string time = times.substr(0, times.find('\n'));
+                EXPECT_EQ(times, time + "\n" + time + "\n") << name;
+                sidecar_times[name] = time;
+            }
         }
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.names);

@@ -79,6 +79,35 @@ TEST(TimeShift, ShiftingOneBodyLeavesTheOtherOfTheSameModel) {
     EXPECT_EQ(result.times.at("/card/100CAM/A.JPG"), at(2024, 5, 17, 9));
 }
 
+// A time read in UTC was put into the computer's zone: where the camera's zone shift is known it takes the
+// shift less that part, any shift; the camera's other times, and every time of a camera whose zone is not
+// known, take the whole shift. A time typed for a file gives the camera the shift that moves it there.
+TEST(TimeShift, ATimeReadInUtcTakesTheShiftLessItsZonePart) {
+    ClockGroup zoned;
+    zoned.zone_shift = -9 * 3600;
+    const ClockGroup unzoned;
+    const CaptureInfo in_utc{.captured_from_utc = true}, in_zone{};
+    struct Case {
+        const char* what;
+        const ClockGroup& group;
+        const CaptureInfo* info;
+        std::int64_t shift, moves;
+    };
+    const Case cases[] = {
+        {"the zone's shift", zoned, &in_utc, -9 * 3600, 0},
+        {"the zone and a clock 5 min fast", zoned, &in_utc, -9 * 3600 - 300, -300},
+        {"a clock 2 h fast", zoned, &in_utc, -7200, 7 * 3600},
+        {"the zone, a time in the camera's zone", zoned, &in_zone, -9 * 3600, -9 * 3600},
+        {"no record", zoned, nullptr, -9 * 3600 - 300, -9 * 3600 - 300},
+        {"no zone known", unzoned, &in_utc, -300, -300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(file_shift(c.group, c.info, c.shift), c.moves);
+        EXPECT_EQ(camera_shift(c.group, c.info, c.moves), c.shift);
+    }
+}
+
 TEST(TimeShift, ShiftOutOfTheCalendarLeavesTheFileAlone) {
     ClockFixture f;
     f.photo("A.JPG", "X", at(9999, 12, 31, 23));

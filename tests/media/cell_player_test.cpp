@@ -132,7 +132,7 @@ TEST(CellPlayer, PositionsCountFromTheFirstPicture) {
     for (const auto& c : testing::ramp_clips) {
         SCOPED_TRACE(c.name);
         const fs::path clip = dir.path() / c.name;
-        ASSERT_TRUE(testing::ramp_clip(clip, c.offset));
+        ASSERT_TRUE(testing::ramp_clip(clip, c.offset, c.b_frames));
         Rig rig([](const fs::path& path, std::uint32_t max_dim) { return open_video_source(path, max_dim); });
         rig.requests->send(cell_request::Open{clip.string(), 2, 0});
         rig.requests->send(cell_request::Pause{});

@@ -234,14 +234,16 @@ TEST_F(JpegEighthTest, LeavesOtherCodingsToLibjpeg) {
     }
 }
 
+// The decoder's result for `bytes`, fitted into `fit_box` or at full size.
+auto decoded(const Bytes& bytes, std::optional<std::uint32_t> fit_box) {
+    return decode_jpeg(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fit_box);
+}
+
 // A card pulled as the camera finished writing leaves every line of the picture but not the end marker
 // after them: both decoders give the whole picture, at 1/8 and at full size. A stream that lacks one
 // byte of its data more still fails.
 TEST_F(JpegEighthTest, APictureLackingOnlyItsEndMarkerIsWhole) {
     if (!have_tools()) GTEST_SKIP() << "FFmpeg and ImageMagick make the fixtures";
-    const auto decoded = [](const Bytes& bytes, std::optional<std::uint32_t> fit_box) {
-        return decode_jpeg(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fit_box);
-    };
     struct Case {
         const char* name;
         Bytes whole;
@@ -276,6 +278,52 @@ TEST_F(JpegEighthTest, APictureLackingOnlyItsEndMarkerIsWhole) {
             const auto refused = decoded(short_of_data, box);
             ASSERT_FALSE(refused);
             EXPECT_EQ(refused.error(), "Premature end of JPEG file");
+        }
+    }
+}
+
+// The same for a picture of many scans, progressive or a scan for each component: once every scan has been
+// read, the picture is whole without its end marker, at full size and at 1/8 (libjpeg's decode of these).
+// Data that ends before its last scan, or inside it, still fails, though libjpeg could show the scans
+// before it.
+TEST_F(JpegEighthTest, APictureOfManyScansLackingOnlyItsEndMarkerIsWhole) {
+    if (!have_tools()) GTEST_SKIP() << "FFmpeg and ImageMagick make the fixtures";
+    struct Case {
+        const char* name;
+        Bytes whole;
+    };
+    const Case cases[] = {
+        {"progressive 4:2:0 by ImageMagick", magick("640x480", "-interlace JPEG -sampling-factor 2x2 -quality 92")},
+        {"progressive grey by ImageMagick", magick("320x240", "-interlace JPEG -colorspace Gray")},
+        {"a scan for each component",
+         libjpeg_encoded(textured(157, 93), {.luma_h = 1, .luma_v = 1, .scan_per_component = true})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.whole[c.whole.size() - 2], 0xFF);
+        ASSERT_EQ(c.whole.back(), 0xD9);
+        std::size_t last_scan = 0;
+        for (std::size_t at = 0; at + 1 < c.whole.size(); ++at)
+            if (c.whole[at] == 0xFF && c.whole[at + 1] == 0xDA) last_scan = at;
+        const std::size_t last_scan_data = last_scan + 2 + ((c.whole[last_scan + 2] << 8) | c.whole[last_scan + 3]);
+        ASSERT_LT(last_scan_data + 16, c.whole.size() - 2) << "the last scan holds data";
+        for (const std::optional<std::uint32_t> box :
+             {std::optional<std::uint32_t>(16), std::optional<std::uint32_t>()}) {
+            SCOPED_TRACE(box ? "at 1/8" : "at full size");
+            const auto intact = decoded(c.whole, box);
+            ASSERT_TRUE(intact) << intact.error();
+            for (const std::size_t missing : {2, 1}) {
+                SCOPED_TRACE(std::to_string(missing) + " bytes missing");
+                const auto picture = decoded(Bytes(c.whole.begin(), c.whole.end() - std::ptrdiff_t(missing)), box);
+                ASSERT_TRUE(picture) << picture.error();
+                EXPECT_EQ(picture->image, intact->image);
+            }
+            for (const std::size_t end : {last_scan, last_scan_data, (last_scan_data + c.whole.size()) / 2}) {
+                SCOPED_TRACE("data ends at " + std::to_string(end) + " of " + std::to_string(c.whole.size()));
+                const auto refused = decoded(Bytes(c.whole.begin(), c.whole.begin() + std::ptrdiff_t(end)), box);
+                ASSERT_FALSE(refused);
+                EXPECT_EQ(refused.error(), "Premature end of JPEG file");
+            }
         }
     }
 }

@@ -390,7 +390,7 @@ TEST_F(PlaybackSoundTest, PictureAndSoundCountFromTheFirstPictureWhereverTheFile
     for (const auto& c : testing::ramp_clips) {
         SCOPED_TRACE(c.name);
         const fs::path clip = dir / c.name;
-        ASSERT_TRUE(testing::ramp_clip(clip, c.offset));
+        ASSERT_TRUE(testing::ramp_clip(clip, c.offset, c.b_frames));
         const auto is_frame = [](const auto& e) { return std::holds_alternative<event::Frame>(e); };
         {
             Rig rig(real_sources());
@@ -407,6 +407,7 @@ TEST_F(PlaybackSoundTest, PictureAndSoundCountFromTheFirstPictureWhereverTheFile
                 double time;
             } steps[] = {
                 {"opened", command::Open{clip.string(), 3, 0, 640, false}, 0.0},
+                {"in the first key group", command::Seek{0.48}, 0.48},
                 {"at two thirds", command::Seek{2.0}, 2.0},
                 {"a picture on", command::Step{1}, 2.04},
                 {"a picture back", command::Step{-1}, 2.0},
@@ -435,11 +436,15 @@ TEST_F(PlaybackSoundTest, PictureAndSoundCountFromTheFirstPictureWhereverTheFile
             EXPECT_TRUE(round_again);
             rig.send(command::Pause{});
         }
-        // Played from 1 s: the first sound heard is the ramp's at 1 s of the picture.
-        const auto pushed = sound_from(clip, 1.0, 2);
-        ASSERT_GE(pushed.size(), 2u);
-        EXPECT_NEAR(pushed[0], 0.25f, 2.0f / 48000);
-        EXPECT_NEAR(pushed[1], -0.25f, 2.0f / 48000);
+        // Played from 1 s, or from within the first key group: the first sound heard is the ramp's at that
+        // time of the picture.
+        for (const double start : {1.0, 0.2, 0.0}) {
+            SCOPED_TRACE(start);
+            const auto pushed = sound_from(clip, start, 2);
+            ASSERT_GE(pushed.size(), 2u);
+            EXPECT_NEAR(pushed[0], start / 4, 2.0f / 48000);
+            EXPECT_NEAR(pushed[1], -start / 4, 2.0f / 48000);
+        }
     }
 }
 

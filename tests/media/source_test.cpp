@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -77,7 +78,7 @@ TEST_F(VideoSourceTest, TimesCountFromTheFirstPictureWhereverTheFilesClockStarts
     for (const auto& c : clips) {
         SCOPED_TRACE(c.name);
         const fs::path clip = dir / c.name;
-        ASSERT_TRUE(testing::ramp_clip(clip, c.offset));
+        ASSERT_TRUE(testing::ramp_clip(clip, c.offset, c.b_frames));
         auto source = open_video_source(clip, no_size_limit);
         ASSERT_TRUE(source) << describe(source.error());
         EXPECT_NEAR((*source)->duration(), 3.0, 0.05);
@@ -87,7 +88,8 @@ TEST_F(VideoSourceTest, TimesCountFromTheFirstPictureWhereverTheFilesClockStarts
         EXPECT_NEAR(frames.back().time, 2.96, 1e-6);
         for (const int second : {1, 2})
             EXPECT_GE(frames[std::size_t(second) * 25].time, second) << "read a second short";
-        for (const double target : {2.52, 0.0, 2.96}) {
+        // The first key group too: with B-frames FFmpeg's search of a transport stream lands past it.
+        for (const double target : {2.52, 0.0, 0.24, 0.96, 2.96}) {
             SCOPED_TRACE(target);
             ASSERT_TRUE((*source)->seek(target));
             std::optional<VideoFrame> reached;
@@ -100,8 +102,48 @@ TEST_F(VideoSourceTest, TimesCountFromTheFirstPictureWhereverTheFilesClockStarts
             }
             ASSERT_TRUE(reached) << "no picture from the target on";
             EXPECT_NEAR(reached->time, target, 1e-6);
+            EXPECT_TRUE(reached->image == frames[std::size_t(std::lround(target * 25))].image) << "another picture";
         }
     }
+}
+
+// What cameras and recorders write in transport streams: H.264 with B-frames and AC-3 or AAC sound, MPEG-2
+// in groups of 12 with B-frames, from FFmpeg's 1.4 s, 10 minutes and an hour on. A seek to the start shows
+// the first picture, at 0, whatever the sound; so does the same H.264 in MP4.
+TEST_F(VideoSourceTest, ASeekToTheStartShowsTheFirstPictureOfWhatCamerasWrite) {
+    struct Case {
+        const char* name;
+        const char* coding;
+    };
+    const Case cases[] = {
+        {"h264_ac3.mts", "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p -c:a ac3"},
+        {"h264_aac.m2ts", "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p -c:a aac -mpegts_m2ts_mode 1"},
+        {"mpeg2.mts", "-c:v mpeg2video -g 12 -bf 2 -c:a ac3"},
+        {"h264_aac.mp4", "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p -c:a aac"},
+    };
+    for (const Case& c : cases)
+        for (const char* offset : {"", " -output_ts_offset 600", " -output_ts_offset 3600"}) {
+            const fs::path clip = dir / c.name;
+            SCOPED_TRACE(c.name + std::string(offset));
+            ASSERT_TRUE(
+                testing::ffmpeg("-f lavfi -i testsrc2=size=64x48:rate=25:duration=3 "
+                                "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 " +
+                                    std::string(c.coding) + (clip.extension() == ".mp4" ? "" : offset),
+                                clip));
+            auto source = open_video_source(clip, no_size_limit);
+            ASSERT_TRUE(source) << describe(source.error());
+            const auto frames = all_frames(**source);
+            ASSERT_EQ(frames.size(), 75u);
+            EXPECT_NEAR(frames.front().time, 0.0, 1e-6);
+            for (const double target : {0.0, 0.24, 0.48}) {
+                SCOPED_TRACE(target);
+                ASSERT_TRUE((*source)->seek(target));
+                const auto first = (*source)->next_frame();
+                ASSERT_TRUE(first && *first);
+                EXPECT_LE((*first)->time, target + 0.02) << "past the target";
+                EXPECT_TRUE((*first)->image == frames[std::size_t(std::lround((*first)->time * 25))].image);
+            }
+        }
 }
 
 TEST_F(VideoSourceTest, TurnsAPortraitClipUpright) {

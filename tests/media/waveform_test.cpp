@@ -71,7 +71,7 @@ TEST_F(WaveformSummaryTest, SampledColumnsCountFromTheStartOfTheSound) {
     for (const auto& c : testing::ramp_clips) {
         SCOPED_TRACE(c.name);
         const fs::path clip = dir / c.name;
-        ASSERT_TRUE(testing::ramp_clip(clip, c.offset));
+        ASSERT_TRUE(testing::ramp_clip(clip, c.offset, c.b_frames));
         auto summary = audio_waveform_summary(clip, 30, 0, 256, false);
         ASSERT_TRUE(summary) << media::describe(summary.error());
         const auto& row = (*summary)[0];

@@ -306,8 +306,9 @@ def quit_program(environment, running, seconds=20):
 
 
 def type_text(environment, text):
-    """Typed as a person types it: Qt 6.4's text fields offer no editable text over AT-SPI."""
-    subprocess.run(["xdotool", "type", "--delay", "30", text], env=environment, check=True)
+    """Typed as a person types it: Qt 6.4's text fields offer no editable text over AT-SPI. "--" lets a text
+    begin with a minus sign ("-9")."""
+    subprocess.run(["xdotool", "type", "--delay", "30", "--", text], env=environment, check=True)
 
 
 def click(environment, point):

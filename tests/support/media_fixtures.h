@@ -28,25 +28,34 @@ inline bool ffmpeg(const std::string& arguments, const std::filesystem::path& ou
     return run_tool("ffmpeg -y -v error -nostdin " + arguments + " " + quoted(output));
 }
 
-// A clip of 3 s at 25 pictures a second (none reordered) whose sound is a ramp of t / 4 on the left and
-// its negative on the right, in lossless PCM. ".mts": an MPEG transport stream, whose clock FFmpeg starts
-// at 1.4 s, `offset` seconds later still, as camera and recorder clips start anywhere; ".mov" from 0.
-inline bool ramp_clip(const std::filesystem::path& output, double offset = 0) {
+// A clip of 3 s at 25 pictures a second whose sound is a ramp of t / 4 on the left and its negative on the
+// right, in lossless PCM. Its H.264 is encoded as cameras write it, a key picture a second and B-frames
+// (each key picture decoded before the pictures shown ahead of it), or without B-frames. ".mts": an MPEG
+// transport stream, whose clock FFmpeg starts at 1.4 s, `offset` seconds later still, as camera and
+// recorder clips start anywhere; ".mov" from 0.
+inline bool ramp_clip(const std::filesystem::path& output, double offset = 0, bool b_frames = true) {
     const bool transport = output.extension() == ".mts";
     return ffmpeg(
         "-f lavfi -i testsrc2=size=64x48:rate=25:duration=3 -f lavfi -i \"aevalsrc=t/4|-t/4:s=48000:d=3\" "
-        "-c:v libx264 -preset ultrafast -bf 0 -g 10 -pix_fmt yuv420p " +
+        "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p " +
+            std::string(b_frames ? "" : "-bf 0 ") +
             std::string(transport ? "-c:a s302m -strict -2 -f mpegts" : "-c:a pcm_s24le") +
             (offset ? " -output_ts_offset " + std::to_string(offset) : ""),
         output);
 }
 
-// Clips of ramp_clip: in QuickTime from 0, in transport streams from FFmpeg's 1.4 s and 10 minutes on.
+// Clips of ramp_clip: in QuickTime from 0, in transport streams from FFmpeg's 1.4 s and 10 minutes on, with
+// B-frames and without.
 struct RampClip {
     const char* name;
     double offset;
+    bool b_frames = true;
 };
-inline constexpr RampClip ramp_clips[] = {{"clip.mov", 0}, {"clip.mts", 0}, {"ten_minutes.mts", 600}};
+inline constexpr RampClip ramp_clips[] = {{"clip.mov", 0},
+                                          {"clip.mts", 0},
+                                          {"ten_minutes.mts", 600},
+                                          {"no_b_frames.mts", 0, false},
+                                          {"no_b_frames.mov", 0, false}};
 
 // A picture of one grey level.
 inline media::RgbImage solid_image(std::uint32_t width, std::uint32_t height, std::uint8_t value) {

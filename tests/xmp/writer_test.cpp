@@ -137,6 +137,33 @@ TEST(XmpWriterThread, WritesReachExifToolInOrderAndItsRefusalComesBack) {
                                                    base::utf8_path(dir / "no-such-folder" / "a.xmp") + "\n-execute\n");
 }
 
+// A sidecar with the read-only attribute is refused before ExifTool sees it (ExifTool would replace the
+// file); the writes after it go on.
+TEST(XmpWriterThread, ASidecarWithTheReadOnlyAttributeIsLeftAsItIs) {
+    rt::TempDir dir;
+    auto pool = exiftool::ExifToolPool::start({rt::write_fake_exiftool(dir, rt::FakeExifTool{.answers = true})}, 5s);
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
+    auto cell = std::make_shared<exiftool::ExifToolCell>();
+    cell->set(*pool);
+    const auto locked = dir / "locked.xmp";
+    const std::string held = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+    rt::write_file(locked, held);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    XmpWriter writer = start_xmp_writer(cell);
+    Outcomes outcomes;
+    writer.send({locked, {{"XMP-xmp:Rating", "5"}}, outcomes.record("locked")});
+    writer.send({dir / "open.xmp", {{"XMP-xmp:Rating", "5"}}, outcomes.record("open")});
+    writer.flush();
+    EXPECT_EQ(outcomes.seen,
+              (std::vector<std::string>{"locked: read-only: this sidecar can't be written", "open: ok"}));
+    EXPECT_EQ(rt::read_file(locked), held);
+    EXPECT_EQ(rt::read_file(dir / "commands"),
+              "-overwrite_original\n-XMP-xmp:Rating=5\n" + base::utf8_path(dir / "open.xmp") + "\n-execute\n");
+}
+
 TEST(XmpWriterThread, EndsWhenEveryWriterIsGone) {
     auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->mark_unavailable();

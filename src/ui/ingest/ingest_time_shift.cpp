@@ -85,16 +85,18 @@ std::pair<std::vector<std::string>, std::optional<std::int64_t>> IngestTimeShift
     return {std::move(lines), suggestion};
 }
 
+const clock::CaptureInfo* IngestTimeShift::first_file_capture(const clock::ClockGroup& group) const {
+    if (group.files.empty() || !scan()->captures) return nullptr;
+    const auto found = scan()->captures->find(scan()->files[group.files.front()].path);
+    return found == scan()->captures->end() ? nullptr : &found->second;
+}
+
 std::optional<std::string> IngestTimeShift::time_shift_first_file(const clock::ClockGroup& group,
                                                                   std::int64_t shift) const {
     if (group.files.empty() || group.times.empty()) return std::nullopt;
     const platform::LocalDateTime first = group.times.front();
     const plan::ScannedFile& file = scan()->files[group.files.front()];
-    const clock::CaptureInfo* info = nullptr;
-    if (scan()->captures)
-        if (const auto found = scan()->captures->find(file.path); found != scan()->captures->end())
-            info = &found->second;
-    shift = clock::file_shift(group, info, shift);
+    shift = clock::file_shift(group, first_file_capture(group), shift);
     std::string text = clock::first_file_text(first, shift);
     const auto shifted = platform::add_seconds(first, shift);
     if (!shifted) return text;
@@ -176,7 +178,8 @@ void IngestTimeShift::shift_first_file(int row, const QString& text) {
     const clock::ClockGroup& group = *edited->group;
     const auto time = clock::parse_date_time_text(desktop::utf8_text(text));
     if (time && !group.times.empty()) {
-        time_shift_edits_[group.camera()] = clock::shift_to(group.times.front(), *time);
+        time_shift_edits_[group.camera()] = clock::camera_shift(group, first_file_capture(group),
+                                                                clock::shift_to(group.times.front(), *time));
         typed = time_shift_row(group, nullptr);
         typed.first_file_at = text;
     }

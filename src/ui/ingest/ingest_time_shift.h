@@ -55,6 +55,8 @@ private:
     const std::optional<SourceScan>& scan() const;  // the source's
     std::optional<EditedRow> edited_row(int row) const;
     std::optional<std::string> time_shift_first_file(const clock::ClockGroup& group, std::int64_t shift) const;
+    // The capture record of the group's first file; none without one.
+    const clock::CaptureInfo* first_file_capture(const clock::ClockGroup& group) const;
     TimeShiftGroup time_shift_row(const clock::ClockGroup& group, const TimeShiftGroup* previous) const;
     void time_shift_rows();
     std::pair<std::vector<std::string>, std::optional<std::int64_t>> group_shift_hints(std::size_t group) const;

@@ -280,6 +280,55 @@ TEST_F(AppEditorTest, AFailedSaveSaysWhyAndShowsWhatTheFileHolds) {
     EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "B.xmp").value("Rating", 0), 3);
 }
 
+// A mark given in the sheet follows the editor's rule: a sidecar with the read-only attribute (mode 444,
+// which ExifTool would replace, root or not) is left as it is, the refusal is said as a failed save is and
+// the cells show what the file holds again; a writable sidecar beside it takes the same keys.
+TEST_F(AppEditorTest, TheSheetsMarksLeaveAReadOnlySidecarAsItIsAndSaySo) {
+    ASSERT_TRUE(pool);
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
+    const fs::path locked = dir / "a" / "A.xmp";
+    testing::write_rated_sidecar(locked, 3);
+    testing::write_rated_sidecar(dir / "a" / "B.xmp", 1);
+    const std::string held = testing::read_file(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto app = build(pool);
+    app->browser_window().open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    browser().set_sort_index(1);  // by name
+    browser().view_options_changed();
+    const auto& items = app->sheets().front().items;
+    ASSERT_EQ(items[0].rating, 3);
+    const std::string refused = "Couldn't save metadata to " + locked.string() +
+                                ": read-only: this sidecar can't be written";
+    const auto key = [&](const char* name, bool control) {
+        return browser().key_pressed(QString::fromUtf8(name), control, false);
+    };
+    struct Case {
+        const char* what;
+        const char* key;
+        bool control;
+    };
+    for (const Case& c : {Case{"a rating", "5", false}, Case{"a label", "2", true}}) {
+        SCOPED_TRACE(c.what);
+        window_state().set_status_text(QString());
+        app->browser_window().click_select(0, false, false);
+        ASSERT_TRUE(key(c.key, c.control));
+        EXPECT_TRUE(status_is(refused)) << window_state().status_text().toStdString();
+        EXPECT_TRUE(process_until([&] { return items[0].rating == 3 && items[0].color_label == 0; }, 20000))
+            << "what the sidecar holds again";
+        EXPECT_TRUE(process_until([&] { return cell(0, 0).rating == 3 && cell(0, 0).color_label == 0; }, 20000));
+        app->browser_window().click_select(1, false, false);
+        ASSERT_TRUE(key(c.key, c.control));
+    }
+    app->xmp_writer()->flush();
+    EXPECT_EQ(testing::read_file(locked), held);
+    EXPECT_EQ(fs::status(locked).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto written = testing::xmp_tags_of(dir, dir / "a" / "B.xmp");
+    EXPECT_EQ(written.value("Rating", 0), 5);
+    EXPECT_EQ(written.value("Label", ""), "Yellow");
+}
+
 TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {
     ASSERT_TRUE(pool);
     fs::create_directories(dir / "a");

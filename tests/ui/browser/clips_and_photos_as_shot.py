@@ -4,17 +4,19 @@ over AT-SPI.
 
 Usage: clips_and_photos_as_shot.py <reelwarden program> [--scheme light|dark] [--shots FOLDER]
 
-The program opens a folder of FFmpeg-made MPEG transport streams (5 s at 25 fps with sound), one whose
-clock starts at 1.4 s as FFmpeg's does and one at 601.4 s as a recorder's may, a camera-like JPEG made by
-ImageMagick less its last two bytes (the end marker a card pulled at the end of a write leaves out),
-and a phone's portrait clip. Checked on the bus:
-- Every cell of the sheet shows its picture, the cut photo's too.
+The program opens a folder of FFmpeg-made MPEG transport streams (5 s at 25 fps, H.264 with B-frames and a
+key picture a second as cameras write it), one with AC-3 sound whose clock starts at 1.4 s as FFmpeg's does
+and one with AAC at 601.4 s as a recorder's may, two camera-like JPEGs made by ImageMagick less their last
+two bytes (the end marker a card pulled at the end of a write leaves out), one baseline and one
+progressive, and a phone's portrait clip. Checked on the bus:
+- Every cell of the sheet shows its picture, the cut photos' too.
 - Right and Return bring up the loupe on the first stream: its time display reads "00:00:00 / 00:00:05"
   and its position slider 0 on the first picture. On "Position", End shows the last picture
   ("00:00:04 / 00:00:05"), Home the first, each Page Up 10 % on, to the middle ("00:00:02 / 00:00:05");
   the timecode shows the picture there and Shift+Right steps one on; "Play" plays on from there.
 - "Next file" shows the second stream, from its first picture too, and its End, Home and Page Up the same.
-- "Next file" shows the photo: its picture, and no "Can't show this photo".
+- "Next file" shows the photo: its picture, and no "Can't show this photo"; Right on the strip's cells
+  goes on past the phone's clip to the progressive photo, shown the same.
 With --shots the sheet is photographed (the portrait clip's badges) and the loupe on the photo. Every
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
@@ -33,6 +35,7 @@ from desktop_session import (AccessibleApplication, Checks, came, photograph, pr
 
 DISPLAYS = range(840, 850)
 CAMERA, RECORDER, PHOTO, PHONE = "a_camera.mts", "b_recorder.mts", "c_card_pulled.jpg", "d_phone.mp4"
+PROGRESSIVE = "e_card_pulled_progressive.jpg"
 CLIP_SECONDS, FRAME_RATE = 5, 25
 
 
@@ -40,23 +43,24 @@ def write_home(home, dark):
     shoot = os.path.join(home, "shoot")
     os.makedirs(shoot)
     ffmpeg = ["ffmpeg", "-y", "-v", "error", "-nostdin"]
-    for name, offset in ((CAMERA, []), (RECORDER, ["-output_ts_offset", "600"])):
+    for name, sound, offset in ((CAMERA, "ac3", []), (RECORDER, "aac", ["-output_ts_offset", "600"])):
         subprocess.run([*ffmpeg, "-f", "lavfi", "-i",
                         f"testsrc2=size=320x240:rate={FRAME_RATE}:duration={CLIP_SECONDS}", "-f", "lavfi", "-i",
                         f"sine=frequency=440:sample_rate=48000:duration={CLIP_SECONDS}", "-c:v", "libx264",
-                        "-preset", "ultrafast", "-g", str(FRAME_RATE), "-pix_fmt", "yuv420p", "-c:a", "aac",
+                        "-preset", "veryfast", "-g", str(FRAME_RATE), "-pix_fmt", "yuv420p", "-c:a", sound,
                         *offset, "-f", "mpegts", os.path.join(shoot, name)], check=True)
     # A camera's photo: 4:2:2, with its maker in EXIF; the card pulled before the last two bytes were written.
     source = os.path.join(home, "photo.png")
     subprocess.run([*ffmpeg, "-f", "lavfi", "-i", "testsrc2=size=1600x1200", "-frames:v", "1", source], check=True)
-    photo = os.path.join(shoot, PHOTO)
-    subprocess.run(["convert", source, "-sampling-factor", "2x1", "-quality", "92", photo], check=True)
-    subprocess.run(["exiftool", "-q", "-overwrite_original", "-Make=Camera", "-Model=One", photo], check=True)
-    with open(photo, "rb") as file:
-        whole = file.read()
-    assert whole.endswith(b"\xff\xd9")
-    with open(photo, "wb") as file:
-        file.write(whole[:-2])
+    for name, coding in ((PHOTO, []), (PROGRESSIVE, ["-interlace", "JPEG"])):
+        photo = os.path.join(shoot, name)
+        subprocess.run(["convert", source, "-sampling-factor", "2x1", "-quality", "92", *coding, photo], check=True)
+        subprocess.run(["exiftool", "-q", "-overwrite_original", "-Make=Camera", "-Model=One", photo], check=True)
+        with open(photo, "rb") as file:
+            whole = file.read()
+        assert whole.endswith(b"\xff\xd9")
+        with open(photo, "wb") as file:
+            file.write(whole[:-2])
     subprocess.run([*ffmpeg, "-f", "lavfi", "-i", "testsrc2=size=1080x1920:rate=30:duration=6", "-c:v", "libx264",
                     "-preset", "ultrafast", "-pix_fmt", "yuv420p", os.path.join(shoot, PHONE)], check=True)
     return write_player_home(home, dark)
@@ -85,10 +89,11 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     running = start_program(processes, dict(program_environment, ALSA_CONFIG_PATH=os.path.join(home, "alsa.conf")),
                             [options.program, "--open", os.path.join(home, "shoot")])
     program = AccessibleApplication(pyatspi, "Reelwarden")
-    wait_for(lambda: program.labels_with("Selected: 0 of 4"), "the folder's four files", seconds=60)
+    wait_for(lambda: program.labels_with("Selected: 0 of 5"), "the folder's five files", seconds=60)
     grid = wait_for(lambda: [n for n in program.all_of("list") if n.childCount > 0], "the grid's cells")[0]
-    checks.expect(came(lambda: len(pictures(program, grid)) == 4, "four pictures", 30),
-                  f"every cell shows its picture, the photo cut short at its end too ({len(pictures(program, grid))})")
+    checks.expect(came(lambda: len(pictures(program, grid)) == 5, "five pictures", 30),
+                  f"every cell shows its picture, the photos cut short at their end too "
+                  f"({len(pictures(program, grid))})")
     if options.shots:
         photograph(environment, os.path.join(options.shots, f"as-shot-sheet-{options.scheme}.png"))
 
@@ -176,8 +181,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     press_keys(environment, "space")
     checks.expect(came(lambda: program.active(PHOTO), "the photo"), f'"Next file" shows {PHOTO}')
 
-    def photo_shown():
-        for node in program.showing("image", PHOTO):
+    def photo_shown(name=PHOTO):
+        for node in program.showing("image", name):
             try:
                 box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             except Exception:
@@ -191,6 +196,16 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                   f"({[n.name for n in program.labels_with('Can')]})")
     if options.shots:
         photograph(environment, os.path.join(options.shots, f"as-shot-photo-{options.scheme}.png"))
+    # A photo's loupe has no player, so no "Next file" of its own: Right on the strip's cell goes on.
+    for before, shown in ((PHOTO, PHONE), (PHONE, PROGRESSIVE)):
+        reached, passed = tab_until(program, environment, lambda *now, before=before: now == ("list item", before))
+        checks.expect(reached, f"the keyboard reaches {before}'s cell in the strip ({passed[-5:]})")
+        press_keys(environment, "Right")
+        checks.expect(came(lambda shown=shown: program.active(shown), shown), f"Right on the strip shows {shown}")
+    checks.expect(came(lambda: photo_shown(PROGRESSIVE), "the progressive photo's picture", 20)
+                  and not program.labels_with("Can't show this photo"),
+                  f"the loupe shows the progressive photo cut short at its end, and no note "
+                  f"({[n.name for n in program.labels_with('Can')]})")
     checks.expect(running.poll() is None, "the program goes on")
     return checks.exit_code()
 

@@ -953,9 +953,10 @@ TEST_F(IngestUiTest, TimeShiftsApplyAfterDone) {
 }
 
 // One camera's card on a computer on UTC: photos timed in the camera's zone (+09:00), and a clip the camera
-// timed in UTC, the first file. The suggested zone shift names the photos' first file with its new time and
-// leaves the clip's as it is.
-TEST_F(IngestUiTest, TheZoneShiftsFirstFileKeepsAClipTimedInUtc) {
+// timed in UTC, the first file. The clip already holds the zone's part of a shift: the suggested zone shift
+// leaves its time as it is, any other shift moves it by all but that part, and a time typed for it gives
+// the camera the shift that moves it there.
+TEST_F(IngestUiTest, TheFirstFileTimedInUtcTakesTheShiftLessItsZonePart) {
     if (!testing::have_program("exiftool") || !testing::have_program("ffmpeg"))
         GTEST_SKIP() << "needs exiftool and ffmpeg";
     REELWARDEN_SKIP_WITHOUT_TZ("Etc/UTC");
@@ -987,9 +988,21 @@ TEST_F(IngestUiTest, TheZoneShiftsFirstFileKeepsAClipTimedInUtc) {
     ui->time_shift().use_suggested_shift(0);
     EXPECT_EQ(w().time_shift_groups().rows()[0].first_file.toStdString(),
               "First file 20-11-2026 09:10 \u00b7 2026-11-20/Video");
-    ui->time_shift().shift_minutes(0, "", "-2", "");
-    EXPECT_EQ(w().time_shift_groups().rows()[0].first_file.toStdString(),
-              "First file 20-11-2026 09:10 \u2192 20-11-2026 07:10 \u00b7 2026-11-20/Video");
+    struct Case {
+        const char *hours, *minutes, *first_file;
+    };
+    for (const Case& c :
+         {Case{"-9", "-5", "First file 20-11-2026 09:10 \u2192 20-11-2026 09:05 \u00b7 2026-11-20/Video"},
+          Case{"-2", "", "First file 20-11-2026 09:10 \u2192 20-11-2026 16:10 \u00b7 2026-11-20/Video"}}) {
+        SCOPED_TRACE(c.first_file);
+        ui->time_shift().shift_minutes(0, "", c.hours, c.minutes);
+        EXPECT_EQ(w().time_shift_groups().rows()[0].first_file.toStdString(), c.first_file);
+    }
+    ui->time_shift().shift_first_file(0, "20-11-2026 09:05");
+    const TimeShiftGroup& typed = w().time_shift_groups().rows()[0];
+    EXPECT_EQ(typed.first_file.toStdString(),
+              "First file 20-11-2026 09:10 \u2192 20-11-2026 09:05 \u00b7 2026-11-20/Video");
+    EXPECT_EQ(typed.hours.toStdString() + " h " + typed.minutes.toStdString() + " min", "-9 h -5 min");
 }
 
 TEST_F(IngestUiTest, AFailedSnapshotClearsTheDragPicture) {
