@@ -27,6 +27,13 @@ bool other_file_under_key(const Job& queued, const Job& job) {
     return !(queued.xxh64 && job.xxh64 && same_checksum(*queued.xxh64, *job.xxh64));
 }
 
+// A file is counted once however often it went up: a retried transfer log's later upload takes the place of
+// its earlier row, so every figure of the panel counts files, not uploads.
+void add_finished(std::vector<FinishedRow>& finished, FinishedRow row) {
+    std::erase_if(finished, [&](const FinishedRow& r) { return r.account == row.account && r.path == row.path; });
+    finished.push_back(std::move(row));
+}
+
 std::uint64_t done_bytes(const Job& job) {
     if (job.completed) return job.size;
     const std::uint64_t part_size = job.part_size == 0 ? default_part_size : job.part_size;
@@ -617,7 +624,7 @@ void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_u
             std::erase_if(cancelled_, [&](const FinishedRow& row) {
                 return row.account == settled.account && row.path == settled.path && row.batch == settled.batch;
             });
-        finished_.push_back({settled.account, settled.path, settled.size, settled.batch});
+        add_finished(finished_, {settled.account, settled.path, settled.size, settled.batch});
     } else if (!had_row) {
         cancelled_.push_back({settled.account, settled.path, settled.size, settled.batch});
     }
@@ -725,7 +732,7 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
         save();
         {
             std::lock_guard finished_lock(finished_lock_);
-            finished_.push_back({done.account, done.path, done.size, done.batch});
+            add_finished(finished_, {done.account, done.path, done.size, done.batch});
         }
         {
             std::lock_guard waiting_lock(waiting_lock_);

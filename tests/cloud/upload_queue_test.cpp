@@ -599,6 +599,27 @@ TEST(UploadQueue, PicksTheFirstJobOfAConnectedOrUnknownAccount) {
     EXPECT_EQ(snapshot.finished[0].path, "/media/a.mov");
 }
 
+// A retried transfer log goes up again under its name: the file is counted once, by its latest upload, in the
+// finished rows every figure of the panel is made from.
+TEST(UploadQueue, AFileThatWentUpTwiceIsOneFinishedFile) {
+    QueueFixture f;
+    Job photo = job("A001/a.jpg", 40, "/m/a.jpg");
+    photo.batch = f.queue->new_batch();
+    f.queue->enqueue({photo});
+    const auto upload_next = [&] {
+        const auto picked = f.queue->wait_for_job();
+        ASSERT_TRUE(picked);
+        f.queue->finish_attempt(*picked, UploadOutcome::Kind::Uploaded);
+    };
+    upload_next();
+    for (const std::uint64_t size : {300, 420}) {  // the log, then the log written again after a retry
+        f.queue->enqueue({job("Transfer logs/A001.csv", size, "/logs/A001.csv")});
+        upload_next();
+    }
+    EXPECT_EQ(f.queue->snapshot_all().finished,
+              (std::vector<FinishedRow>{{"acc", "/m/a.jpg", 40, photo.batch}, {"acc", "/logs/A001.csv", 420, 0}}));
+}
+
 TEST(UploadFailures, ClassifiesByStatus) {
     for (const int status : {408, 429, 500, 503, 599}) {
         SCOPED_TRACE(status);
