@@ -378,7 +378,7 @@ TEST(UploadQueue, ACancelledRowTheBucketContradictsIsWrittenAgain) {
     f.queue->settle_cancelled(sent, {CancelledLookUp::Kind::Stored, {}});
 
     EXPECT_EQ(f.queue->batch_rows(2).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
-    EXPECT_EQ(restore_outcomes(outcome_file_for(f.file)).at(2).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
+    EXPECT_EQ(restore_outcomes(outcome_file_for(f.file)).outcomes.at(2).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
     const auto snapshot = f.queue->snapshot_all();
     EXPECT_TRUE(snapshot.refused_aborts.empty());
     EXPECT_TRUE(snapshot.cancelled.empty());
