@@ -141,6 +141,8 @@ std::vector<PendingCloudLog> restore_pending_logs(const std::filesystem::path& f
                                          .xxh64 = row.xxh64,
                                          .batch = entry.log.batch},
                                      row.outcome);
+        // A job with no row that the queue does not know either lost it with a record set aside.
+        queue.look_up_lost_rows(entry.log.jobs);
         pending.push_back(std::move(entry.log));
     }
     return pending;

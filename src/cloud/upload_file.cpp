@@ -143,6 +143,8 @@ std::expected<ReadRecord, std::string> read_job(const json& item) {
             } else if (name == "unsettled") {
                 if (auto read = assign(record.stored.unsettled, read_flag(value, name)); !read)
                     return Failure(read.error());
+            } else if (name == "lost") {
+                if (auto read = assign(record.stored.lost, read_flag(value, name)); !read) return Failure(read.error());
             } else if (name == "path_escaped") {  // the form of earlier files
                 if (auto read = assign(path_escaped, read_flag(value, name)); !read) return Failure(read.error());
             } else if (auto read = read_field(job, name, value); !read) {
@@ -203,6 +205,7 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
         if (!job.note.empty()) record["note"] = job.note;
         if (abort && abort->cancelled) record["cancelled"] = true;
         if (abort && abort->unsettled) record["unsettled"] = true;
+        if (abort && abort->lost) record["lost"] = true;
         if (abort) record["abort"] = true;
         list.push_back(std::move(record));
         return {};

@@ -18,6 +18,7 @@ struct StoredAbort {
     Job job;
     bool cancelled = false;  // the user cancelled the file: its record stays until the parts are gone or dismissed
     bool unsettled = false;  // cancelled with no row yet: the bucket is asked whether its request stored it
+    bool lost = false;       // its row went with a record that was set aside: the bucket is asked whether it went up
     bool operator==(const StoredAbort&) const = default;
 };
 
@@ -29,7 +30,8 @@ struct StoredAbort {
 // its file a key "replaces" listing the checksums of the earlier ones, a job that knows its copy's path a
 // key "copy_path", and one with a note a key "note". After the jobs come the pending aborts, each with a key
 // "cancelled" set to true when the user cancelled the file, "unsettled" set to true while its row waits for
-// the bucket's word, and a last key "abort" set to true.
+// the bucket's word, "lost" set to true for a file whose row went with a record set aside, and a last key "abort"
+// set to true.
 std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs,
                                                        const std::vector<StoredAbort>& aborts = {});
 

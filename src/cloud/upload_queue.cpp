@@ -73,8 +73,10 @@ UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<
       accounts_(std::move(accounts)),
       next_id_(restored.next_id),
       next_batch_(restored.next_batch) {
-    for (StoredAbort& abort : restored.aborts)
+    for (StoredAbort& abort : restored.aborts) {
         to_abort_.push_back({std::move(abort.job), {}, {}, abort.cancelled, abort.unsettled});
+        to_abort_.back().lost = abort.lost;
+    }
     if (restored.set_aside) set_aside_.push_back(std::move(*restored.set_aside));
     if (file_) {
         RestoredOutcomes outcomes = restore_outcomes(outcome_file_for(*file_));
@@ -118,7 +120,7 @@ void UploadQueue::save() const {
     {
         std::lock_guard lock(abort_lock_);
         for (const PendingAbort& pending : to_abort_)
-            aborts.push_back({pending.job, pending.cancelled, pending.unsettled});
+            aborts.push_back({pending.job, pending.cancelled, pending.unsettled, pending.lost});
     }
     // A cancelled job whose attempt still runs is settled at the next start after a crash before that attempt
     // ends: by what the bucket holds when its request went out, else as cancelled, with its open upload aborted.
@@ -584,6 +586,47 @@ void UploadQueue::dismiss_abort(std::uint64_t id) {
     changed_.notify_all();
 }
 
+void UploadQueue::look_up_lost_rows(const std::vector<Job>& jobs) {
+    if (set_aside_files().empty()) return;  // the rows are all there: a job without one was never uploaded
+    {
+        std::lock_guard lock(jobs_lock_);
+        const auto same = [](const Job& a, const Job& b) {
+            return a.batch == b.batch && a.account == b.account && a.key == b.key && a.path == b.path;
+        };
+        std::vector<Job> lost;
+        {
+            std::lock_guard outcomes_lock(outcomes_lock_);
+            for (const Job& job : jobs) {
+                const auto rows = outcomes_.find(job.batch);
+                const bool has_row = rows != outcomes_.end() && std::ranges::any_of(rows->second, [&](const BatchRow& r) {
+                    return r.account == job.account && r.key == job.key && r.path == job.path;
+                });
+                const bool queued = std::ranges::any_of(jobs_, [&](const Job& q) { return same(q, job); }) ||
+                                    std::ranges::any_of(cancelling_, [&](const Job& q) { return same(q, job); });
+                if (!has_row && !queued) lost.push_back(job);
+            }
+        }
+        if (lost.empty()) return;
+        {
+            std::lock_guard abort_lock(abort_lock_);
+            for (Job& job : lost) {
+                if (std::ranges::any_of(to_abort_, [&](const PendingAbort& p) { return same(p.job, job); })) continue;
+                base::logging::get("reelwarden::cloud::upload")
+                    ->info("the record of {} was set aside: the bucket is asked whether it went up", job.key);
+                // Only an object that is this copy makes it uploaded; nothing of it is aborted.
+                job.sent = true;
+                job.sent_at_ms = 0;
+                job.upload_id.reset();
+                job.error.reset();
+                to_abort_.push_back({std::move(job), {}, {}, false, true});
+                to_abort_.back().lost = true;
+            }
+        }
+        save();
+    }
+    changed_.notify_all();
+}
+
 std::vector<Job> UploadQueue::due_aborts() const { return due_records(false); }
 
 std::vector<Job> UploadQueue::due_look_ups() const { return due_records(true); }
@@ -644,6 +687,7 @@ void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_u
     Job settled;
     bool had_row = false;
     bool dismissed = false;
+    bool lost = false;
     {
         std::lock_guard abort_lock(abort_lock_);
         const auto found = std::ranges::find_if(to_abort_, [&](const PendingAbort& pending) {
@@ -652,6 +696,7 @@ void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_u
         if (found == to_abort_.end()) return;
         settled = found->job;
         had_row = !found->unsettled;
+        lost = found->lost;
         dismissed = found->dismissed && look_up.kind != CancelledLookUp::Kind::Stored;
         if (dismissed) {
             // Asked once more, as the user's Dismiss does: the row stays cancelled, the parts where they are.
@@ -695,6 +740,11 @@ void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_u
     }
     if (look_up.kind == CancelledLookUp::Kind::Transient) return;
     const bool stored = look_up.kind == CancelledLookUp::Kind::Stored;
+    if (lost && !stored) {
+        // Not in the bucket: its log says "not uploaded", as it is.
+        save();
+        return;
+    }
     if (stored)
         log->info("uploaded {}: its request went out before the cancel took hold", job.key);
     else if (!had_row)

@@ -233,6 +233,11 @@ public:
     // once more: a completion that landed since makes it uploaded.
     void dismiss_abort(std::uint64_t id);
 
+    // After a record of the queue was set aside at start-up, the jobs of an ingest that may have lost their rows
+    // with it (neither queued nor settling, and without a row): each is looked up in the bucket, and gets an
+    // "uploaded" row when it holds this copy, else none, before its log is written.
+    void look_up_lost_rows(const std::vector<Job>& jobs);
+
     // The kept files met unreadable at start-up (this queue's, and the pending cloud transfer logs' noted by
     // their reader), for the main window to name.
     void note_set_aside(SetAside set_aside);
@@ -280,6 +285,7 @@ private:
         bool unsettled = false;
         int looks = 0;           // at the bucket while its request may still be under way
         bool dismissed = false;  // by the user: forgotten once the bucket was asked once more
+        bool lost = false;       // unsettled because its row went with a record set aside: never cancelled
         bool due(std::chrono::steady_clock::time_point now) const { return retry_at ? *retry_at <= now : !answer; }
         // Settled by a look at the bucket first: no row yet, or a cancelled row its request may still prove
         // wrong.

@@ -11,9 +11,11 @@
 #include <mutex>
 #include <thread>
 
+#include "cloud/cloud_transfer_log.h"
 #include "cloud/http_agent.h"
 #include "cloud/multipart.h"
 #include "cloud/outcome_file.h"
+#include "cloud/pending_log_file.h"
 #include "cloud/s3_xml.h"
 #include "cloud/upload_attempt.h"
 #include "cloud/upload_thread.h"
@@ -1102,6 +1104,61 @@ TEST(Upload, DismissLooksOnceMoreBeforeTheRowStays) {
         EXPECT_TRUE(queue->due_look_ups().empty());
         EXPECT_TRUE(queue->due_aborts().empty());
     }
+}
+
+// The record of upload outcomes cut short by a power cut is set aside: the files of a pending cloud transfer
+// log whose rows went with it are looked up in the bucket before the log is written, so that a photo whole in
+// the bucket reads "uploaded" and only one the bucket lacks "not uploaded". The look outlives a quit.
+TEST(Upload, ARowLostWithARecordSetAsideIsLookedUpInTheBucket) {
+    StubBucket bucket;
+    TempDir dir;
+    const settings::CloudAccount account = test_account(bucket.endpoint());
+    write_file(dir / "a.jpg", varied_bytes(3000, 1));
+    write_file(dir / "b.jpg", varied_bytes(4000, 2));
+    Job a = job_for(dir / "a.jpg", "a.jpg");
+    Job b = job_for(dir / "b.jpg", "b.jpg");
+    a.id = 1;
+    b.id = 2;
+    a.batch = b.batch = 1;
+    bucket.put("a.jpg", {read_file(dir / "a.jpg"), *a.xxh64});
+    const std::string logs =
+        serialize_pending_logs({{PendingCloudLog{account, "Card", {a, b}, dir / "logs", 1, false}, {}}});
+    write_file(dir / "cloud-logs.json", logs);
+    write_file(dir / "uploads.json", "[]");
+    const std::string outcomes = serialize_outcomes({{1, {BatchRow{"acc", a.path, a.key, a.xxh64,
+                                                                   {UploadOutcome::Kind::Uploaded, {}}, a.size}}}});
+    write_file(dir / "uploads-outcomes.json", outcomes.substr(0, outcomes.size() / 2));
+    {
+        auto queue = test_queue(account, dir / "uploads.json", "secret", restore_queue_file(dir / "uploads.json"));
+        EXPECT_EQ(restore_pending_logs(dir / "cloud-logs.json", {account}, *queue).size(), 1u);
+        EXPECT_EQ(queue->batch_summary(1, "acc").pending, 2u) << "the log waits for the bucket's word";
+    }
+    const RestoredQueue kept = restore_queue_file(dir / "uploads.json");
+    ASSERT_EQ(kept.aborts.size(), 2u);
+    EXPECT_TRUE(kept.aborts[0].lost && kept.aborts[1].lost);
+
+    auto queue = test_queue(account, dir / "uploads.json", "secret", kept);
+    std::vector<PendingCloudLog> pending = restore_pending_logs(dir / "cloud-logs.json", {account}, *queue);
+    ASSERT_EQ(pending.size(), 1u);
+    const std::size_t before = bucket.requests().size();
+    abort_cancelled_uploads(*queue);
+    EXPECT_EQ(bucket.methods_since(before), (std::vector<std::string>{"HEAD", "HEAD"})) << "nothing is aborted";
+    const auto rows = queue->batch_rows(1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].key, "a.jpg");
+    EXPECT_EQ(rows[0].outcome.kind, UploadOutcome::Kind::Uploaded);
+    EXPECT_EQ(queue->batch_summary(1, "acc").pending, 0u);
+    EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
+
+    write_cloud_transfer_logs(pending, *queue, 0);
+    std::vector<std::filesystem::path> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "logs")) written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 1u);
+    const std::string text = read_file(written[0]);
+    EXPECT_NE(text.find(",a.jpg,3000,"), std::string::npos) << text;
+    EXPECT_NE(text.find(",uploaded,"), std::string::npos) << text;
+    EXPECT_NE(text.find(",not uploaded,"), std::string::npos) << text;
+    EXPECT_EQ(text.find("cancelled"), std::string::npos) << text;
 }
 
 // The look at the bucket after a restart, and before an upload, takes only this copy for the file's upload:
