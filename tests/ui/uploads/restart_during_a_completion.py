@@ -78,6 +78,8 @@ def drive(pyatspi, run, proxy, is_held, released, config, contents, options):
     restarted = time.monotonic()
     start()
     bar = Bar(pyatspi, seconds=60)
+    bar.open_from_the_menu()
+    wait_for(lambda: bar.tab("Remaining"), "the bar", seconds=30)
 
     def since_restart(condition):
         return proxy.seen(lambda r: r.arrived >= restarted and condition(r))
