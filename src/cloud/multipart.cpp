@@ -269,12 +269,11 @@ SentParts send_parts(UploadQueue& queue, const S3Client& client, Job& job, platf
 std::expected<void, UploadFailure> complete_upload(UploadQueue& queue, const S3Client& client, Job& job) {
     // Recorded before it goes out: an object found after a quit or a crash during the completion is this
     // job's upload, and its upload id no longer open.
-    if (!job.sent) {
-        job.sent = true;
-        queue.record_progress(job);
-    }
+    queue.record_sent(job);
     auto answer = s3_request(client, "POST", job.key, {{"uploadId", *job.upload_id}}, {},
                              completion_document(job.parts));
+    if (is_final_answer(answer) && !(answer && xml_text_at(answer->body, {"Error", "Code"})))
+        queue.record_answered(job);
     const auto dropped_by_provider = [&] {
         drop_upload(queue, job);
         return std::unexpected(

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <fmt/format.h>
 
 #include "base/escaped_name.h"
 #include "base/json_tree.h"
 #include "base/logging.h"
-#include "base/text.h"
-#include "base/utf8_path.h"
-#include "cloud/object_key.h"
 #include "platform/file_info.h"
 #include "platform/file_ops.h"
 
@@ -31,25 +29,6 @@ constexpr std::array<std::pair<UploadOutcome::Kind, std::string_view>, 4> outcom
 
 }  // namespace
 
-json bytes_json(std::string_view bytes) {
-    if (base::text::is_valid_utf8(bytes)) return std::string(bytes);
-    return json{{"escaped", percent_escaped_name(bytes)}};
-}
-
-std::optional<std::string> bytes_of_json(const json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (!value.is_object() || !value.contains("escaped") || !value["escaped"].is_string()) return std::nullopt;
-    return percent_unescaped_name(value["escaped"].get<std::string>());
-}
-
-json path_json(const std::filesystem::path& path) { return bytes_json(base::utf8_path(path)); }
-
-std::optional<std::filesystem::path> path_of_json(const json& value) {
-    const auto bytes = bytes_of_json(value);
-    if (!bytes) return std::nullopt;
-    return base::path_from_utf8(*bytes);
-}
-
 json outcome_row_json(const BatchRow& row) {
     const auto name = std::ranges::find(outcome_names, row.outcome.kind,
                                         &std::pair<UploadOutcome::Kind, std::string_view>::first);
@@ -61,19 +40,23 @@ json outcome_row_json(const BatchRow& row) {
             {"size", row.size}};
 }
 
-std::optional<BatchRow> outcome_row_of(const json& value, const std::string& account) {
-    if (!value.is_object()) return std::nullopt;
+std::expected<BatchRow, std::string> outcome_row_of(const json& value, const std::string& account) {
+    if (!value.is_object()) return std::unexpected("an outcome that is not a record");
+    // A row lacking what the cloud transfer log is written from is refused, never taken with an empty key.
+    for (const char* field : {"path", "key", "outcome", "size"})
+        if (!value.contains(field)) return std::unexpected(fmt::format("an outcome without its {}", field));
     BatchRow row;
     row.account = account;
-    const auto path = value.contains("path") ? path_of_json(value["path"]) : std::nullopt;
+    const auto path = path_of_json(value["path"]);
     const auto name = std::ranges::find(outcome_names, value.value("outcome", std::string()),
                                         &std::pair<UploadOutcome::Kind, std::string_view>::second);
-    if (!path || name == outcome_names.end()) return std::nullopt;
+    if (!path || name == outcome_names.end() || !value["key"].is_string() || !value["size"].is_number_unsigned())
+        return std::unexpected("an outcome that cannot be read");
     row.path = *path;
-    row.key = value.value("key", std::string());
+    row.key = value["key"].get<std::string>();
     if (value.contains("xxh64") && value["xxh64"].is_string()) row.xxh64 = value["xxh64"].get<std::string>();
     row.outcome = {name->first, value.value("message", std::string())};
-    row.size = value.value("size", std::uint64_t{0});
+    row.size = value["size"].get<std::uint64_t>();
     return row;
 }
 
@@ -103,23 +86,23 @@ std::expected<BatchOutcomes, std::string> parse_outcomes(std::string_view text) 
             !item.contains("account") || !item["account"].is_string())
             return std::unexpected("an outcome without its batch or account");
         auto row = outcome_row_of(item, item["account"].get<std::string>());
-        if (!row) return std::unexpected("an outcome that cannot be read");
+        if (!row) return std::unexpected(row.error());
         outcomes[item["batch"].get<std::uint64_t>()].push_back(std::move(*row));
     }
     return outcomes;
 }
 
-BatchOutcomes restore_outcomes(const std::filesystem::path& file) {
+RestoredOutcomes restore_outcomes(const std::filesystem::path& file) {
     if (!platform::file_info(file)) return {};
     const auto bytes = platform::read_whole_file(file);
     auto outcomes = bytes ? parse_outcomes(*bytes)
                           : std::expected<BatchOutcomes, std::string>(std::unexpect,
                                                                       platform::read_failure_text(bytes.error()));
-    if (!outcomes) {
-        log()->warn("cannot read the upload outcomes {}: {}", base::escaped_path(file), outcomes.error());
-        return {};
-    }
-    return std::move(*outcomes);
+    if (!outcomes)
+        return {{},
+                set_aside_unreadable(file, "record of upload outcomes", outcomes.error(),
+                                     bytes ? std::optional<std::string_view>(*bytes) : std::nullopt)};
+    return {std::move(*outcomes), std::nullopt};
 }
 
 void save_outcomes(const std::filesystem::path& file, const BatchOutcomes& outcomes) {

@@ -1,12 +1,14 @@
 #include "cloud/pending_log_file.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "base/escaped_name.h"
 #include "base/json_tree.h"
 #include "base/logging.h"
 #include "base/xxh64.h"
+#include "cloud/kept_file.h"
 #include "cloud/outcome_file.h"
 #include "cloud/upload_file.h"
 #include "platform/file_info.h"
@@ -51,12 +53,16 @@ std::expected<std::vector<SavedCloudLog>, std::string> parse_pending_logs(std::s
     if (!tree->is_array()) return std::unexpected("the file is not a list of logs");
     std::vector<SavedCloudLog> logs;
     for (const json& item : *tree) {
-        if (!item.is_object() || !item.contains("account") || !item["account"].is_string() || !item.contains("jobs"))
-            return std::unexpected("a log without its account or jobs");
+        if (!item.is_object()) return std::unexpected("a log that is not a record");
+        // A log lacking what it is written and uploaded by is refused, never taken as batch 0 or kept local.
+        for (const char* field : {"account", "source_name", "jobs", "batch", "upload_log"})
+            if (!item.contains(field)) return std::unexpected(fmt::format("a log without its {}", field));
+        if (!item["account"].is_string() || !item["batch"].is_number_unsigned() || !item["upload_log"].is_boolean())
+            return std::unexpected("a log whose account, batch or upload cannot be read");
         SavedCloudLog saved;
         PendingCloudLog& log = saved.log;
         log.account.id = item["account"].get<std::string>();
-        const auto source_name = item.contains("source_name") ? bytes_of_json(item["source_name"]) : std::nullopt;
+        const auto source_name = bytes_of_json(item["source_name"]);
         if (!source_name) return std::unexpected("a log without its source's name");
         log.source_name = *source_name;
         auto jobs = parse_jobs(item["jobs"].dump());
@@ -66,8 +72,8 @@ std::expected<std::vector<SavedCloudLog>, std::string> parse_pending_logs(std::s
             log.log_folder = path_of_json(item["log_folder"]);
             if (!log.log_folder) return std::unexpected("a log folder that is not a path");
         }
-        log.batch = item.value("batch", std::uint64_t{0});
-        log.upload_log = item.value("upload_log", false);
+        log.batch = item["batch"].get<std::uint64_t>();
+        log.upload_log = item["upload_log"].get<bool>();
         if (item.contains("written") && item["written"].is_string()) log.written = item["written"].get<std::string>();
         if (item.contains("file_name") && !item["file_name"].is_null()) {
             log.file_name = bytes_of_json(item["file_name"]);
@@ -85,7 +91,7 @@ std::expected<std::vector<SavedCloudLog>, std::string> parse_pending_logs(std::s
         }
         for (const json& value : item.value("rows", json::array())) {
             auto row = outcome_row_of(value, log.account.id);
-            if (!row) return std::unexpected("an outcome that cannot be read");
+            if (!row) return std::unexpected(row.error());
             saved.rows.push_back(std::move(*row));
         }
         logs.push_back(std::move(saved));
@@ -113,7 +119,8 @@ std::vector<PendingCloudLog> restore_pending_logs(const std::filesystem::path& f
                        : std::expected<std::vector<SavedCloudLog>, std::string>(
                              std::unexpect, platform::read_failure_text(bytes.error()));
     if (!saved) {
-        log()->warn("cannot read the pending cloud transfer logs {}: {}", base::escaped_path(file), saved.error());
+        queue.note_set_aside(set_aside_unreadable(file, "record of pending cloud transfer logs", saved.error(),
+                                                  bytes ? std::optional<std::string_view>(*bytes) : std::nullopt));
         return {};
     }
     std::vector<PendingCloudLog> pending;
@@ -134,6 +141,8 @@ std::vector<PendingCloudLog> restore_pending_logs(const std::filesystem::path& f
                                          .xxh64 = row.xxh64,
                                          .batch = entry.log.batch},
                                      row.outcome);
+        // A job with no row that the queue does not know either lost it with a record set aside.
+        queue.look_up_lost_rows(entry.log.jobs);
         pending.push_back(std::move(entry.log));
     }
     return pending;

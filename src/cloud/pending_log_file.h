@@ -29,7 +29,7 @@ std::vector<SavedCloudLog> logs_to_save(const std::vector<PendingCloudLog>& pend
 
 // Back at start-up: each saved log whose account is still among `accounts` (taken as it is now), its
 // outcomes recorded in the queue again for the batch. A missing or unreadable file gives none; an unreadable
-// one is logged.
+// one (cut short, a field twice, a log or row lacking a field it needs) is set aside and noted in the queue.
 std::vector<PendingCloudLog> restore_pending_logs(const std::filesystem::path& file,
                                                   const std::vector<settings::CloudAccount>& accounts,
                                                   UploadQueue& queue);

@@ -191,6 +191,10 @@ std::expected<AbortAnswer, S3Error> s3_abort_multipart(const S3Client& client, s
     return std::unexpected(std::move(answer.error()));
 }
 
+bool is_final_answer(const S3Response& answer) {
+    return answer || (answer.error().status && *answer.error().status >= 400 && *answer.error().status < 500);
+}
+
 bool is_not_supported(const S3Error& error) {
     return error.status == 405 || error.status == 501 || error.code == "MethodNotAllowed" ||
            error.code == "NotImplemented";

@@ -60,6 +60,10 @@ std::expected<AbortAnswer, S3Error> s3_abort_multipart(const S3Client& client, s
 // again changes nothing.
 bool is_not_supported(const S3Error& error);
 
+// The provider answered, and the request is done with: a success, or a refusal of the request itself (4xx).
+// No answer, or a server error (5xx), leaves open whether it may still be carried out.
+bool is_final_answer(const S3Response& answer);
+
 // "Code (HTTP 403): message", "HTTP 404", or the message alone when no answer came.
 std::string http_error_text(const S3Error& error);
 

@@ -52,13 +52,14 @@ std::expected<std::string, UploadFailure> read_small_file(const Job& job) {
     return bytes;
 }
 
-AttemptResult put_whole_file(UploadQueue& queue, const S3Client& client, const Job& job,
+AttemptResult put_whole_file(UploadQueue& queue, const S3Client& client, Job& job,
                              const std::vector<HeaderPair>& headers) {
     auto bytes = read_small_file(job);
     if (!bytes) return Failed(bytes.error());
     if (!same_checksum(base::checksum_text(base::xxh64(*bytes)), *job.xxh64))
         return Failed(file_reads_differently(job.path));
     auto answer = s3_request(client, "PUT", job.key, {}, headers, *bytes);
+    if (is_final_answer(answer)) queue.record_answered(job);
     if (!answer) return Failed(classify_upload_error(answer.error()));
     queue.set_running_bytes(job.size);
     return UploadOutcome::Kind::Uploaded;
@@ -157,10 +158,7 @@ AttemptResult attempt_upload(UploadQueue& queue, Job& job) {
     if (job.size > largest_single_put) {
         if (auto sent = upload_multipart(queue, *client, job, headers); !sent) return Failed(sent.error());
     } else {
-        if (!job.sent) {
-            job.sent = true;
-            queue.record_progress(job);
-        }
+        queue.record_sent(job);
         if (auto sent = put_whole_file(queue, *client, job, headers); !sent) return sent;
     }
 

@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "cloud/json_bytes.h"
 #include "cloud/object_key.h"
 #include "platform/file_info.h"
 #include "platform/file_io.h"
@@ -91,9 +92,15 @@ std::expected<void, std::string> read_field(Job& job, std::string_view name, con
     if (name == "id") return assign(job.id, read_unsigned(value, name));
     if (name == "account") return assign(job.account, read_text(value, name));
     if (name == "path") {
-        std::string text;
-        if (auto read = assign(text, read_text(value, name)); !read) return read;
-        job.path = text;
+        // Text as the files before the escaped form were written, escaped by "path_escaped" (read_job), or
+        // the escaped form every kept file now writes.
+        if (value.is_string()) {
+            job.path = value.get<std::string>();
+            return {};
+        }
+        const auto path = value.is_object() ? path_of_json(value) : std::nullopt;
+        if (!path) return Failure(type_problem(name));
+        job.path = *path;
         return {};
     }
     if (name == "key") return assign(job.key, read_text(value, name));
@@ -109,6 +116,7 @@ std::expected<void, std::string> read_field(Job& job, std::string_view name, con
     if (name == "batch") return assign(job.batch, read_unsigned(value, name));
     if (name == "completed") return assign(job.completed, read_flag(value, name));
     if (name == "sent") return assign(job.sent, read_flag(value, name));
+    if (name == "sent_at_ms") return assign(job.sent_at_ms, read_signed(value, name));
     if (name == "replaces") return assign(job.replaces, read_texts(value, name));
     if (name == "copy_path") return assign(job.copy_path, read_text(value, name));
     if (name == "note") return assign(job.note, read_text(value, name));
@@ -135,7 +143,9 @@ std::expected<ReadRecord, std::string> read_job(const json& item) {
             } else if (name == "unsettled") {
                 if (auto read = assign(record.stored.unsettled, read_flag(value, name)); !read)
                     return Failure(read.error());
-            } else if (name == "path_escaped") {
+            } else if (name == "lost") {
+                if (auto read = assign(record.stored.lost, read_flag(value, name)); !read) return Failure(read.error());
+            } else if (name == "path_escaped") {  // the form of earlier files
                 if (auto read = assign(path_escaped, read_flag(value, name)); !read) return Failure(read.error());
             } else if (auto read = read_field(job, name, value); !read) {
                 return Failure(read.error());
@@ -170,16 +180,12 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
                                                        const std::vector<StoredAbort>& aborts) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     const auto add = [&](const Job& job, const StoredAbort* abort) -> std::expected<void, std::string> {
-        // A name that is not UTF-8 cannot be JSON text: it is stored escaped and marked so. Readers of the
-        // files before the mark take the escaped text for the path, find no such file and fail that job
-        // alone.
-        const std::string path = base::utf8_path(job.path);
-        const bool path_escaped = !base::text::is_valid_utf8(path);
+        // A name that is not UTF-8 cannot be JSON text: it is stored in the escaped form of every kept file.
         nlohmann::ordered_json parts = nlohmann::ordered_json::array();
         for (const UploadPart& part : job.parts) parts.push_back({part.number, part.etag});
         nlohmann::ordered_json record = {{"id", job.id},
                                          {"account", job.account},
-                                         {"path", path_escaped ? percent_escaped_name(path) : path},
+                                         {"path", path_json(job.path)},
                                          {"key", job.key},
                                          {"size", job.size},
                                          {"mtime_ms", job.mtime_ms},
@@ -191,14 +197,15 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
                                          {"check_first", job.check_first},
                                          {"keep_existing", job.keep_existing},
                                          {"batch", job.batch}};
-        if (path_escaped) record["path_escaped"] = true;
         if (job.completed) record["completed"] = true;
         if (job.sent) record["sent"] = true;
+        if (job.sent_at_ms != 0) record["sent_at_ms"] = job.sent_at_ms;
         if (!job.replaces.empty()) record["replaces"] = job.replaces;
         if (!job.copy_path.empty()) record["copy_path"] = job.copy_path;
         if (!job.note.empty()) record["note"] = job.note;
         if (abort && abort->cancelled) record["cancelled"] = true;
         if (abort && abort->unsettled) record["unsettled"] = true;
+        if (abort && abort->lost) record["lost"] = true;
         if (abort) record["abort"] = true;
         list.push_back(std::move(record));
         return {};
@@ -245,18 +252,9 @@ RestoredQueue restore_queue_file(const std::filesystem::path& file) {
     const auto text = read_queue_file(file);
     auto records = text ? parse_queue(*text) : std::expected<QueueRecords, std::string>(std::unexpect, text.error());
     if (!records) {
-        const auto log = base::logging::get("reelwarden::cloud::upload");
-        const auto backup = platform::move_to_backup_name(file);
-        if (!backup) {
-            log->warn(
-                "cannot read the upload queue {}: {}; it cannot be set aside ({}), so the queue will not be saved "
-                "this run",
-                base::text::to_display(file.string()), records.error(), backup.error());
-            restored.may_save = false;
-        } else {
-            log->warn("cannot read the upload queue {}: {}; kept it as {}", base::text::to_display(file.string()),
-                      records.error(), base::text::to_display(backup->string()));
-        }
+        restored.set_aside = set_aside_unreadable(file, "upload queue", records.error(),
+                                                  text ? std::optional<std::string_view>(*text) : std::nullopt);
+        restored.may_save = restored.set_aside->kept_as.has_value();
         return restored;
     }
     for (Job& job : records->jobs) {

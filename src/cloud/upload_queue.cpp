@@ -5,6 +5,7 @@
 
 #include "base/escaped_name.h"
 #include "base/logging.h"
+#include "cloud/http_agent.h"
 #include "cloud/outcome_file.h"
 #include "settings/stored_path.h"
 
@@ -27,6 +28,25 @@ bool other_file_under_key(const Job& queued, const Job& job) {
     return !(queued.xxh64 && job.xxh64 && same_checksum(*queued.xxh64, *job.xxh64));
 }
 
+// A file is counted once however often it went up: a retried transfer log's later upload takes the place of
+// its earlier row, so every figure of the panel counts files, not uploads.
+void add_finished(std::vector<FinishedRow>& finished, FinishedRow row) {
+    std::erase_if(finished, [&](const FinishedRow& r) { return r.account == row.account && r.path == row.path; });
+    finished.push_back(std::move(row));
+}
+
+// The next look at the bucket for a cancelled file whose request may still be under way: the first within
+// 30 s of the last, each pause twice the one before, the last just past the end of the request's time.
+std::chrono::steady_clock::time_point next_look(const Job& job, int looks) {
+    constexpr std::chrono::seconds first_pause{10};
+    const auto sent = std::chrono::system_clock::time_point(std::chrono::milliseconds(job.sent_at_ms));
+    const auto left = sent + std::chrono::seconds(HttpAgent::request_limit_seconds) + std::chrono::seconds(1) -
+                      std::chrono::system_clock::now();
+    const auto pause = first_pause * (1 << std::min(looks, 6));
+    return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::min<std::chrono::system_clock::duration>(pause, left));
+}
+
 std::uint64_t done_bytes(const Job& job) {
     if (job.completed) return job.size;
     const std::uint64_t part_size = job.part_size == 0 ? default_part_size : job.part_size;
@@ -34,6 +54,12 @@ std::uint64_t done_bytes(const Job& job) {
 }
 
 }  // namespace
+
+bool request_may_be_under_way(const Job& job, std::chrono::system_clock::time_point now) {
+    if (!job.sent || job.sent_at_ms == 0) return false;
+    const auto sent = std::chrono::system_clock::time_point(std::chrono::milliseconds(job.sent_at_ms));
+    return now < sent + std::chrono::seconds(HttpAgent::request_limit_seconds);
+}
 
 std::string look_up_failure_text(std::string_view answer) {
     return fmt::format("the bucket couldn't be asked whether it went up: {}", answer);
@@ -47,9 +73,16 @@ UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<
       accounts_(std::move(accounts)),
       next_id_(restored.next_id),
       next_batch_(restored.next_batch) {
-    for (StoredAbort& abort : restored.aborts)
+    for (StoredAbort& abort : restored.aborts) {
         to_abort_.push_back({std::move(abort.job), {}, {}, abort.cancelled, abort.unsettled});
-    if (file_) outcomes_ = restore_outcomes(outcome_file_for(*file_));
+        to_abort_.back().lost = abort.lost;
+    }
+    if (restored.set_aside) set_aside_.push_back(std::move(*restored.set_aside));
+    if (file_) {
+        RestoredOutcomes outcomes = restore_outcomes(outcome_file_for(*file_));
+        outcomes_ = std::move(outcomes.outcomes);
+        if (outcomes.set_aside) set_aside_.push_back(std::move(*outcomes.set_aside));
+    }
     // A new ingest's batch is none whose outcomes are kept.
     if (!outcomes_.empty()) next_batch_ = std::max(next_batch_.load(), outcomes_.rbegin()->first + 1);
     restore_settling_lists();
@@ -87,7 +120,7 @@ void UploadQueue::save() const {
     {
         std::lock_guard lock(abort_lock_);
         for (const PendingAbort& pending : to_abort_)
-            aborts.push_back({pending.job, pending.cancelled, pending.unsettled});
+            aborts.push_back({pending.job, pending.cancelled, pending.unsettled, pending.lost});
     }
     // A cancelled job whose attempt still runs is settled at the next start after a crash before that attempt
     // ends: by what the bucket holds when its request went out, else as cancelled, with its open upload aborted.
@@ -315,8 +348,23 @@ void UploadQueue::record_progress(const Job& job) {
         queued->parts = job.parts;
         queued->completed = job.completed;
         queued->sent = job.sent;
+        queued->sent_at_ms = job.sent_at_ms;
     }
     save();
+}
+
+void UploadQueue::record_sent(Job& job) {
+    job.sent = true;
+    job.sent_at_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    record_progress(job);
+}
+
+void UploadQueue::record_answered(Job& job) {
+    if (job.sent_at_ms == 0) return;
+    job.sent_at_ms = 0;
+    record_progress(job);
 }
 
 void UploadQueue::record_outcome(const Job& job, UploadOutcome outcome) {
@@ -332,7 +380,25 @@ void UploadQueue::record_outcome(const Job& job, UploadOutcome outcome) {
 }
 
 void UploadQueue::save_outcomes_file() const {
-    if (file_) save_outcomes(outcome_file_for(*file_), outcomes_);
+    if (!file_) return;
+    const std::filesystem::path file = outcome_file_for(*file_);
+    if (may_write(file)) save_outcomes(file, outcomes_);
+}
+
+void UploadQueue::note_set_aside(SetAside set_aside) {
+    std::lock_guard lock(set_aside_lock_);
+    set_aside_.push_back(std::move(set_aside));
+}
+
+std::vector<SetAside> UploadQueue::set_aside_files() const {
+    std::lock_guard lock(set_aside_lock_);
+    return set_aside_;
+}
+
+bool UploadQueue::may_write(const std::filesystem::path& file) const {
+    std::lock_guard lock(set_aside_lock_);
+    return std::ranges::none_of(set_aside_,
+                                [&](const SetAside& aside) { return !aside.kept_as && aside.file == file; });
 }
 
 std::vector<std::string> UploadQueue::connected_accounts() const {
@@ -400,7 +466,7 @@ QueueSnapshot UploadQueue::snapshot_all() const {
         if (pending.unsettled)
             snapshot.look_ups.push_back(
                 {job.account, job.path, job.size, is_failed_look_up(pending) ? pending.answer : std::nullopt, job.id});
-        else if (pending.answer)
+        else if (pending.answer && !pending.dismissed)
             snapshot.refused_aborts.push_back({job.account, job.path, job.size, *pending.answer, job.id});
     }
     return snapshot;
@@ -496,19 +562,69 @@ void UploadQueue::abort_later(const Job& job) {
 }
 
 void UploadQueue::dismiss_abort(std::uint64_t id) {
-    std::lock_guard lock(jobs_lock_);
     {
-        std::lock_guard abort_lock(abort_lock_);
-        const auto found = std::ranges::find_if(to_abort_, [&](const PendingAbort& pending) {
-            return pending.answer && !pending.unsettled && pending.job.id == id;
-        });
-        if (found == to_abort_.end()) return;
-        base::logging::get("reelwarden::cloud::upload")
-            ->warn("the unfinished upload of {} is left in the bucket at the user's word: {}", found->job.key,
-                   *found->answer);
-        to_abort_.erase(found);
+        std::lock_guard lock(jobs_lock_);
+        {
+            std::lock_guard abort_lock(abort_lock_);
+            const auto found = std::ranges::find_if(to_abort_, [&](const PendingAbort& pending) {
+                return pending.answer && !pending.unsettled && !pending.dismissed && pending.job.id == id;
+            });
+            if (found == to_abort_.end()) return;
+            if (found->looks_up()) {
+                // Its completion may have landed since the last look: the bucket is asked first (settle_cancelled).
+                found->dismissed = true;
+                found->retry_at = std::chrono::steady_clock::time_point::min();
+            } else {
+                base::logging::get("reelwarden::cloud::upload")
+                    ->warn("the unfinished upload of {} is left in the bucket at the user's word: {}", found->job.key,
+                           *found->answer);
+                to_abort_.erase(found);
+            }
+        }
+        save();
     }
-    save();
+    changed_.notify_all();
+}
+
+void UploadQueue::look_up_lost_rows(const std::vector<Job>& jobs) {
+    if (set_aside_files().empty()) return;  // the rows are all there: a job without one was never uploaded
+    {
+        std::lock_guard lock(jobs_lock_);
+        const auto same = [](const Job& a, const Job& b) {
+            return a.batch == b.batch && a.account == b.account && a.key == b.key && a.path == b.path;
+        };
+        std::vector<Job> lost;
+        {
+            std::lock_guard outcomes_lock(outcomes_lock_);
+            for (const Job& job : jobs) {
+                const auto rows = outcomes_.find(job.batch);
+                const bool has_row = rows != outcomes_.end() && std::ranges::any_of(rows->second, [&](const BatchRow& r) {
+                    return r.account == job.account && r.key == job.key && r.path == job.path;
+                });
+                const bool queued = std::ranges::any_of(jobs_, [&](const Job& q) { return same(q, job); }) ||
+                                    std::ranges::any_of(cancelling_, [&](const Job& q) { return same(q, job); });
+                if (!has_row && !queued) lost.push_back(job);
+            }
+        }
+        if (lost.empty()) return;
+        {
+            std::lock_guard abort_lock(abort_lock_);
+            for (Job& job : lost) {
+                if (std::ranges::any_of(to_abort_, [&](const PendingAbort& p) { return same(p.job, job); })) continue;
+                base::logging::get("reelwarden::cloud::upload")
+                    ->info("the record of {} was set aside: the bucket is asked whether it went up", job.key);
+                // Only an object that is this copy makes it uploaded; nothing of it is aborted.
+                job.sent = true;
+                job.sent_at_ms = 0;
+                job.upload_id.reset();
+                job.error.reset();
+                to_abort_.push_back({std::move(job), {}, {}, false, true});
+                to_abort_.back().lost = true;
+            }
+        }
+        save();
+    }
+    changed_.notify_all();
 }
 
 std::vector<Job> UploadQueue::due_aborts() const { return due_records(false); }
@@ -570,6 +686,8 @@ void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_u
     std::lock_guard lock(jobs_lock_);
     Job settled;
     bool had_row = false;
+    bool dismissed = false;
+    bool lost = false;
     {
         std::lock_guard abort_lock(abort_lock_);
         const auto found = std::ranges::find_if(to_abort_, [&](const PendingAbort& pending) {
@@ -578,7 +696,22 @@ void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_u
         if (found == to_abort_.end()) return;
         settled = found->job;
         had_row = !found->unsettled;
-        if (look_up.kind == CancelledLookUp::Kind::Transient || look_up.kind == CancelledLookUp::Kind::Permanent) {
+        lost = found->lost;
+        dismissed = found->dismissed && look_up.kind != CancelledLookUp::Kind::Stored;
+        if (dismissed) {
+            // Asked once more, as the user's Dismiss does: the row stays cancelled, the parts where they are.
+            log->warn("the unfinished upload of {} is left in the bucket at the user's word: {}", job.key,
+                      found->answer.value_or(look_up.answer));
+            to_abort_.erase(found);
+        } else if (look_up.kind == CancelledLookUp::Kind::UnderWay) {
+            // Nothing is settled while its request may still land: the bucket is asked again after a pause that
+            // grows, the last look at the end of the request's time.
+            log->info("the cancelled upload of {} is not in the bucket, but its request may still be under way",
+                      job.key);
+            found->retry_at = next_look(found->job, found->looks++);
+            return;  // the record in the file is as it was
+        } else if (look_up.kind == CancelledLookUp::Kind::Transient ||
+                   look_up.kind == CancelledLookUp::Kind::Permanent) {
             log->warn("cannot ask the bucket whether the cancelled upload of {} went up: {}", job.key, look_up.answer);
             found->retry_at.reset();
             if (look_up.kind == CancelledLookUp::Kind::Transient)
@@ -595,6 +728,10 @@ void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_u
             to_abort_.erase(found);
         }
     }
+    if (dismissed) {
+        save();
+        return;
+    }
     if (look_up.kind == CancelledLookUp::Kind::Permanent) {
         // Until the bucket can be asked, its row says so, and the panel shows it under Failed for Retry failed.
         record_outcome(settled, {UploadOutcome::Kind::Failed, look_up_failure_text(look_up.answer)});
@@ -603,6 +740,11 @@ void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_u
     }
     if (look_up.kind == CancelledLookUp::Kind::Transient) return;
     const bool stored = look_up.kind == CancelledLookUp::Kind::Stored;
+    if (lost && !stored) {
+        // Not in the bucket: its log says "not uploaded", as it is.
+        save();
+        return;
+    }
     if (stored)
         log->info("uploaded {}: its request went out before the cancel took hold", job.key);
     else if (!had_row)
@@ -617,7 +759,7 @@ void UploadQueue::settle_cancelled(const Job& job, const CancelledLookUp& look_u
             std::erase_if(cancelled_, [&](const FinishedRow& row) {
                 return row.account == settled.account && row.path == settled.path && row.batch == settled.batch;
             });
-        finished_.push_back({settled.account, settled.path, settled.size, settled.batch});
+        add_finished(finished_, {settled.account, settled.path, settled.size, settled.batch});
     } else if (!had_row) {
         cancelled_.push_back({settled.account, settled.path, settled.size, settled.batch});
     }
@@ -725,7 +867,7 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
         save();
         {
             std::lock_guard finished_lock(finished_lock_);
-            finished_.push_back({done.account, done.path, done.size, done.batch});
+            add_finished(finished_, {done.account, done.path, done.size, done.batch});
         }
         {
             std::lock_guard waiting_lock(waiting_lock_);

@@ -2,7 +2,7 @@
 // The one shared upload queue of a run: the jobs (mirrored to uploads.json), the pause and waiting
 // states, the running job's progress, the accounts with their cached secrets, and the records the
 // windows show. Locks are always taken in this order: jobs, accounts, finished, pause, waiting,
-// outcomes, abort list, secrets.
+// outcomes, abort list, secrets, set-aside files.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cloud/kept_file.h"
 #include "cloud/s3_client.h"
 #include "cloud/upload_failure.h"
 #include "cloud/upload_file.h"
@@ -153,6 +154,9 @@ struct CancelledLookUp {
         NotStored,  // it is not, after the upload it had begun was aborted: the file is cancelled
         Transient,  // asked again after the queue's wait for passing failures
         Permanent,  // asked again at the next retry (Retry failed, Resume, new accounts, a restart)
+        // It is not, but its PUT or completion may still be under way: nothing is settled, and the bucket is
+        // asked again after growing pauses until that request's time is up.
+        UnderWay,
     };
     Kind kind = Kind::NotStored;
     std::string answer;  // for Transient and Permanent
@@ -161,6 +165,10 @@ struct CancelledLookUp {
     AbortOutcome abort{};
     bool operator==(const CancelledLookUp&) const = default;
 };
+
+// Whether a PUT or completion of the job may still be under way at `now`: one went out, and the limit on a
+// request's whole time has not passed since (a request cut off on our side may still be carried out).
+bool request_may_be_under_way(const Job& job, std::chrono::system_clock::time_point now);
 
 // The failure of a cancelled file whose bucket could not be asked whether its request stored it.
 std::string look_up_failure_text(std::string_view answer);
@@ -202,6 +210,10 @@ public:
     // Copies the upload progress (checksum, upload id, part size, parts, completion) into the queued job and
     // saves.
     void record_progress(const Job& job);
+    // Marks the job's PUT or completion as going out now, and saves it before it goes.
+    void record_sent(Job& job);
+    // The provider answered that request (done, or refused for good): it is under way no more, and saves that.
+    void record_answered(Job& job);
     void record_outcome(const Job& job, UploadOutcome outcome);
     std::vector<std::string> connected_accounts() const;
     // Whether the account is in the queue's copy of the accounts.
@@ -217,8 +229,21 @@ public:
     void abort_later(const Job& job);
 
     // Forgets the refused abort of the cancelled job with this id (one the snapshot shows): its parts stay in
-    // the bucket, as the user accepts.
+    // the bucket, as the user accepts. One whose request went out is forgotten after the bucket was asked
+    // once more: a completion that landed since makes it uploaded.
     void dismiss_abort(std::uint64_t id);
+
+    // After a record of the queue was set aside at start-up, the jobs of an ingest that may have lost their rows
+    // with it (neither queued nor settling, and without a row): each is looked up in the bucket, and gets an
+    // "uploaded" row when it holds this copy, else none, before its log is written.
+    void look_up_lost_rows(const std::vector<Job>& jobs);
+
+    // The kept files met unreadable at start-up (this queue's, and the pending cloud transfer logs' noted by
+    // their reader), for the main window to name.
+    void note_set_aside(SetAside set_aside);
+    std::vector<SetAside> set_aside_files() const;
+    // False for a kept file that could not be read nor set aside: nothing overwrites it this run.
+    bool may_write(const std::filesystem::path& file) const;
 
     // Asks the upload thread to end: a request under way is abandoned, the attempt ends as paused and the
     // job stays queued with its progress, for the next run.
@@ -258,7 +283,10 @@ private:
         // Cancelled when its request may have stored the object, or while its attempt ran when the program
         // ended: it has no row yet; the bucket tells which it gets, and then whether an abort is due.
         bool unsettled = false;
-        bool due(std::chrono::steady_clock::time_point now) const { return !answer || (retry_at && *retry_at <= now); }
+        int looks = 0;           // at the bucket while its request may still be under way
+        bool dismissed = false;  // by the user: forgotten once the bucket was asked once more
+        bool lost = false;       // unsettled because its row went with a record set aside: never cancelled
+        bool due(std::chrono::steady_clock::time_point now) const { return retry_at ? *retry_at <= now : !answer; }
         // Settled by a look at the bucket first: no row yet, or a cancelled row its request may still prove
         // wrong.
         bool looks_up() const { return unsettled || (cancelled && job.sent); }
@@ -313,6 +341,9 @@ private:
 
     mutable std::mutex secrets_lock_;
     std::map<std::string, std::string> secrets_;
+
+    mutable std::mutex set_aside_lock_;
+    std::vector<SetAside> set_aside_;
 
     // Requested under the job lock, so that a wait under it cannot miss it.
     std::stop_source stopping_;

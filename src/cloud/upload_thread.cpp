@@ -81,22 +81,28 @@ std::expected<std::optional<bool>, CancelledLookUp> upload_listed(const S3Client
 // Whether the bucket holds the copy of a cancelled job: only a job whose PUT or completion went out can have
 // stored it. A completion may still be under way when its object is not there yet: while the provider lists
 // the upload, or cannot say, the upload is aborted, and whatever it answers the bucket is asked again, so
-// that a completion that won the race is this file's upload.
+// that a completion that won the race is this file's upload. A look that finds nothing while the request may
+// still be under way settles nothing: the file is looked up again later.
 CancelledLookUp look_up_cancelled(UploadQueue& queue, const Job& job) {
     if (!job.sent || !queue.knows_account(job.account)) return {CancelledLookUp::Kind::NotStored, {}};
     auto client = queue.s3_client_for_job(job.account);
     if (!client) return failed_look_up(client.error());
+    const auto not_stored = [&](AbortOutcome abort) -> CancelledLookUp {
+        if (request_may_be_under_way(job, std::chrono::system_clock::now()))
+            return {CancelledLookUp::Kind::UnderWay, {}, abort};
+        return {CancelledLookUp::Kind::NotStored, {}, abort};
+    };
     auto stored = holds_this_copy(*client, job);
     if (!stored) return stored.error();
     if (*stored) return {CancelledLookUp::Kind::Stored, {}};
-    if (!job.upload_id) return {CancelledLookUp::Kind::NotStored, {}};
+    if (!job.upload_id) return not_stored({});
     const auto listed = upload_listed(*client, job);
     if (!listed) return listed.error();
     const AbortOutcome abort = *listed == false ? AbortOutcome{} : abort_upload(*client, job);
     stored = holds_this_copy(*client, job);
     if (!stored) return stored.error();
     if (*stored) return {CancelledLookUp::Kind::Stored, {}};
-    return {CancelledLookUp::Kind::NotStored, {}, abort};
+    return not_stored(abort);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace reelwarden::cloud {
 namespace {
 
 // Every outcome kind and a name that is not UTF-8 come back as they went; a file that is not a list of
-// outcomes gives none and says so.
+// outcomes gives none and is set aside.
 TEST(OutcomeFile, KeepsEveryOutcomeAndRefusesWhatItCannotRead) {
     testing::TempDir dir;
     const BatchOutcomes outcomes = {
@@ -25,14 +25,17 @@ TEST(OutcomeFile, KeepsEveryOutcomeAndRefusesWhatItCannotRead) {
     const auto file = outcome_file_for(dir / "uploads.json");
     EXPECT_EQ(file, dir / "uploads-outcomes.json");
     save_outcomes(file, outcomes);
-    EXPECT_EQ(restore_outcomes(file), outcomes);
-    EXPECT_TRUE(restore_outcomes(dir / "missing.json").empty());
+    EXPECT_EQ(restore_outcomes(file).outcomes, outcomes);
+    EXPECT_TRUE(restore_outcomes(dir / "missing.json").outcomes.empty());
 
     testing::write_file(file, "{\"not\": \"a list\"}");
     testing::LogCapture log("reelwarden::cloud::upload");
-    EXPECT_TRUE(restore_outcomes(file).empty());
+    const RestoredOutcomes restored = restore_outcomes(file);
+    EXPECT_TRUE(restored.outcomes.empty());
+    ASSERT_TRUE(restored.set_aside);
+    EXPECT_EQ(restored.set_aside->reason, "not a list of outcomes");
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.lines()[0].starts_with("warning: cannot read the upload outcomes")) << log.lines()[0];
+    EXPECT_TRUE(log.lines()[0].starts_with("warning: cannot read the record of upload outcomes")) << log.lines()[0];
 }
 
 // A row that gives a key twice is refused with the whole file, as the program's other files are, whichever

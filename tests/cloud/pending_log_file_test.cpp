@@ -108,10 +108,12 @@ TEST(PendingLogFile, AnUnreadableFileGivesNoneAndSaysSo) {
     auto queue = queue_for({});
     EXPECT_TRUE(restore_pending_logs(dir / "none.json", {}, *queue).empty());
     testing::write_file(dir / "cloud-logs.json", "[{\"account\": 3}]");
-    testing::LogCapture log("reelwarden::ingest::trail");
+    testing::LogCapture log("reelwarden::cloud::upload");
     EXPECT_TRUE(restore_pending_logs(dir / "cloud-logs.json", {}, *queue).empty());
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("cannot read the pending cloud transfer logs"), std::string::npos);
+    EXPECT_NE(log.lines()[0].find("cannot read the record of pending cloud transfer logs"), std::string::npos);
+    ASSERT_EQ(queue->set_aside_files().size(), 1u);
+    EXPECT_EQ(queue->set_aside_files()[0].reason, "a log without its source_name");
 }
 
 }  // namespace

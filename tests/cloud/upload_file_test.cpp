@@ -171,9 +171,9 @@ TEST(UploadFile, ASaveThatFailsKeepsTheEarlierFile) {
     EXPECT_EQ(serialize_jobs({Job{.error = "bad\xff"}}).error(), "a text contains invalid UTF-8 characters");
 }
 
-// Any name is saved so that it reads back to its bytes: UTF-8 paths as they always were, others escaped and
-// marked. A reader that knows no mark (an older version) still reads the whole file; it takes the escaped
-// text for the path, which names no file, so only that job fails.
+// Any name is saved so that it reads back to its bytes: UTF-8 paths as they always were, others in the escaped
+// form every file of the cloud backup writes. The files of earlier versions, escaped text marked by
+// "path_escaped", still read back to the same bytes.
 TEST(UploadFile, StoresEveryPathSoItReadsBackToItsBytes) {
     testing::TempDir dir;
     const auto file = dir / "uploads.json";
@@ -187,8 +187,10 @@ TEST(UploadFile, StoresEveryPathSoItReadsBackToItsBytes) {
     save_queue_file(file, jobs, {{Job{.id = 6, .path = "/media/\xe9t\xe9.mov", .upload_id = "u"}}});
     const std::string text = testing::read_file(file);
     EXPECT_NE(text.find("\"path\": \"/media/Day 1/Ä001.mov\",\n    \"key\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"path\": \"/media/Bad%FFdir/100%25.jpg\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"path\": {\n      \"escaped\": \"/media/Bad%FFdir/100%25.jpg\"\n    }"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("\"path\": \"/media/IMG%E9.JPG\",\n    \"key\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("path_escaped"), std::string::npos) << text;
 
     const RestoredQueue restored = restore_queue_file(file);
     ASSERT_EQ(restored.jobs.size(), jobs.size());
@@ -196,18 +198,17 @@ TEST(UploadFile, StoresEveryPathSoItReadsBackToItsBytes) {
     ASSERT_EQ(restored.aborts.size(), 1u);
     EXPECT_EQ(restored.aborts[0].job.path, "/media/\xe9t\xe9.mov");
 
-    std::string unmarked = text;
-    for (std::size_t at; (at = unmarked.find(",\n    \"path_escaped\": true")) != std::string::npos;)
-        unmarked.erase(at, std::string_view(",\n    \"path_escaped\": true").size());
-    const auto old_view = parse_jobs(unmarked);
-    ASSERT_TRUE(old_view) << old_view.error();
-    ASSERT_EQ(old_view->size(), jobs.size());
-    EXPECT_EQ((*old_view)[0].path, jobs[0].path);
-    EXPECT_EQ((*old_view)[1].path, "/media/DCIM/IMG%E9.JPG");
-    EXPECT_FALSE(std::filesystem::exists((*old_view)[1].path));
+    const auto earlier = parse_jobs(R"([{"id": 2, "path": "/media/DCIM/IMG%E9.JPG", "path_escaped": true},
+                                         {"id": 5, "path": "/media/IMG%E9.JPG"}])");
+    ASSERT_TRUE(earlier) << earlier.error();
+    ASSERT_EQ(earlier->size(), 2u);
+    EXPECT_EQ((*earlier)[0].path, jobs[1].path);
+    EXPECT_EQ((*earlier)[1].path, jobs[4].path);
 
     EXPECT_FALSE(parse_jobs(R"([{"path": "/media/100%", "path_escaped": true}])")) << "not in the escaped form";
     EXPECT_FALSE(parse_jobs(R"([{"path": "/a", "path_escaped": 1}])")) << "the mark is a boolean";
+    EXPECT_FALSE(parse_jobs(R"([{"path": {"escaped": "/media/100%"}}])")) << "not in the escaped form";
+    EXPECT_FALSE(parse_jobs(R"([{"path": {"escape": "/media/a"}}])")) << "no escaped text";
 }
 
 }  // namespace

@@ -378,7 +378,7 @@ TEST(UploadQueue, ACancelledRowTheBucketContradictsIsWrittenAgain) {
     f.queue->settle_cancelled(sent, {CancelledLookUp::Kind::Stored, {}});
 
     EXPECT_EQ(f.queue->batch_rows(2).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
-    EXPECT_EQ(restore_outcomes(outcome_file_for(f.file)).at(2).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
+    EXPECT_EQ(restore_outcomes(outcome_file_for(f.file)).outcomes.at(2).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
     const auto snapshot = f.queue->snapshot_all();
     EXPECT_TRUE(snapshot.refused_aborts.empty());
     EXPECT_TRUE(snapshot.cancelled.empty());
@@ -597,6 +597,27 @@ TEST(UploadQueue, PicksTheFirstJobOfAConnectedOrUnknownAccount) {
     EXPECT_EQ(snapshot.rows[1].error, "the cloud account was removed");
     ASSERT_EQ(snapshot.finished.size(), 1u);
     EXPECT_EQ(snapshot.finished[0].path, "/media/a.mov");
+}
+
+// A retried transfer log goes up again under its name: the file is counted once, by its latest upload, in the
+// finished rows every figure of the panel is made from.
+TEST(UploadQueue, AFileThatWentUpTwiceIsOneFinishedFile) {
+    QueueFixture f;
+    Job photo = job("A001/a.jpg", 40, "/m/a.jpg");
+    photo.batch = f.queue->new_batch();
+    f.queue->enqueue({photo});
+    const auto upload_next = [&] {
+        const auto picked = f.queue->wait_for_job();
+        ASSERT_TRUE(picked);
+        f.queue->finish_attempt(*picked, UploadOutcome::Kind::Uploaded);
+    };
+    upload_next();
+    for (const std::uint64_t size : {300, 420}) {  // the log, then the log written again after a retry
+        f.queue->enqueue({job("Transfer logs/A001.csv", size, "/logs/A001.csv")});
+        upload_next();
+    }
+    EXPECT_EQ(f.queue->snapshot_all().finished,
+              (std::vector<FinishedRow>{{"acc", "/m/a.jpg", 40, photo.batch}, {"acc", "/logs/A001.csv", 420, 0}}));
 }
 
 TEST(UploadFailures, ClassifiesByStatus) {

@@ -11,8 +11,11 @@
 #include <mutex>
 #include <thread>
 
+#include "cloud/cloud_transfer_log.h"
+#include "cloud/http_agent.h"
 #include "cloud/multipart.h"
 #include "cloud/outcome_file.h"
+#include "cloud/pending_log_file.h"
 #include "cloud/s3_xml.h"
 #include "cloud/upload_attempt.h"
 #include "cloud/upload_thread.h"
@@ -39,6 +42,12 @@ AttemptResult run_one_pass(UploadQueue& queue, bool finish = true) {
     AttemptResult result = attempt_upload(queue, *job);
     if (finish) queue.finish_attempt(*job, result);
     return result;
+}
+
+std::int64_t ms_ago(std::chrono::seconds ago) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               (std::chrono::system_clock::now() - ago).time_since_epoch())
+        .count();
 }
 
 // Sends `file` as `key` with the check after the sending answered 503 once, as a quit or a crash before that
@@ -530,7 +539,7 @@ TEST(Upload, StoppingTheThreadAbandonsTheRequestUnderWayAndKeepsItsJob) {
     ASSERT_EQ(queued->size(), 1u);
     EXPECT_EQ(queued->front().key, "b.jpg");
     EXPECT_FALSE(queued->front().error) << *queued->front().error;
-    const BatchOutcomes saved = restore_outcomes(outcome_file_for(dir / "uploads.json"));
+    const BatchOutcomes saved = restore_outcomes(outcome_file_for(dir / "uploads.json")).outcomes;
     ASSERT_TRUE(saved.contains(batch));
     ASSERT_EQ(saved.at(batch).size(), 1u);
     EXPECT_EQ(saved.at(batch).front().key, "a.jpg");
@@ -790,7 +799,8 @@ TEST(Upload, AQuitDuringTheCompletionIsAnUploadAfterTheRestart) {
 
 // Cancel all while a file's PUT or completion is under way, and the program ends before the answer, by a
 // quit or a kill: after the restart the bucket is asked first. The object there, this file's bytes, makes it
-// uploaded, with no abort sent and nothing under Failed; no object makes it cancelled, its upload aborted.
+// uploaded, with no abort sent and nothing under Failed; no object, once the request's time is up, makes it
+// cancelled, its upload aborted.
 TEST(Upload, ACancelCutOffByTheProgramsEndIsSettledByWhatTheBucketHolds) {
     struct Case {
         const char* name;
@@ -844,10 +854,13 @@ TEST(Upload, ACancelCutOffByTheProgramsEndIsSettledByWhatTheBucketHolds) {
         }
         ASSERT_EQ(bucket.object("f.bin").has_value(), c.stored);
         bucket.set_fault(nullptr);
-        const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+        RestoredQueue restored = restore_queue_file(dir / "uploads.json");
         ASSERT_TRUE(restored.jobs.empty());
         ASSERT_EQ(restored.aborts.size(), 1u);
         EXPECT_TRUE(restored.aborts[0].unsettled);
+        EXPECT_NE(restored.aborts[0].job.sent_at_ms, 0) << "when its request went out is kept";
+        // A lost request settles only once its time is up (the next tests): the restart comes after it.
+        if (!c.stored) restored.aborts[0].job.sent_at_ms = ms_ago(std::chrono::seconds(HttpAgent::request_limit_seconds));
         auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", restored);
         EXPECT_EQ(queue->batch_summary(batch, "acc").pending, 1u) << "its cloud transfer log waits";
         const std::size_t before = bucket.requests().size();
@@ -871,7 +884,7 @@ TEST(Upload, ACancelCutOffByTheProgramsEndIsSettledByWhatTheBucketHolds) {
         EXPECT_TRUE(snapshot.refused_aborts.empty());
         EXPECT_EQ(snapshot.finished.size(), c.stored ? 1u : 0u);
         EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
-        EXPECT_EQ(restore_outcomes(outcome_file_for(dir / "uploads.json")).at(batch).at(0).outcome.kind,
+        EXPECT_EQ(restore_outcomes(outcome_file_for(dir / "uploads.json")).outcomes.at(batch).at(0).outcome.kind,
                   rows[0].outcome.kind);
     }
 }
@@ -966,7 +979,7 @@ TEST(Upload, ACompletionStillUnderWayAtTheRestartIsSettledByTheUploadsOwnState) 
         EXPECT_EQ(cut.bucket.methods_since(retried), std::vector<std::string>{"HEAD"})
             << "no abort of the completed upload";
         EXPECT_EQ(queue->batch_rows(3).at(0).outcome.kind, UploadOutcome::Kind::Uploaded);
-        EXPECT_EQ(restore_outcomes(outcome_file_for(cut.dir / "uploads.json")).at(3).at(0).outcome.kind,
+        EXPECT_EQ(restore_outcomes(outcome_file_for(cut.dir / "uploads.json")).outcomes.at(3).at(0).outcome.kind,
                   UploadOutcome::Kind::Uploaded);
         const QueueSnapshot after = queue->snapshot_all();
         EXPECT_TRUE(after.refused_aborts.empty());
@@ -974,6 +987,178 @@ TEST(Upload, ACompletionStillUnderWayAtTheRestartIsSettledByTheUploadsOwnState) 
         EXPECT_EQ(after.finished.size(), 1u);
         EXPECT_EQ(read_file(cut.dir / "uploads.json"), "[]");
     }
+}
+
+// A restart while a cancelled file's PUT or completion may still be under way (it went out, and neither its
+// answer nor the end of its time came): a look that finds nothing settles nothing. No row is written, no
+// parts are named as left in the bucket, and the bucket is asked again within 30 s, unasked, so that the
+// request that lands after the look makes the file uploaded. One whose time is up is settled by the look.
+TEST(Upload, ALookThatFindsNothingWhileTheRequestMayBeUnderWaySettlesNothing) {
+    const StubReply refused{405, {}, "<Error><Code>MethodNotAllowed</Code></Error>"};
+    struct Case {
+        const char* name;
+        std::size_t size;
+        std::chrono::seconds sent_ago;
+        std::vector<std::string> requests;  // of the first look
+        bool under_way;
+    };
+    const Case cases[] = {
+        {"a PUT held", 5000, std::chrono::seconds(2), {"HEAD"}, true},
+        {"a completion held, its abort refused", 20 * MiB, std::chrono::seconds(2), {"HEAD", "GET", "DELETE", "HEAD"},
+         true},
+        {"a PUT whose time is up", 5000, std::chrono::seconds(HttpAgent::request_limit_seconds + 1), {"HEAD"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutOffCancel cut(c.size, c.size > largest_single_put);
+        cut.job.sent_at_ms = ms_ago(c.sent_ago);
+        auto queue = cut.restarted();
+        cut.bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (r.method == "DELETE") return refused;
+            return std::nullopt;
+        });
+        const std::size_t before = cut.bucket.requests().size();
+        abort_cancelled_uploads(*queue);
+        EXPECT_EQ(cut.bucket.methods_since(before), c.requests);
+        if (!c.under_way) {
+            ASSERT_EQ(queue->batch_rows(3).size(), 1u);
+            EXPECT_EQ(queue->batch_rows(3)[0].outcome.kind, UploadOutcome::Kind::Cancelled);
+            continue;
+        }
+        EXPECT_TRUE(queue->batch_rows(3).empty()) << "no row while the request may land";
+        const QueueSnapshot waiting = queue->snapshot_all();
+        EXPECT_EQ(waiting.look_ups.size(), 1u);
+        EXPECT_TRUE(waiting.refused_aborts.empty()) << "no parts named as left in the bucket";
+        EXPECT_TRUE(waiting.cancelled.empty());
+        const RestoredQueue kept = restore_queue_file(cut.dir / "uploads.json");
+        ASSERT_EQ(kept.aborts.size(), 1u) << "the record outlives a quit";
+        EXPECT_TRUE(kept.aborts[0].unsettled);
+        EXPECT_EQ(kept.aborts[0].job.sent_at_ms, cut.job.sent_at_ms);
+
+        // The request lands; the next look comes by itself, within 30 s of the first.
+        cut.bucket.put("f.bin", {cut.bytes, *cut.job.xxh64});
+        const auto looked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(wait_until([&] { return !queue->due_look_ups().empty(); }, std::chrono::seconds(40)));
+        EXPECT_LE(std::chrono::steady_clock::now() - looked, std::chrono::seconds(30));
+        const std::size_t again = cut.bucket.requests().size();
+        abort_cancelled_uploads(*queue);
+        EXPECT_EQ(cut.bucket.methods_since(again), std::vector<std::string>{"HEAD"});
+        ASSERT_EQ(queue->batch_rows(3).size(), 1u);
+        EXPECT_EQ(queue->batch_rows(3)[0].outcome.kind, UploadOutcome::Kind::Uploaded);
+        EXPECT_EQ(queue->snapshot_all().finished.size(), 1u);
+        EXPECT_EQ(read_file(cut.dir / "uploads.json"), "[]");
+    }
+}
+
+// A request the provider answered is under way no more: a refused PUT leaves nothing for a look to wait for.
+TEST(Upload, AnAnsweredRequestIsUnderWayNoMore) {
+    StubBucket bucket;
+    TempDir dir;
+    write_file(dir / "a.jpg", varied_bytes(5000, 3));
+    bucket.set_fault([](const StubRequest& r) -> std::optional<StubReply> {
+        if (r.method == "PUT") return StubReply{403, {}, "<Error><Code>AccessDenied</Code></Error>"};
+        return std::nullopt;
+    });
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", {});
+    queue->enqueue({job_for(dir / "a.jpg", "a.jpg")});
+    EXPECT_FALSE(run_one_pass(*queue));
+    const RestoredQueue kept = restore_queue_file(dir / "uploads.json");
+    ASSERT_EQ(kept.jobs.size(), 1u);
+    EXPECT_TRUE(kept.jobs[0].sent);
+    EXPECT_FALSE(request_may_be_under_way(kept.jobs[0], std::chrono::system_clock::now()));
+}
+
+// Dismiss of a cancelled file whose request went out asks the bucket once more: a completion that landed
+// since makes it uploaded; else the row stays cancelled, its parts where they are, and the record goes.
+TEST(Upload, DismissLooksOnceMoreBeforeTheRowStays) {
+    const StubReply refused{405, {}, "<Error><Code>MethodNotAllowed</Code></Error>"};
+    for (const bool landed : {true, false}) {
+        SCOPED_TRACE(landed ? "the completion landed" : "nothing landed");
+        CutOffCancel cut(20 * MiB, true);
+        auto queue = cut.restarted();
+        cut.bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (r.method == "DELETE") return refused;
+            return std::nullopt;
+        });
+        abort_cancelled_uploads(*queue);
+        ASSERT_EQ(queue->snapshot_all().refused_aborts.size(), 1u);
+        EXPECT_EQ(queue->batch_rows(3).at(0).outcome.kind, UploadOutcome::Kind::Cancelled);
+
+        if (landed) cut.bucket.put("f.bin", {cut.bytes, *cut.job.xxh64});
+        LogCapture log("reelwarden::cloud::upload");
+        queue->dismiss_abort(cut.job.id);
+        EXPECT_TRUE(queue->snapshot_all().refused_aborts.empty()) << "the row goes from the Failed tab at once";
+        ASSERT_EQ(queue->due_look_ups().size(), 1u) << "asked at once";
+        const std::size_t before = cut.bucket.requests().size();
+        abort_cancelled_uploads(*queue);
+        EXPECT_EQ(cut.bucket.methods_since(before).front(), "HEAD");
+        EXPECT_EQ(queue->batch_rows(3).at(0).outcome.kind,
+                  landed ? UploadOutcome::Kind::Uploaded : UploadOutcome::Kind::Cancelled);
+        EXPECT_TRUE(queue->snapshot_all().refused_aborts.empty());
+        EXPECT_EQ(read_file(cut.dir / "uploads.json"), "[]");
+        const bool left = std::ranges::any_of(log.lines(), [](const std::string& line) {
+            return line.find("is left in the bucket at the user's word") != std::string::npos;
+        });
+        EXPECT_EQ(left, !landed);
+        queue->retry_failed();
+        EXPECT_TRUE(queue->due_look_ups().empty());
+        EXPECT_TRUE(queue->due_aborts().empty());
+    }
+}
+
+// The record of upload outcomes cut short by a power cut is set aside: the files of a pending cloud transfer
+// log whose rows went with it are looked up in the bucket before the log is written, so that a photo whole in
+// the bucket reads "uploaded" and only one the bucket lacks "not uploaded". The look outlives a quit.
+TEST(Upload, ARowLostWithARecordSetAsideIsLookedUpInTheBucket) {
+    StubBucket bucket;
+    TempDir dir;
+    const settings::CloudAccount account = test_account(bucket.endpoint());
+    write_file(dir / "a.jpg", varied_bytes(3000, 1));
+    write_file(dir / "b.jpg", varied_bytes(4000, 2));
+    Job a = job_for(dir / "a.jpg", "a.jpg");
+    Job b = job_for(dir / "b.jpg", "b.jpg");
+    a.id = 1;
+    b.id = 2;
+    a.batch = b.batch = 1;
+    bucket.put("a.jpg", {read_file(dir / "a.jpg"), *a.xxh64});
+    const std::string logs =
+        serialize_pending_logs({{PendingCloudLog{account, "Card", {a, b}, dir / "logs", 1, false}, {}}});
+    write_file(dir / "cloud-logs.json", logs);
+    write_file(dir / "uploads.json", "[]");
+    const std::string outcomes = serialize_outcomes({{1, {BatchRow{"acc", a.path, a.key, a.xxh64,
+                                                                   {UploadOutcome::Kind::Uploaded, {}}, a.size}}}});
+    write_file(dir / "uploads-outcomes.json", outcomes.substr(0, outcomes.size() / 2));
+    {
+        auto queue = test_queue(account, dir / "uploads.json", "secret", restore_queue_file(dir / "uploads.json"));
+        EXPECT_EQ(restore_pending_logs(dir / "cloud-logs.json", {account}, *queue).size(), 1u);
+        EXPECT_EQ(queue->batch_summary(1, "acc").pending, 2u) << "the log waits for the bucket's word";
+    }
+    const RestoredQueue kept = restore_queue_file(dir / "uploads.json");
+    ASSERT_EQ(kept.aborts.size(), 2u);
+    EXPECT_TRUE(kept.aborts[0].lost && kept.aborts[1].lost);
+
+    auto queue = test_queue(account, dir / "uploads.json", "secret", kept);
+    std::vector<PendingCloudLog> pending = restore_pending_logs(dir / "cloud-logs.json", {account}, *queue);
+    ASSERT_EQ(pending.size(), 1u);
+    const std::size_t before = bucket.requests().size();
+    abort_cancelled_uploads(*queue);
+    EXPECT_EQ(bucket.methods_since(before), (std::vector<std::string>{"HEAD", "HEAD"})) << "nothing is aborted";
+    const auto rows = queue->batch_rows(1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].key, "a.jpg");
+    EXPECT_EQ(rows[0].outcome.kind, UploadOutcome::Kind::Uploaded);
+    EXPECT_EQ(queue->batch_summary(1, "acc").pending, 0u);
+    EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
+
+    write_cloud_transfer_logs(pending, *queue, 0);
+    std::vector<std::filesystem::path> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "logs")) written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 1u);
+    const std::string text = read_file(written[0]);
+    EXPECT_NE(text.find(",a.jpg,3000,"), std::string::npos) << text;
+    EXPECT_NE(text.find(",uploaded,"), std::string::npos) << text;
+    EXPECT_NE(text.find(",not uploaded,"), std::string::npos) << text;
+    EXPECT_EQ(text.find("cancelled"), std::string::npos) << text;
 }
 
 // The look at the bucket after a restart, and before an upload, takes only this copy for the file's upload:

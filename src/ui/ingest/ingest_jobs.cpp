@@ -172,7 +172,8 @@ void IngestJobs::watch_cloud_uploads(const reelwarden::transfer::TransferRequest
 
 void IngestJobs::save_pending_logs() {
     const auto file = pending_logs_file();
-    if (!upload_queue_ || !file) return;
+    // One that could not be read nor set aside at start-up keeps what it held.
+    if (!upload_queue_ || !file || !upload_queue_->may_write(*file)) return;
     auto logs = cloud::logs_to_save(pending_cloud_logs_, *upload_queue_);
     if (logs == saved_logs_) return;
     cloud::save_pending_logs(*file, logs);

@@ -105,6 +105,9 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
                                                *program->appearance, program->startup_actions);
     if (!ingest) return std::unexpected(ingest.error());
     program->ingest.emplace(std::move(*ingest));
+    // Read by now: the queue's files, and the pending cloud transfer logs the Ingest window restored.
+    for (const cloud::SetAside& set_aside : program->uploads->set_aside_files())
+        window_state.add_notice(desktop::qt_text(cloud::set_aside_notice(set_aside)));
     link_ingest(program->ingest->ui, window_state);
     // Hidden until asked for; the browser's hook stays empty until that controller takes it.
     program->preferences.emplace(preferences::preferences_setup(

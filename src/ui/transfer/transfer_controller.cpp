@@ -421,6 +421,9 @@ void TransferController::refresh_transfer_rows() {
     const std::size_t disk = progress_ ? progress_->destination_names.size() : 0;
     transfer_window::CloudTotals totals;
     std::vector<std::string> labels;
+    // A failed file changes with a retry from any window (the cloud panel's too), a cancelled one whose request
+    // went out with the bucket's word: the cells follow them, not only while something uploads.
+    bool may_change = false;
     for (std::size_t k = 0; k < cloud_targets_.size(); ++k) {
         const CloudTarget& target = cloud_targets_[k];
         labels.push_back(target.destination.label);
@@ -432,6 +435,7 @@ void TransferController::refresh_transfer_rows() {
             write_cell(file.row, disk + k,
                        transfer_window::cloud_cell(summary, rows, target.destination.account_id, file.path));
         totals.add(summary);
+        may_change = may_change || summary.failed > 0 || summary.may_change > 0;
     }
     window_.cloud_cards().set_rows(std::move(cards));
     if (cloud_only_) {
@@ -453,7 +457,7 @@ void TransferController::refresh_transfer_rows() {
         window_.set_outcome_title(desktop::qt_text(view.outcome_title));
         window_.set_outcome_note(desktop::qt_text(view.outcome_note));
     }
-    if (!totals.uploading) uploads_timer_.stop();
+    if (!totals.uploading && !may_change) uploads_timer_.stop();
 }
 
 void TransferController::transfer_window_tick() {

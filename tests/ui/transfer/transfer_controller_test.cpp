@@ -855,6 +855,30 @@ TEST(TransferController, TheUploadsTimerStopsWhenNothingIsPending) {
     EXPECT_EQ(c.window.outcome_note(), "3 files on B2, each checked against its checksum.");
 }
 
+// A file refused for good, then retried from the cloud panel (which tells this window nothing): the open window
+// goes on following the queue, so its row and card come to say uploaded.
+TEST(TransferController, AnOpenWindowFollowsARetryOfAFailedFile) {
+    CloudRun cloud;
+    const auto jobs = cloud.enqueue();
+    Controller c;
+    c.controller.set_upload_queue(cloud.queue);
+    c.controller.prepare_run(cloud.request(true));
+    cloud.queue->finish_attempt(jobs[0], cloud::UploadOutcome::Kind::Uploaded);
+    cloud.queue->finish_attempt(jobs[1], cloud::UploadOutcome::Kind::Uploaded);
+    cloud.queue->finish_attempt(jobs[2], std::unexpected(cloud::UploadFailure::permanent("HTTP 403")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return column(c.window, 1)[2] == "Failed · HTTP 403"; }, 3000));
+    EXPECT_EQ(c.window.cloud_cards().rows()[0].status, "Failed");
+
+    cloud.queue->retry_failed();
+    const auto retried = cloud.queue->wait_for_job();
+    ASSERT_TRUE(retried);
+    cloud.queue->finish_attempt(*retried, cloud::UploadOutcome::Kind::Uploaded);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return column(c.window, 1)[2] == "Uploaded"; }, 3000));
+    EXPECT_EQ(c.window.cloud_cards().rows()[0].status, "Uploaded");
+    // Settled: nothing of the run can change any more.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.controller.uploads_timer_active(); }, 3000));
+}
+
 // Uploads from the primary start at the end: files on the primary wait, the others are not uploaded.
 TEST(TransferController, UploadsFromThePrimaryAfterTheCopy) {
     CloudRun cloud;
