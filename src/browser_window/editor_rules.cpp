@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/ascii.h"
 #include "base/format_bytes.h"
@@ -155,7 +156,10 @@ std::string metadata_saved_note(const SavedCounts& counts) {
 
 bool sidecar_is_writable(const std::filesystem::path& folder, const std::filesystem::path& sidecar) {
     if (platform::has_read_only_attribute(sidecar)) return false;
-    return platform::can_create_file(folder / fmt::format(".reelwarden-write-test-{}", platform::current_process_id()));
+    // Each probe has a name of its own: sidecars are read on threads of their own, two at once in one folder.
+    static std::atomic<std::uint64_t> probes = 0;
+    return platform::can_create_file(
+        folder / fmt::format(".reelwarden-write-test-{}-{}", platform::current_process_id(), ++probes));
 }
 
 }  // namespace reelwarden::browser_window

@@ -52,9 +52,12 @@ std::map<std::filesystem::path, std::string> models_of(const clock::CaptureMap& 
     return models;
 }
 
+using HeldSpelling = std::function<std::filesystem::path(const std::filesystem::path&, const std::filesystem::path&)>;
+
 std::optional<PreviewLine> line_for(base::MediaType type, const std::vector<plan::ScannedFile>& files,
                                     const std::vector<std::filesystem::path>& folders,
-                                    const std::filesystem::path& root, IngestPreview& totals) {
+                                    const std::filesystem::path& root, const HeldSpelling& held_spelling,
+                                    IngestPreview& totals) {
     std::uint64_t count = 0;
     std::uint64_t bytes = 0;
     std::uint64_t largest = 0;
@@ -72,8 +75,8 @@ std::optional<PreviewLine> line_for(base::MediaType type, const std::vector<plan
                                               [](const auto* a, const auto* b) { return base::paths_equal(*a, *b); });
     planned.erase(distinct.begin(), distinct.end());
     // Spelt as the drive holds it, as the copies take it ("12 DECEMBER" for "12 December").
-    std::string folder = folder_display_text(
-        root.empty() ? *planned.front() : plan::folder_as_held(root, *planned.front()), root);
+    std::string folder = folder_display_text(root.empty() ? *planned.front() : held_spelling(root, *planned.front()),
+                                             root);
     if (planned.size() > 1) folder = fmt::format("{}  (+{} more)", folder, planned.size() - 1);
     totals.files += count;
     totals.bytes += bytes;
@@ -158,9 +161,10 @@ std::expected<IngestPreview, std::string> ingest_preview(const PreviewInput& inp
     if (auto refused = plan::first_name_refusal(kept, shifted.times, request);
         refused && (input.captures || refused->token != "model"))
         return std::unexpected(fmt::format("Rename as: {}", plan::pathtpl::describe(*refused)));
+    const HeldSpelling spelt = input.held_spelling ? input.held_spelling : HeldSpelling(plan::folder_as_held);
     IngestPreview preview;
     for (const base::MediaType type : media_types)
-        if (auto line = line_for(type, kept, *folders, root, preview)) preview.lines.push_back(std::move(*line));
+        if (auto line = line_for(type, kept, *folders, root, spelt, preview)) preview.lines.push_back(std::move(*line));
     return preview;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ struct PreviewInput {
     std::filesystem::path source_folder;           // the source path with its subfolder
     std::string source_name;
     settings::ExtensionCase extension_case = settings::ExtensionCase::Keep;
+    // A planned folder below the primary spelt as the drive holds it (plan::folder_as_held, which lists the
+    // drive), or as written where that is not known; none: plan::folder_as_held itself.
+    std::function<std::filesystem::path(const std::filesystem::path& root, const std::filesystem::path& folder)>
+        held_spelling;
 };
 
 // The preview of what would be copied, or the hint shown in its place.

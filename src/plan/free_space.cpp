@@ -105,10 +105,14 @@ std::string room_text(std::uint64_t needed, std::uint64_t free) {
                        base::format_bytes(free));
 }
 
+std::string unreachable_message(const std::filesystem::path& root, bool backup) {
+    return fmt::format("Can't reach the {} {}.", backup ? "backup" : "destination", base::display_path(root));
+}
+
 std::optional<std::string> space_check_message(const std::filesystem::path& root, std::uint64_t needed) {
     if (needed == 0) return std::nullopt;
     const auto free = free_space_for_path(root);
-    if (!free) return fmt::format("Can't reach the destination {}.", base::display_path(root));
+    if (!free) return unreachable_message(root);
     if (!has_room(*free, needed))
         return fmt::format("Not enough space on the destination: {}", room_text(needed, *free));
     return std::nullopt;

@@ -46,6 +46,9 @@ bool has_room(std::uint64_t free, std::uint64_t needed);
 // The words of every room check, naming the margin: "93 MB needed and 67 MB kept free, 157 MB free.".
 std::string room_text(std::uint64_t needed, std::uint64_t free);
 
+// The words for a destination whose free space cannot be read: its drive is gone or does not answer.
+std::string unreachable_message(const std::filesystem::path& root, bool backup = false);
+
 // Why `needed` bytes cannot go to `root` (unreachable, or no room as has_room says, in room_text's words);
 // nothing when they can. Nothing is measured when nothing is needed.
 std::optional<std::string> space_check_message(const std::filesystem::path& root, std::uint64_t needed);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "support/read_only_bind.h"
 #include "support/test_support.h"
@@ -158,6 +161,18 @@ TEST(EditorRules, TheWriteProbe) {
     fs::permissions(sidecar, fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_FALSE(sidecar_is_writable(dir.path(), sidecar));
     EXPECT_FALSE(sidecar_is_writable(dir / "missing", dir / "missing" / "A.xmp"));
+    {
+        // Probes of one folder at once, as reads of its sidecars on threads of their own make them.
+        std::atomic<int> refused = 0;
+        std::vector<std::jthread> readers;
+        for (int reader = 0; reader < 8; ++reader)
+            readers.emplace_back([&] {
+                for (int probe = 0; probe < 200; ++probe)
+                    if (!sidecar_is_writable(dir.path(), dir / "B.xmp")) ++refused;
+            });
+        readers.clear();
+        EXPECT_EQ(refused, 0) << "a probe was taken for the folder's refusal";
+    }
     if (!testing::running_as_root()) GTEST_SKIP() << "a read-only bind mount needs root";
     const fs::path media = dir / "media";
     const fs::path view = dir / "view";

@@ -10,6 +10,7 @@ Item {
     property QtObject state: LoupeWindowState
     property SaveOptionsPopup menu: null
     readonly property bool read_only: state ? state.sidecar_read_only : false
+    readonly property bool reading: state ? state.sidecar_reading : false
     readonly property int unsaved: state ? state.unsaved_count : 0
     readonly property bool can_save: unsaved > 0 && !read_only
 
@@ -60,6 +61,12 @@ Item {
             id: stack
             width: 400
             padding: 12
+            SmallLabel {
+                objectName: "reading_note"
+                visible: root.reading
+                width: 376
+                text: "Reading the sidecar\u2026"
+            }
             Repeater {
                 id: entries
                 model: root.state ? root.state.metadata_fields : null
@@ -129,12 +136,13 @@ Item {
                 PushButton {
                     objectName: "copy"
                     text: "Copy"
+                    enabled: !root.reading
                     onClicked: root.state.copy_fields()
                 }
                 PushButton {
                     objectName: "paste"
                     text: "Paste"
-                    enabled: root.state ? root.state.can_paste && !root.read_only : false
+                    enabled: root.state ? root.state.can_paste && !root.read_only && !root.reading : false
                     onClicked: root.state.paste_fields()
                 }
                 PushButton {

@@ -104,38 +104,75 @@ void SidecarEditorController::load_sidecar_editor() {
     if (loupe::side_tab_indices.at(window().side_tab()) != loupe::SideTab::Metadata) return;
     const browser_window::ContactSheet* sheet = ui_.browser_window().active_sheet();
     const bool kept = edit_ && edit_->sheet == sheet_id && edit_->item == index;
-    if (!kept && sheet && index < sheet->items.size()) {
-        const project::MediaItem& item = sheet->items[index];
-        const std::filesystem::path folder = item.folder;
-        const std::filesystem::path sidecar = item.sidecar;
-        const base::MediaKind kind = item.kind;
-        const xmp::FieldMap file_values = xmp::slate_field_values(rules::item_slate(item));
-        // Writes queued before (a rating typed a moment ago) are in the file before it is read.
-        if (ui_.xmp_writer()) ui_.xmp_writer()->flush();
-        xmp::FieldMap values;
-        bool read_only = true;
-        if (!ui_.exiftool()->starting()) {
-            const auto pool = ui_.exiftool()->get();
-            std::expected<xmp::FieldMap, exiftool::ExifToolError> read = std::unexpected(
+    // A read of this item under way (the loupe opened on it again) is waited for, not made twice.
+    const bool being_read = reading_ && reading_->sheet == sheet_id && reading_->item == index;
+    if (!kept && !being_read && sheet && index < sheet->items.size()) start_sidecar_read(*sheet, index);
+    start_folder_keyword_read();
+}
+
+// The sidecar is read in the background: a caption of megabytes takes ExifTool seconds to hand over. The
+// panel shows that it reads, with no fields to edit, until the values are in.
+void SidecarEditorController::start_sidecar_read(const browser_window::ContactSheet& sheet, std::size_t index) {
+    const project::MediaItem& item = sheet.items[index];
+    edit_.reset();
+    reading_ = SidecarReading{.sheet = sheet.id, .item = index, .id = ++last_read_};
+    window().set_sidecar_reading(true);
+    window().set_sidecar_read_only(false);
+    window().metadata_fields().set_rows({});
+    update_unsaved_count();
+    // Without ExifTool (still starting, or not there) the sidecar is not read: the fields stay empty, read only.
+    std::shared_ptr<exiftool::ExifToolPool> pool = ui_.exiftool()->starting() ? nullptr : ui_.exiftool()->get();
+    const bool can_read = !ui_.exiftool()->starting();
+    std::optional<xmp::XmpWriter> writer;
+    if (ui_.xmp_writer()) writer = *ui_.xmp_writer();
+    bg::spawn(
+        ui_.shared_from_this(),
+        [folder = item.folder, sidecar = item.sidecar, pool = std::move(pool), can_read,
+         writer = std::move(writer)]() mutable {
+            SidecarRead read;
+            if (!can_read) return read;
+            // Writes queued before (a rating typed a moment ago) are in the file before it is read.
+            if (writer) writer->flush();
+            std::expected<xmp::FieldMap, exiftool::ExifToolError> fields = std::unexpected(
                 exiftool::ExifToolError::failed(std::string(xmp::metadata_unavailable)));
-            if (pool) read = xmp::read_file_fields(*pool, sidecar);
-            if (read) {
-                values = std::move(*read);
-                read_only = !rules::sidecar_is_writable(folder, sidecar);
+            if (pool) fields = xmp::read_file_fields(*pool, sidecar);
+            if (fields) {
+                read.values = std::move(*fields);
+                read.read_only = !rules::sidecar_is_writable(folder, sidecar);
             } else {
                 base::logging::get("reelwarden::app")
-                    ->warn("cannot read {}: {}", base::escaped_path(sidecar), exiftool::describe(read.error()));
+                    ->warn("cannot read {}: {}", base::escaped_path(sidecar), exiftool::describe(fields.error()));
             }
-        }
-        if (kind == base::MediaKind::Video || kind == base::MediaKind::Audio)
-            values.insert(file_values.begin(), file_values.end());
-        edit_ = EditorState{
-            sidecar,  xmp::metadata_fields_for_kind(base::media_type_of(kind)), index, values, values, sheet->id,
-            read_only};
-        window().set_sidecar_read_only(read_only);
-        rebuild_field_rows();
+            return read;
+        },
+        [id = reading_->id](BrowserController& ui, bg::Outcome<SidecarRead> read) {
+            ui.sidecar_editor().on_sidecar_read(id, read ? std::move(*read) : SidecarRead{});
+        });
+}
+
+void SidecarEditorController::on_sidecar_read(std::uint64_t id, SidecarRead read) {
+    // Another item is shown since: its own read answers.
+    if (!reading_ || reading_->id != id) return;
+    const SidecarReading done = *std::exchange(reading_, std::nullopt);
+    window().set_sidecar_reading(false);
+    // The loupe left meanwhile: its next item is read when it is shown.
+    const std::optional<loupe::LoupeState>& loupe = ui_.loupe().loupe_item();
+    if (!loupe || loupe->sheet != done.sheet || loupe->position >= loupe->order.size() ||
+        loupe->order[loupe->position] != done.item)
+        return;
+    const browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(done.sheet);
+    if (!sheet || done.item >= sheet->items.size()) return;
+    const project::MediaItem& item = sheet->items[done.item];
+    if (item.kind == base::MediaKind::Video || item.kind == base::MediaKind::Audio) {
+        const xmp::FieldMap file_values = xmp::slate_field_values(rules::item_slate(item));
+        read.values.insert(file_values.begin(), file_values.end());
     }
-    start_folder_keyword_read();
+    edit_ = EditorState{item.sidecar,  xmp::metadata_fields_for_kind(base::media_type_of(item.kind)),
+                        done.item,     read.values,
+                        read.values,   done.sheet,
+                        read.read_only};
+    window().set_sidecar_read_only(read.read_only);
+    rebuild_field_rows();
 }
 
 void SidecarEditorController::rebuild_field_rows() {
@@ -346,16 +383,21 @@ void SidecarEditorController::on_side_tab(std::optional<loupe::SideTab> tab) {
 
 void SidecarEditorController::forget_items(std::uint32_t sheet, const std::set<std::size_t>& chosen) {
     if (edit_ && edit_->sheet == sheet && chosen.contains(edit_->item)) edit_.reset();
+    if (reading_ && reading_->sheet == sheet && chosen.contains(reading_->item)) reading_.reset();
 }
 
 void SidecarEditorController::items_moved(std::uint32_t sheet,
                                           const reelwarden::browser_window::NewIndices& new_index) {
-    if (!edit_ || edit_->sheet != sheet) return;
-    const auto moved = edit_->item < new_index.size() ? new_index[edit_->item] : std::nullopt;
-    if (moved)
-        edit_->item = *moved;
-    else
-        edit_.reset();
+    const auto follow = [&](auto& state) {
+        if (!state || state->sheet != sheet) return;
+        const auto moved = state->item < new_index.size() ? new_index[state->item] : std::nullopt;
+        if (moved)
+            state->item = *moved;
+        else
+            state.reset();
+    };
+    follow(edit_);
+    follow(reading_);
 }
 
 loupe::LoupeWindowState& SidecarEditorController::window() const { return ui_.loupe().loupe_window(); }

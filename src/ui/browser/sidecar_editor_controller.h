@@ -36,6 +36,19 @@ struct EditorState {
     bool read_only = false;  // the sidecar cannot be written, or could not be read
 };
 
+// The read of the shown item's sidecar under way in the background.
+struct SidecarReading {
+    std::uint32_t sheet = 0;
+    std::uint64_t item = 0;  // in the sheet's items
+    std::uint64_t id = 0;    // this read's, so that an earlier one's answer is dropped
+};
+
+// What the read of a sidecar found: its fields, and whether it can be written.
+struct SidecarRead {
+    xmp::FieldMap values;
+    bool read_only = true;  // it cannot be written, or could not be read
+};
+
 // One other selected item a save to all selected reaches.
 struct SidecarTarget {
     std::filesystem::path folder;
@@ -50,6 +63,10 @@ public:
     void install_handlers(const std::shared_ptr<BrowserController>& controller);
 
     void load_sidecar_editor();
+    // The read of the sidecar `id` ended: the editor shows its fields, unless another item, or none, is shown
+    // since.
+    void on_sidecar_read(std::uint64_t id, SidecarRead read);
+    bool reading_sidecar() const { return reading_.has_value(); }
     void rebuild_field_rows();
     void update_unsaved_count();
     std::vector<std::optional<std::string>> field_row_keys() const;
@@ -97,9 +114,12 @@ private:
     // without an editor state; false when nothing was queued (no change, read-only, writer gone).
     std::optional<bool> commit_edits(WriteCompletion written);
     loupe::LoupeWindowState& window() const;
+    void start_sidecar_read(const browser_window::ContactSheet& sheet, std::size_t index);
 
     BrowserController& ui_;
     std::optional<EditorState> edit_;
+    std::optional<SidecarReading> reading_;
+    std::uint64_t last_read_ = 0;
     std::set<std::string> open_groups_{"production", "content"};
     std::optional<xmp::FieldMap> metadata_clipboard_;
     std::vector<std::string> keyword_suggestions_;                                       // the raw texts last shown

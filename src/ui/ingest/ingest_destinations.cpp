@@ -46,7 +46,8 @@ void IngestDestinations::set_destination_folder(Slot which, std::optional<std::f
     IngestWindowState& w = ui_.window();
     const bool primary = which == Slot::Primary;
     (primary ? primary_ : backup_) = folder;
-    (primary ? primary_device_ : backup_device_) = folder ? plan::destination_device(*folder) : std::nullopt;
+    // Its device is read by its first free-space measure, off this thread: the drive may not answer.
+    (primary ? primary_device_ : backup_device_).reset();
     (primary ? cloud_primary_ : cloud_backup_).reset();
     if (primary) {
         w.set_primary_is_cloud(false);
@@ -105,15 +106,36 @@ void IngestDestinations::refresh_free_space() {
         if (const auto folder = destination_folder(which)) start_free_space(which, *folder);
 }
 
-void IngestDestinations::start_free_space(Slot which, const std::filesystem::path& folder) {
+IngestDestinations::Measuring* IngestDestinations::measure_under_way(Slot which, const std::filesystem::path& folder) {
     const std::optional<std::uint64_t> chosen = which == Slot::Primary ? primary_device_ : backup_device_;
     const auto same_drive = [&](const Measuring& m) {
         return chosen && m.device ? *chosen == *m.device : base::paths_equal(m.folder, folder);
     };
-    if (const auto under_way = std::ranges::find_if(measuring_, same_drive); under_way != measuring_.end()) {
+    const auto found = std::ranges::find_if(measuring_, same_drive);
+    return found != measuring_.end() ? &*found : nullptr;
+}
+
+bool IngestDestinations::unanswered_for(const Measuring& measure) {
+    return std::chrono::steady_clock::now() - measure.since >= unanswered;
+}
+
+std::optional<std::string> IngestDestinations::unanswered_refusal() {
+    for (const Slot which : {Slot::Primary, Slot::Backup})
+        if (const auto folder = destination_folder(which))
+            if (const Measuring* measure = measure_under_way(which, *folder); measure && unanswered_for(*measure))
+                return plan::unreachable_message(*folder, which == Slot::Backup);
+    return std::nullopt;
+}
+
+void IngestDestinations::start_free_space(Slot which, const std::filesystem::path& folder) {
+    const std::optional<std::uint64_t> chosen = which == Slot::Primary ? primary_device_ : backup_device_;
+    if (Measuring* under_way = measure_under_way(which, folder)) {
         under_way->waiting[destination_place(which)] = true;
         // A drive that does not answer has no room to offer; its thread is left to it, and no other joins it.
-        if (std::chrono::steady_clock::now() - under_way->since >= unanswered) show_free_space(which, folder, {});
+        if (unanswered_for(*under_way)) {
+            show_free_space(which, folder, {});
+            jobs_.on_destination_unanswered();
+        }
         return;
     }
     const std::uint64_t id = ++next_measure_;
@@ -298,7 +320,7 @@ void IngestDestinations::choose_recent_primary(const QString& folder) {
                 break;
             }
     if (!chosen) chosen = desktop::path_of_text(folder);
-    if (!drops_.refused_with_notice(Slot::Primary, *chosen)) set_primary_destination(*chosen);
+    drops_.folder_listed(Slot::Primary, *chosen);
 }
 
 }  // namespace reelwarden::ui::ingest

@@ -68,6 +68,9 @@ public:
     };
     void on_free_space(Slot which, const std::filesystem::path& folder, std::uint64_t measure,
                        bg::Outcome<FreeSpace> result);
+    // Why Start must refuse now: a folder role's drive has left its measure unanswered, so its card reads "Not
+    // available" and any look at it would wait as long; nothing otherwise.
+    std::optional<std::string> unanswered_refusal();
     // How long a measure may go unanswered before its drive reads as not available.
     static constexpr std::chrono::seconds unanswered{10};
     // The free space its card shows for the role's current folder, last measured: the one measure of the
@@ -100,6 +103,9 @@ private:
         std::array<bool, 2> waiting{};
     };
     std::vector<Measuring> measuring_;
+    // The measure under way on the drive of the role's folder, or null.
+    Measuring* measure_under_way(Slot which, const std::filesystem::path& folder);
+    static bool unanswered_for(const Measuring& measure);
     std::uint64_t next_measure_ = 0;
     void show_free_space(Slot which, const std::filesystem::path& folder, std::optional<std::uint64_t> free);
 

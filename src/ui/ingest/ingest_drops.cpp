@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view cloud_prefix = "reelwarden-cloud:";
 constexpr std::string_view volume_prefix = "reelwarden-volume:";
+// A drop taken by its shape that turns out to be no folder: the area showed that it would take it.
+constexpr std::string_view not_one_folder = "Only a single folder or drive can be dropped here.";
 constexpr std::string_view in_use =
     "That folder is already in use: the backup can't be the primary folder, inside it, or on the source.";
 
@@ -21,17 +23,50 @@ std::optional<std::string> parse_cloud_drag_item(const DragData& item) {
     return item.text->substr(cloud_prefix.size());
 }
 
-// The folder a dragged volume row or a single dragged folder stands for.
+// Whether a drag can stand for one folder by its shape alone: a volume row, or a single dragged item. The
+// file systems are not asked while it hovers: one that stops answering would hold the window.
+bool may_be_one_folder(const DragData& item) {
+    if (item.text) return item.text->size() > volume_prefix.size() && item.text->starts_with(volume_prefix);
+    return item.files && item.files->size() == 1;
+}
+
+// The folder a dragged volume row or a single dragged folder stands for; asks its file system.
 std::optional<std::filesystem::path> dragged_folder(const DragData& item) {
-    if (item.text) {
-        if (!item.text->starts_with(volume_prefix)) return std::nullopt;
-        return volumes::volume_drag_folder(*item.text);
-    }
+    if (!may_be_one_folder(item)) return std::nullopt;
+    if (item.text) return volumes::volume_drag_folder(*item.text);
     std::error_code error;
-    if (item.files && item.files->size() == 1 && std::filesystem::is_directory(item.files->front(), error))
-        return item.files->front();
+    if (std::filesystem::is_directory(item.files->front(), error)) return item.files->front();
     return std::nullopt;
 }
+
+// The folders of the roles, as a check in the background judges a new one beside them.
+struct Roles {
+    std::optional<std::filesystem::path> primary;
+    std::optional<std::filesystem::path> backup;
+    std::optional<std::filesystem::path> source;
+};
+
+// Why the folder cannot take the role beside the folders of the other roles, or nothing: judged as Start
+// judges them, so that a folder taken here is not refused there. Looks at the file systems.
+std::optional<std::string_view> refusal(const Roles& roles, Slot role, const std::filesystem::path& folder) {
+    using reelwarden::ingest::lies_within;
+    const auto same = [&](const std::optional<std::filesystem::path>& other) {
+        return other && lies_within(*other, folder) && lies_within(folder, *other);
+    };
+    if (role == Slot::Source) return same(roles.primary) || same(roles.backup) ? std::optional(in_use) : std::nullopt;
+    // Anywhere on the source, not only in the folder of it chosen now: that choice may change before Start.
+    if (roles.source)
+        if (const auto inside = reelwarden::ingest::inside_source_refusal(folder, *roles.source)) return inside;
+    const auto& other = role == Slot::Primary ? roles.backup : roles.primary;
+    if (other && reelwarden::ingest::destinations_overlap(folder, *other)) return in_use;
+    return std::nullopt;
+}
+
+// What a check in the background found of a dropped or chosen folder.
+struct Judged {
+    std::optional<std::filesystem::path> folder;  // none: the drop is no folder
+    std::optional<std::string_view> refused;
+};
 
 }  // namespace
 
@@ -45,31 +80,8 @@ void IngestDrops::install_handlers(IngestWindowState& w, const std::weak_ptr<Ing
 
 QString cloud_drag_text(const std::string& id) { return desktop::qt_text(std::string(cloud_prefix) + id); }
 
-std::optional<std::string_view> IngestDrops::refusal(Slot role, const std::filesystem::path& folder) const {
-    using reelwarden::ingest::lies_within;
-    const auto& primary = destinations_.primary();
-    const auto& backup = destinations_.backup();
-    const auto& source = source_card_.source();
-    const auto same = [&](const std::optional<std::filesystem::path>& other) {
-        return other && lies_within(*other, folder) && lies_within(folder, *other);
-    };
-    if (role == Slot::Source) return same(primary) || same(backup) ? std::optional(in_use) : std::nullopt;
-    // Anywhere on the source, not only in the folder of it chosen now: that choice may change before Start.
-    if (source)
-        if (const auto inside = reelwarden::ingest::inside_source_refusal(folder, source->path)) return inside;
-    const auto& other = role == Slot::Primary ? backup : primary;
-    if (other && reelwarden::ingest::destinations_overlap(folder, *other)) return in_use;
-    return std::nullopt;
-}
-
-std::optional<std::filesystem::path> IngestDrops::parse_drag_item(Slot role, const DragData& item) const {
-    auto folder = dragged_folder(item);
-    if (!folder || refusal(role, *folder)) return std::nullopt;
-    return folder;
-}
-
 bool IngestDrops::accepts_drop(Slot role, const DragData& item) const {
-    if (parse_drag_item(role, item)) return true;
+    if (may_be_one_folder(item)) return true;
     return role != Slot::Source && parse_cloud_drag_item(item).has_value();
 }
 
@@ -79,7 +91,34 @@ void IngestDrops::drop(Slot role, const DragData& item) {
         if (role == Slot::Backup) destinations_.set_cloud_backup(*id);
         return;
     }
-    if (const auto folder = parse_drag_item(role, item)) assign_path_to_role(role, *folder);
+    if (may_be_one_folder(item)) judge_then_assign(role, item, Picked::dropped);
+}
+
+void IngestDrops::judge_then_assign(Slot role, DragData item, Picked picked) {
+    const auto& source = source_card_.source();
+    Roles roles{.primary = destinations_.primary(),
+                .backup = destinations_.backup(),
+                .source = source ? std::optional(source->path) : std::nullopt};
+    const std::uint64_t pick = ++last_pick_[role];
+    bg::spawn(
+        ui_.shared_from_this(),
+        [roles = std::move(roles), role, item = std::move(item), picked] {
+            // A listed folder is taken as it is listed: a drive not mounted now reads as not available.
+            Judged judged{.folder = picked == Picked::from_list ? std::optional(item.files->front())
+                                                                : dragged_folder(item)};
+            if (judged.folder) judged.refused = refusal(roles, role, *judged.folder);
+            return judged;
+        },
+        [role, picked, pick](IngestUi& ui, bg::Outcome<Judged> judged) {
+            if (!judged || ui.drops().last_pick_[role] != pick) return;
+            if (!judged->folder) {
+                ui.window().set_status_text(desktop::qt_text(picked == Picked::from_dialog ? in_use : not_one_folder));
+            } else if (judged->refused) {
+                ui.window().set_status_text(desktop::qt_text(*judged->refused));
+            } else {
+                ui.drops().assign_path_to_role(role, *judged->folder);
+            }
+        });
 }
 
 void IngestDrops::choose_folder_dialog(Slot role) {
@@ -97,15 +136,11 @@ void IngestDrops::choose_folder_dialog(Slot role) {
 }
 
 void IngestDrops::folder_chosen(Slot role, const std::filesystem::path& folder) {
-    const auto chosen = dragged_folder(DragData{.text = volumes::volume_drag_text(folder)});
-    if (!chosen) return ui_.window().set_status_text(desktop::qt_text(in_use));
-    if (!refused_with_notice(role, *chosen)) assign_path_to_role(role, *chosen);
+    judge_then_assign(role, DragData{.text = volumes::volume_drag_text(folder)}, Picked::from_dialog);
 }
 
-bool IngestDrops::refused_with_notice(Slot role, const std::filesystem::path& folder) {
-    const auto refused = refusal(role, folder);
-    if (refused) ui_.window().set_status_text(desktop::qt_text(*refused));
-    return refused.has_value();
+void IngestDrops::folder_listed(Slot role, const std::filesystem::path& folder) {
+    judge_then_assign(role, DragData{.files = std::vector{folder}}, Picked::from_list);
 }
 
 void IngestDrops::assign_path_to_role(Slot role, const std::filesystem::path& folder) {

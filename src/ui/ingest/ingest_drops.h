@@ -1,6 +1,8 @@
 #pragma once
 // What lands on the Ingest window's Sources, Primary and Backup: dropped volumes, folders and cloud
 // accounts, and the folders chosen in the cards' folder dialogs.
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,19 +28,24 @@ public:
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
     void assign_path_to_role(Slot role, const std::filesystem::path& folder);
-    std::optional<std::filesystem::path> parse_drag_item(Slot role, const DragData& item) const;
+    // Whether a drag may land on the role, by its shape: what it is, and whether the role may take it, is
+    // judged once it is dropped.
     bool accepts_drop(Slot role, const DragData& item) const;
     void drop(Slot role, const DragData& item);
     void choose_folder_dialog(Slot role);
+    // A folder picked for the role in its dialog, or from a list (a recent Primary): judged in the background
+    // beside the other roles' folders, then taken, or refused with the reason shown. A listed folder need
+    // not be there now.
     void folder_chosen(Slot role, const std::filesystem::path& folder);
-    // A folder picked for the role from a list (a recent Primary) is judged as one from its dialog: true, with
-    // the reason shown, when the role must refuse it.
-    bool refused_with_notice(Slot role, const std::filesystem::path& folder);
+    void folder_listed(Slot role, const std::filesystem::path& folder);
 
 private:
-    // Why the folder cannot take the role beside the folders of the other roles, or nothing: judged as
-    // Start judges them, so that a folder taken here is not refused there.
-    std::optional<std::string_view> refusal(Slot role, const std::filesystem::path& folder) const;
+    // Judges in the background what the drag stands for and whether the role may take it, then assigns it
+    // or shows why not.
+    enum class Picked { dropped, from_dialog, from_list };
+    void judge_then_assign(Slot role, DragData item, Picked picked);
+    // The last pick judged for each role: an earlier one that answers late (its drive was slow) is dropped.
+    std::array<std::uint64_t, 3> last_pick_{};
 
     IngestUi& ui_;
     // The parts it calls.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cloud/cloud_transfer_log.h"
@@ -38,6 +39,12 @@ public:
 
     void set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue);
     void start_ingest();
+    // The refusals of a press of Start, judged in the background: the choice, and why it must not start.
+    using StartCheck = bg::Outcome<std::pair<reelwarden::ingest::IngestChoice, std::optional<std::string>>>;
+    void on_start_checked(std::uint64_t check, StartCheck result);
+    // A destination's drive has stopped answering: a press of Start still being judged is refused in its words
+    // at once, its check left to end when it may.
+    void on_destination_unanswered();
     using PlanOutcome = bg::Outcome<std::expected<reelwarden::ingest::PreparedIngest, std::string>>;
     void on_ingest_plan(std::uint64_t batch, PlanOutcome result);
     const std::set<std::uint64_t>& batches_in_preparation() const { return batches_in_preparation_; }
@@ -92,6 +99,8 @@ private:
     QTimer cloud_log_timer_;
     bool naming_logs_ = false;  // a look-up of name_cloud_logs is under way
     std::set<std::uint64_t> batches_in_preparation_;
+    std::optional<std::uint64_t> start_check_;  // the press of Start being judged
+    std::uint64_t last_start_check_ = 0;
     std::optional<reelwarden::ingest::IngestChoice> handed_over_;  // the last run's, for Try again
     struct WaitingPreparation {
         reelwarden::ingest::IngestChoice choice;

@@ -1,6 +1,9 @@
 // The window's derived values, recomputed as a whole after every change.
 #include <fmt/format.h>
 
+#include <map>
+#include <set>
+
 #include "base/count_text.h"
 #include "base/left_on_card.h"
 #include "base/media_type.h"
@@ -9,11 +12,33 @@
 #include "ingest/destination_names.h"
 #include "ingest/ingest_choice.h"
 #include "ingest_window/ingest_preview.h"
+#include "plan/plan.h"
+#include "ui/bg.h"
 #include "ui/ingest/clock_line_enum.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/media_type_enum.h"
 
 namespace reelwarden::ui::ingest {
+
+// The drive is listed in the background, as it may not answer; the preview shows the folders as written
+// until then.
+void IngestUi::spell_held_folders(std::set<HeldFolder> unspelt) {
+    if (unspelt.empty() || spelling_held_) return;
+    spelling_held_ = true;
+    bg::spawn(
+        shared_from_this(),
+        [unspelt = std::move(unspelt)] {
+            std::map<HeldFolder, std::filesystem::path> spelt;
+            for (const auto& [root, folder] : unspelt) spelt[{root, folder}] = plan::folder_as_held(root, folder);
+            return spelt;
+        },
+        [](IngestUi& ui, bg::Outcome<std::map<HeldFolder, std::filesystem::path>> spelt) {
+            ui.spelling_held_ = false;
+            if (!spelt) return;
+            ui.held_folders_.merge(*spelt);
+            ui.refresh();
+        });
+}
 
 void IngestUi::refresh() {
     IngestWindowState& w = window();
@@ -53,6 +78,13 @@ void IngestUi::refresh() {
     } else if (!scan) {
         preview = std::unexpected(fmt::format("Scanning {}\u2026", volume_display_name(*source)));
     } else {
+        std::set<HeldFolder> unspelt;
+        const auto held_spelling = [&](const std::filesystem::path& root, const std::filesystem::path& folder) {
+            if (const auto found = held_folders_.find({root, folder}); found != held_folders_.end())
+                return found->second;
+            unspelt.insert({root, folder});
+            return folder;
+        };
         preview = ingest_window::ingest_preview({.files = &scan->files,
                                                  .captures = scan->captures ? &*scan->captures : nullptr,
                                                  .check = &scan->check,
@@ -61,7 +93,9 @@ void IngestUi::refresh() {
                                                  .primary = primary,
                                                  .source_folder = scan_path(*source),
                                                  .source_name = source_short_name(*source),
-                                                 .extension_case = settings_->preferences.extension_case});
+                                                 .extension_case = settings_->preferences.extension_case,
+                                                 .held_spelling = held_spelling});
+        spell_held_folders(std::move(unspelt));
     }
 
     ingest_window::ClockLine clock;

@@ -48,24 +48,58 @@ void IngestJobs::start_ingest() {
     IngestWindowState& w = ui_.window();
     const auto& source = source_card_.source();
     const auto& primary = destinations_.primary();
-    if (!source || (!primary && !destinations_.cloud_primary())) return;
+    if (!source || (!primary && !destinations_.cloud_primary()) || start_check_) return;
     reelwarden::ingest::IngestChoice choice = choice_now();
     // Each press gets its answer: a refusal given again is said again.
     w.set_status_text({});
-    const auto refuse = [&](std::string_view text) { w.set_status_text(desktop::qt_text(text)); };
-    if (const auto refused = reelwarden::ingest::start_refusal(choice)) return refuse(*refused);
-    if (ui_.transfer().copying()) return refuse("An ingest is already running.");
-
-    if (primary && ui_.settings().preferences.remember_dests) {
-        ingest_window::remember_destination(ui_.settings().ingest.recent_dests, *primary);
-    }
-    options_.store_settings();
+    if (ui_.transfer().copying()) return w.set_status_text(QStringLiteral("An ingest is already running."));
+    // A drive that has not answered would hold the checks below for as long as it hangs.
+    if (const auto unanswered = destinations_.unanswered_refusal())
+        return w.set_status_text(desktop::qt_text(*unanswered));
     w.set_busy(true);
     w.set_status_text(desktop::qt_text(fmt::format("Preparing {}\u2026", choice.source_name)));
+    // The refusals look at the folders (links, mounts), so they are judged off this thread.
+    const std::uint64_t check = ++last_start_check_;
+    start_check_ = check;
+    bg::spawn(
+        ui_.shared_from_this(),
+        [choice = std::move(choice)]() mutable {
+            auto refused = reelwarden::ingest::start_refusal(choice);
+            return std::pair{std::move(choice), std::move(refused)};
+        },
+        [check](IngestUi& ui, StartCheck result) { ui.jobs().on_start_checked(check, std::move(result)); });
+}
+
+void IngestJobs::on_start_checked(std::uint64_t check, StartCheck result) {
+    // A check given up on, as a destination stopped answering meanwhile, has been answered already.
+    if (start_check_ != check) return;
+    start_check_.reset();
+    IngestWindowState& w = ui_.window();
+    const auto refuse = [&](std::string_view text) {
+        w.set_busy(false);
+        w.set_status_text(desktop::qt_text(text));
+    };
+    if (!result) return refuse(fmt::format("The ingest could not be prepared: {}", result.error().reason));
+    auto& [choice, refused] = *result;
+    if (refused) return refuse(*refused);
+    if (ui_.transfer().copying()) return refuse("An ingest is already running.");
+
+    if (choice.primary && ui_.settings().preferences.remember_dests) {
+        ingest_window::remember_destination(ui_.settings().ingest.recent_dests, choice.primary->folder);
+    }
+    options_.store_settings();
     destinations_.refresh_free_space();
     const bool cloud = choice.cloud_primary || choice.cloud_backup;
     choice.batch = cloud && upload_queue_ ? upload_queue_->new_batch() : 0;
     prepare(std::move(choice), &IngestJobs::on_ingest_plan);
+}
+
+void IngestJobs::on_destination_unanswered() {
+    if (!start_check_) return;
+    start_check_.reset();
+    IngestWindowState& w = ui_.window();
+    w.set_busy(false);
+    if (const auto unanswered = destinations_.unanswered_refusal()) w.set_status_text(desktop::qt_text(*unanswered));
 }
 
 void IngestJobs::prepare(reelwarden::ingest::IngestChoice choice, PlanHandler handler) {

@@ -10,9 +10,12 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exiftool/exiftool.h"
@@ -100,6 +103,15 @@ public:
     void register_callbacks();
 
 private:
+    // The source the window opens with: the one shown before while it is there, else the remembered folder.
+    void choose_opening_source(settings::SourceMode mode);
+    // The preview's folders below the primary (root, folder) spelt as its drive holds them, listed in the
+    // background; each is listed once while the window is open.
+    using HeldFolder = std::pair<std::filesystem::path, std::filesystem::path>;
+    void spell_held_folders(std::set<HeldFolder> unspelt);
+    std::map<HeldFolder, std::filesystem::path> held_folders_;
+    bool spelling_held_ = false;
+
     std::shared_ptr<settings::Settings> settings_;
     std::optional<std::filesystem::path> settings_path_;
     std::shared_ptr<exiftool::ExifToolCell> exiftool_;

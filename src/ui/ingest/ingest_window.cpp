@@ -3,6 +3,7 @@
 
 #include "base/logging.h"
 #include "desktop/qt_text.h"
+#include "ui/bg.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/shell/window_showing.h"
 
@@ -31,19 +32,8 @@ void IngestUi::open() {
         destinations().set_backup_destination(
             saved.dest_backup ? std::optional<std::filesystem::path>(*saved.dest_backup) : std::nullopt);
         if (!saved.dest_backup && saved.cloud_account) destinations().set_cloud_backup(saved.cloud_account);
-        std::error_code error;
-        const bool keep_source = source_card().source() && std::filesystem::exists(source_card().source()->path, error);
-        if (keep_source) {
-            source_card().set_source(source_card().source(), IngestSourceCard::Reading::Again);
-        } else {
-            source_card().clear_source();
-            volume_list().set_auto_source_pending(saved.source_mode == settings::SourceMode::Disks);
-            const auto folder = source_card().last_folder_source();
-            const bool usable = saved.source_mode == settings::SourceMode::Folders && folder &&
-                                std::filesystem::is_directory(std::filesystem::symlink_status(*folder, error));
-            source_card().set_source(usable ? std::optional<IngestSource>(IngestSource{.path = *folder})
-                                            : std::nullopt);
-        }
+        held_folders_.clear();  // the drives may hold other folders now
+        choose_opening_source(saved.source_mode);
         refresh();
     }
     window().set_status_text({});
@@ -52,6 +42,42 @@ void IngestUi::open() {
     jobs().update_status_line();
     refresh_timer_.start();
     show_window(shown, "the Ingest window");
+}
+
+// Whether the source shown before is still there, and the last folder source a folder, is asked in the
+// background: either may lie on a drive that does not answer.
+void IngestUi::choose_opening_source(settings::SourceMode mode) {
+    struct Found {
+        bool source_there = false;
+        bool folder_usable = false;
+    };
+    const auto shown = source_card().source();
+    const auto folder = mode == settings::SourceMode::Folders ? source_card().last_folder_source() : std::nullopt;
+    // Without one, the first listing of the drives may already pick a card.
+    if (!shown) volume_list().set_auto_source_pending(mode == settings::SourceMode::Disks);
+    const std::uint64_t generation = source_card().source_generation();
+    bg::spawn(
+        shared_from_this(),
+        [shown = shown ? std::optional(shown->path) : std::nullopt, folder] {
+            std::error_code error;
+            return Found{.source_there = shown && std::filesystem::exists(*shown, error),
+                         .folder_usable = folder && std::filesystem::is_directory(
+                                                        std::filesystem::symlink_status(*folder, error))};
+        },
+        [generation, mode, folder](IngestUi& ui, bg::Outcome<Found> found) {
+            // A source chosen meanwhile stands.
+            if (!found || ui.source_card().source_generation() != generation) return;
+            IngestSourceCard& card = ui.source_card();
+            if (found->source_there && card.source()) {
+                card.set_source(card.source(), IngestSourceCard::Reading::Again);
+            } else {
+                card.clear_source();
+                ui.volume_list().set_auto_source_pending(mode == settings::SourceMode::Disks);
+                card.set_source(found->folder_usable ? std::optional<IngestSource>(IngestSource{.path = *folder})
+                                                     : std::nullopt);
+            }
+            ui.refresh();
+        });
 }
 
 void IngestUi::close_window(QWindow* keyboard_to) {

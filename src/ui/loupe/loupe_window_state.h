@@ -81,6 +81,7 @@ class LoupeWindowState : public QObject {
     REELWARDEN_PROPERTY(int, unsaved_count, 0);   // pending field edits
     REELWARDEN_PROPERTY(bool, can_paste, false);  // copied field values wait
     REELWARDEN_PROPERTY(bool, sidecar_read_only, false);
+    REELWARDEN_PROPERTY(bool, sidecar_reading, false);                         // the shown item's sidecar is being read
     REELWARDEN_PROPERTY(int, zoom_index, 3);                                   // into zoom_levels; factor 1
     Q_PROPERTY(QVariantList zoom_levels READ zoom_levels CONSTANT)             // the zoom factors, ¼ to 7
     Q_PROPERTY(double zoom_factor READ zoom_factor NOTIFY zoom_index_changed)  // zoom_levels at zoom_index

@@ -31,13 +31,22 @@ void write_keywords(const fs::path& sidecar, std::initializer_list<const char*> 
 
 class AppEditorTest : public AppWithExifTool {
 protected:
-    // The loupe on item `index` of the first sheet, its Metadata tab chosen.
-    void show_metadata(BrowserController& app, std::size_t index) {
+    // The loupe on item `index` of the first sheet, its Metadata tab chosen; its sidecar is being read.
+    void open_metadata(BrowserController& app, std::size_t index) {
         std::vector<std::size_t> order(app.sheets().front().items.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         app.loupe().loupe_item() = loupe::LoupeState{std::move(order), 0, app.sheets().front().id};
         app.loupe().loupe_window().select_side_tab(1);
         app.loupe().open_in_loupe(static_cast<int>(index));
+    }
+    // The same, once the sidecar has been read.
+    void show_metadata(BrowserController& app, std::size_t index) {
+        open_metadata(app, index);
+        EXPECT_TRUE(sidecar_read(app));
+    }
+    // Whether the read of the shown item's sidecar has ended.
+    static bool sidecar_read(BrowserController& app) {
+        return process_until([&] { return !app.sidecar_editor().reading_sidecar(); }, 20000);
     }
     static int row_of(const BrowserController& app, const std::string& key) {
         const auto keys = app.sidecar_editor().field_row_keys();
@@ -70,6 +79,28 @@ protected:
 
     std::shared_ptr<exiftool::ExifToolCell> pool = real_exiftool();
 };
+
+// The sidecar is read in the background: the panel says that it reads, with no field to edit, until the
+// values are in; the read of an item left meanwhile does not fill the editor of the item shown.
+TEST_F(AppEditorTest, TheSidecarIsReadInTheBackgroundForTheItemShown) {
+    ASSERT_TRUE(pool);
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
+    write_keywords(dir / "a" / "A.xmp", {"Alpha"});
+    write_keywords(dir / "a" / "B.xmp", {"Bravo"});
+    const auto app = build(pool);
+    app->browser_window().open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
+    open_metadata(*app, 0);
+    EXPECT_TRUE(loupe.sidecar_reading());
+    EXPECT_FALSE(app->sidecar_editor().editor());
+    EXPECT_TRUE(loupe.metadata_fields().rows().empty()) << "no field of another item stays to be edited";
+    app->loupe().open_in_loupe(1);
+    ASSERT_TRUE(process_until([&] { return !loupe.sidecar_reading(); }, 20000));
+    ASSERT_TRUE(app->sidecar_editor().editor());
+    EXPECT_EQ(app->sidecar_editor().editor()->xmp, dir / "a" / "B.xmp");
+    EXPECT_EQ(row(*app, "keywords").keywords, QStringList{QStringLiteral("Bravo")});
+}
 
 TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
     ASSERT_TRUE(pool);
@@ -174,6 +205,7 @@ TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
 
     // Moving to the next item saves the pending edit first.
     app->loupe().open_in_loupe(1);
+    ASSERT_TRUE(sidecar_read(*app));
     EXPECT_EQ(read_back(dir / "a" / "A.xmp", "keywords", "sunset; Places|Europe|Paris").at("scene"), "dawn");
     EXPECT_EQ(row(*app, "keywords").keywords,
               (QStringList{QStringLiteral("Places \u203A Europe \u203A Paris"), QStringLiteral("Sparrow")}));
@@ -376,6 +408,7 @@ TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {
     EXPECT_EQ(app->sheets()[0].items[0].good_take, std::optional<bool>(true));
 
     app->loupe().open_in_loupe(1);
+    ASSERT_TRUE(sidecar_read(*app));
     loupe.field_accepted(row_of(*app, "slate_scene"), QStringLiteral("7"));
     loupe.field_accepted(row_of(*app, "headline"), QStringLiteral("Noon"));
     loupe.paste_fields();

@@ -79,6 +79,7 @@ int run(int scheme, const fs::path& out) {
     if (!window) return 1;
     QQuickWindow& shown = **window;
     shown.setPosition(0, 0);
+    reelwarden::testing::process_until([&] { return !app->sidecar_editor().reading_sidecar(); }, 20000);
     settle(1500);
 
     const auto keys = app->sidecar_editor().field_row_keys();

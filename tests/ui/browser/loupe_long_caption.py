@@ -4,12 +4,14 @@
 Usage: loupe_long_caption.py <reelwarden program> [--scheme light|dark] [--shots FOLDER]
 
 The first of three FFmpeg-made photos has a sidecar that another program wrote: a rating of 3 and a
-caption of 40 MB in lines. The folder opens with --open; a click on the first cell and Return bring up the
-loupe, and Tab and Space choose its Metadata tab. The caption's field must show its beginning and the note
-that it is too long to edit, within seconds, and the window must keep answering while it is shown: Tab
-moves the keyboard on, a typed headline shows. Saved, the headline is in the sidecar and the caption is
-still there byte for byte, as ExifTool reads it. With --shots the Metadata tab is photographed. Every
-process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
+caption of 52 MB in lines. The folder opens with --open; a click on the first cell and Return bring up the
+loupe, and Tab and Space choose its Metadata tab. The panel must say that it reads the sidecar, and the
+window answer meanwhile: Tab moves the keyboard on while the panel still reads. The caption's field must then
+show its beginning and the note that it is too long to edit, within seconds, and the window must keep
+answering while it is shown: Tab moves the keyboard on, a typed headline shows. Saved, the headline is in
+the sidecar and the caption is still there byte for byte, as ExifTool reads it. With --shots the Metadata
+tab is photographed, while it reads and once it shows the caption. Every process it starts is stopped
+again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import os
 import subprocess
@@ -25,14 +27,15 @@ from desktop_session import (Checks, came, photograph, press_keys, program_optio
 
 DISPLAYS = range(470, 480)
 NOTE = "too long to edit here"
+READING = "Reading the sidecar"
 HEADLINE = "Harbour at dawn"
 
 
 def caption_text():
-    """40 MB of lines as a script writes them: plain words, so that the sidecar holds them as they are."""
+    """52 MB of lines as a script writes them: plain words, so that the sidecar holds them as they are."""
     line = "Harbour light at dawn, boats and gulls over the fog on the water, take {:07d}.\n"
     lines, size, count = [], 0, 0
-    while size < 40_000_000:
+    while size < 52_000_000:
         text = line.format(count)
         lines.append(text)
         size += len(text)
@@ -81,11 +84,25 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(reached, f"Tab reaches the Metadata tab (passed {passed[-12:]})")
     started = time.monotonic()
     press_keys(environment, "space")
-    shown = came(lambda: program.label_showing(NOTE), "the caption's note", seconds=30)
+    # The sidecar is read in the background: the panel says so, and the keyboard goes on meanwhile.
+    reading = came(lambda: program.label_showing(READING), "the panel reading", seconds=10)
+    checks.expect(reading, "the Metadata panel says that it reads the sidecar")
+    if reading:
+        if options.shots:
+            photograph(environment, os.path.join(options.shots, f"loupe-reading-sidecar-{options.scheme}.png"))
+        before = program.focus_mark()
+        asked = time.monotonic()
+        press_keys(environment, "Tab")
+        moved = came(lambda: program.focus_mark() not in (None, before), "the focus to move on", seconds=10)
+        answered = time.monotonic() - asked
+        checks.expect(moved and program.label_showing(READING),
+                      f"Tab moves the keyboard on while the sidecar is still being read (in {answered:.2f} s)")
+    shown = came(lambda: program.label_showing(NOTE), "the caption's note", seconds=60)
     took = time.monotonic() - started
-    checks.expect(shown and took < 15,
-                  f"the caption of 40 MB shows with its note within seconds ({took:.1f} s: "
+    checks.expect(shown and took < 30,
+                  f"the caption of 52 MB shows with its note within seconds ({took:.1f} s: "
                   f"{program.label_showing(NOTE)!r})")
+    checks.expect(not program.label_showing(READING), "with the fields in, the panel no longer says it reads")
     if not shown:
         return checks.exit_code()
     if options.shots:
@@ -113,7 +130,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                        "the headline saved", seconds=60),
                   "Save writes the headline into the sidecar")
     checks.expect(exiftool_value(sidecar, "dc:Description") == caption_text().encode(),
-                  "the caption of 40 MB is kept byte for byte")
+                  "the caption of 52 MB is kept byte for byte")
     checks.expect(exiftool_value(sidecar, "xmp:Rating") == b"3", "the rating is kept")
     return checks.exit_code()
 

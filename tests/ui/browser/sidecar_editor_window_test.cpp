@@ -42,6 +42,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         editor = window->contentItem();
         ASSERT_TRUE(process_until([&] { return named("save") != nullptr; }, 5000)) << "the Metadata tab is shown";
+        ASSERT_TRUE(process_until([&] { return !app->sidecar_editor().reading_sidecar(); }, 20000))
+            << "the sidecar is read";
     }
     QQuickItem* input_of(const std::string& key) {
         const auto keys = app->sidecar_editor().field_row_keys();
@@ -126,6 +128,7 @@ TEST_F(SidecarEditorWindowTest, RevertAndAnotherItemShowTheStoredValue) {
         ASSERT_TRUE(process_until([&] { return app->loupe().loupe_window().unsaved_count() == 1; }, 5000));
         app->loupe().open_in_loupe(next++);  // saves the edit of the item left
         ASSERT_TRUE(process_until([&] { return app->loupe().loupe_window().unsaved_count() == 0; }, 5000));
+        ASSERT_TRUE(process_until([&] { return !app->sidecar_editor().reading_sidecar(); }, 20000));
         EXPECT_EQ(shown(key), "") << "the next item has no value of its own";
     }
 }

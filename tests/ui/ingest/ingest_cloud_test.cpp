@@ -364,6 +364,7 @@ TEST_F(IngestCloud, ACloudOnlyIngestShowsItsFilesProgressAndResult) {
     ui->source_card().set_source(IngestSource{.path = card});
     ui->destinations().set_cloud_primary("acc");
     ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->jobs().batches_in_preparation().empty(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().batches_in_preparation().empty(); }, 60000));
     ASSERT_TRUE(uploads_done());
     auto& window = ui->transfer_window();
@@ -446,6 +447,8 @@ TEST_F(IngestCloud, ACloudOnlyIngestStagesItsSidecarsAndCleansThem) {
     ui->source_card().set_source(IngestSource{.path = card});
     ui->destinations().set_cloud_primary("acc");
     ui->jobs().start_ingest();
+    // Its refusals are judged in the background first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->jobs().batches_in_preparation().empty(); }, 10000));
     ASSERT_EQ(ui->jobs().batches_in_preparation().size(), 1u);
     const std::uint64_t batch = *ui->jobs().batches_in_preparation().begin();
     const fs::path staged = config / "cloud-staging" / std::to_string(batch);

@@ -118,10 +118,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return ui->source_card().source_scan() && ui->source_card().source_scan()->captures; }, 30000));
     }
+    // The folder dropped on the role (1 Primary, 2 Backup), until the role takes it: a drop is judged in the
+    // background, as its drive may hang.
+    void drop_on(int role, const fs::path& folder) {
+        w().drop(role, {}, urls(folder));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return ui->destinations().destination_folder(static_cast<Slot>(role)) == folder; }, 10000))
+            << w().status_text().toStdString();
+    }
     // The two destinations dropped on their roles and Start pressed; until the transfer window's run ends.
     void copy_to_both_destinations() {
-        w().drop(1, {}, urls(primary));
-        w().drop(2, {}, urls(backup));
+        ASSERT_NO_FATAL_FAILURE(drop_on(1, primary));
+        ASSERT_NO_FATAL_FAILURE(drop_on(2, backup));
         w().start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
         ASSERT_TRUE(ui->transfer().copying()) << w().status_text().toStdString();
@@ -183,7 +191,7 @@ protected:
 // and has no row to start with, so Start stays disabled.
 TEST_F(IngestByCameraModel, APhotosCameraModelThatMakesAFolderOfDotsIsRefusedInThePreview) {
     take_card_as_source();
-    w().drop(1, {}, urls(primary));
+    ASSERT_NO_FATAL_FAILURE(drop_on(1, primary));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w().plan_hint().isEmpty(); }, 15000));
     EXPECT_EQ(w().plan_hint().toStdString(),
               "Folder template: IMG_0002.JPG: its camera model '..' makes the folder '..', which is not allowed");
@@ -195,9 +203,9 @@ TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     settings->color.embed_in_jpegs = false;  // every copy byte for byte as on the card
     take_card_as_source();
     ASSERT_TRUE(w().accepts_drop(1, {}, urls(primary)));
-    w().drop(1, {}, urls(primary));
+    ASSERT_NO_FATAL_FAILURE(drop_on(1, primary));
     ASSERT_TRUE(w().accepts_drop(2, {}, urls(backup)));
-    w().drop(2, {}, urls(backup));
+    ASSERT_NO_FATAL_FAILURE(drop_on(2, backup));
     EXPECT_EQ(w().source_kind(), 1);
     EXPECT_EQ(w().photo_count(), 3);
     EXPECT_EQ(w().video_count(), 1);
@@ -330,7 +338,7 @@ TEST_F(IngestBeforeExifTool, CaptureDatesAreReadOnceExifToolIsUp) {
     ASSERT_TRUE(run_tool("exiftool -q -P -overwrite_original -DateTimeOriginal='2023:11:02 10:00:00' " +
                          quoted(card / "DCIM/100CANON/IMG_0001.JPG")));
     choose_card_as_source();
-    w().drop(1, {}, urls(primary));
+    ASSERT_NO_FATAL_FAILURE(drop_on(1, primary));
     QTest::qWait(300);
     EXPECT_FALSE(ui->source_card().source_scan()->captures) << "read as none while ExifTool starts";
     const auto photo_destination = [&] {
@@ -341,7 +349,9 @@ TEST_F(IngestBeforeExifTool, CaptureDatesAreReadOnceExifToolIsUp) {
     EXPECT_NE(photo_destination().find("2024/05 May"), std::string::npos) << photo_destination();
 
     w().start();
-    EXPECT_EQ(w().status_text(), "Waiting for ExifTool to start, to read the capture dates\u2026");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w().status_text() == "Waiting for ExifTool to start, to read the capture dates\u2026"; }, 10000))
+        << w().status_text().toStdString();
     QTest::qWait(300);
     EXPECT_FALSE(ui->transfer().copying());
     EXPECT_TRUE(w().busy());

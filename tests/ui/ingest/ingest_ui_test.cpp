@@ -8,10 +8,15 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "base/format_bytes.h"
+#include "base/utf8_path.h"
 #include "desktop/qt_text.h"
 #include "ingest/ingest_choice.h"
 #include "support/engine_fixture.h"
@@ -204,8 +209,10 @@ TEST_F(IngestUiTest, ASourceChosenAgainIsReadAgain) {
             ++generation;
             photos = 4 + static_cast<int>(i);
         }
-        EXPECT_EQ(ui->source_card().source_generation(), generation);
+        // The folder is judged, or found still there, in the background.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->source_card().source_generation() >= generation; }, 10000));
         ASSERT_TRUE(settle());
+        EXPECT_EQ(ui->source_card().source_generation(), generation);
         EXPECT_EQ(w().photo_count(), photos);
         if (!c.read_again) continue;
         EXPECT_EQ(w().left_on_card(), "1 file stays on Card A, outside the camera's folders: 1 in take two");
@@ -342,8 +349,9 @@ TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
         w().set_status_text({});
         c.arrange();
         ui->jobs().start_ingest();
+        // Judged in the background: the folders may lie on a drive that hangs.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w().busy(); }, 10000));
         EXPECT_EQ(w().status_text(), c.text);
-        EXPECT_FALSE(w().busy());
     }
     // A primary beside the source whose name only starts like it passes these checks.
     fs::create_directories(dir / "Card A2");
@@ -446,7 +454,7 @@ TEST_F(IngestUiTest, StartWaitsForTheCaptureDataTheWindowIsReading) {
         generation, IngestSourceCard::ScanResult(SourceScan{.files = ui->source_card().source_scan()->files}));
     ui->destinations().set_primary_destination(dir / "Primary");
     ui->jobs().start_ingest();
-    EXPECT_TRUE(ui->jobs().waiting_for_window_captures());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().waiting_for_window_captures(); }, 10000));
     EXPECT_TRUE(w().busy());
     clock::CaptureMap captures;
     captures[card / "DCIM/100CANON/IMG_0002.JPG"].captured = platform::LocalDateTime{
@@ -590,10 +598,13 @@ TEST_F(IngestUiTest, CloudRolesAndTheirRefusal) {
     EXPECT_TRUE(w().has_primary());
 }
 
+// A drag is taken by its shape while it hovers, without a look at any drive (one may hang); dropped, it is
+// judged in the background as Start judges it, and what the role must refuse is refused with the reason.
 TEST_F(IngestUiTest, DropsAreJudgedByRole) {
     folder_source(card);
     ui->destinations().set_primary_destination(dir / "Primary");
     const auto text = [](const fs::path& path) { return DragData{.text = "reelwarden-volume:" + path.string()}; };
+    const auto files = [](std::vector<fs::path> paths) { return DragData{.files = std::move(paths)}; };
     fs::create_directories(card / "sub");
     fs::create_directories(dir / "Primary/sub");
     write_file(dir / "file.txt", "x");
@@ -604,7 +615,26 @@ TEST_F(IngestUiTest, DropsAreJudgedByRole) {
         DragData item;
         bool accepted;
     };
-    const std::vector<Case> cases{
+    const std::vector<Case> hovering{
+        {Slot::Backup, text(dir / "missing"), true},
+        {Slot::Backup, files({dir / "file.txt"}), true},
+        {Slot::Backup, files({dir / "Backup", dir / "Primary"}), false},
+        {Slot::Backup, DragData{.text = std::string("reelwarden-volume:")}, false},
+        {Slot::Backup, DragData{.text = std::string("something else"), .files = std::vector<fs::path>{dir / "Backup"}},
+         false},
+        {Slot::Source, DragData{.text = std::string("reelwarden-cloud:acc")}, false},
+        {Slot::Primary, DragData{.text = std::string("reelwarden-cloud:acc")}, true},
+    };
+    for (std::size_t i = 0; i < hovering.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ui->drops().accepts_drop(hovering[i].role, hovering[i].item), hovering[i].accepted);
+    }
+
+    const auto role_folder = [&](Slot role) {
+        if (role != Slot::Source) return ui->destinations().destination_folder(role);
+        return ui->source_card().source() ? std::optional(ui->source_card().source()->path) : std::nullopt;
+    };
+    const std::vector<Case> dropped{
         {Slot::Backup, text(dir / "Primary"), false},
         {Slot::Backup, text(dir / "Primary/sub"), false},
         {Slot::Backup, text(dir.path()), false},
@@ -615,31 +645,42 @@ TEST_F(IngestUiTest, DropsAreJudgedByRole) {
         {Slot::Backup, text(dir / "card link"), false},
         {Slot::Source, text(dir / "Primary"), false},
         {Slot::Source, text(dir.path()), true},
-        {Slot::Backup, DragData{.files = std::vector<fs::path>{dir / "Backup", dir / "Primary"}}, false},
-        {Slot::Backup, DragData{.files = std::vector<fs::path>{dir / "file.txt"}}, false},
-        {Slot::Backup, DragData{.files = std::vector<fs::path>{dir / "backup link"}}, true},
+        {Slot::Backup, files({dir / "file.txt"}), false},
+        {Slot::Backup, files({dir / "backup link"}), true},
         {Slot::Backup, text(dir / "missing"), false},
-        {Slot::Backup, DragData{.text = std::string("reelwarden-volume:")}, false},
-        {Slot::Backup, DragData{.text = std::string("something else"), .files = std::vector<fs::path>{dir / "Backup"}},
-         false},
-        {Slot::Source, DragData{.text = std::string("reelwarden-cloud:acc")}, false},
-        {Slot::Primary, DragData{.text = std::string("reelwarden-cloud:acc")}, true},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ui->drops().accepts_drop(cases[i].role, cases[i].item), cases[i].accepted);
+        const Case& c = dropped[i];
+        const auto before = role_folder(c.role);
+        w().set_status_text({});
+        ui->drops().drop(c.role, c.item);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !w().status_text().isEmpty() || role_folder(c.role) != before; }, 10000));
+        EXPECT_EQ(role_folder(c.role) != before, c.accepted) << w().status_text().toStdString();
+        if (c.role == Slot::Source) folder_source(card);
+        if (c.role == Slot::Backup) ui->destinations().set_backup_destination(before);
     }
-    ui->drops().drop(Slot::Backup, DragData{.files = std::vector<fs::path>{dir / "backup link"}});
+    EXPECT_EQ(ui->destinations().destination_folder(Slot::Primary), dir / "Primary");
+
+    ui->drops().drop(Slot::Backup, files({dir / "backup link"}));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ui->destinations().destination_folder(Slot::Backup).has_value(); }, 10000));
     EXPECT_EQ(ui->destinations().destination_folder(Slot::Backup), dir / "backup link");
+    ui->drops().drop(Slot::Backup, files({dir / "file.txt"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().status_text().isEmpty(); }, 10000));
+    EXPECT_EQ(w().status_text(), "Only a single folder or drive can be dropped here.");
+    w().set_status_text({});
     ui->drops().folder_chosen(Slot::Backup, dir / "Primary/sub");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().status_text().isEmpty(); }, 10000));
     EXPECT_EQ(w().status_text(),
               "That folder is already in use: the backup can't be the primary folder, inside it, or on the source.");
     EXPECT_EQ(ui->destinations().destination_folder(Slot::Backup), dir / "backup link");
 
     // A Primary inside the source is refused where it is chosen, with the words Start would refuse it with.
-    ui->drops().drop(Slot::Primary, text(card / "sub"));
-    EXPECT_EQ(ui->destinations().destination_folder(Slot::Primary), dir / "Primary");
+    w().set_status_text({});
     ui->drops().folder_chosen(Slot::Primary, dir / "card link/sub");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().status_text().isEmpty(); }, 10000));
     EXPECT_EQ(w().status_text(), "A destination can't be inside the source.");
     EXPECT_EQ(ui->destinations().destination_folder(Slot::Primary), dir / "Primary");
     reelwarden::ingest::IngestChoice choice{.source_root = card};
@@ -726,6 +767,8 @@ TEST_F(IngestUiTest, ARecentFolderWhoseNameIsNotUtf8IsTheOneChosen) {
     const QString shown_grave = QString::fromStdString(dir.path().string()) + QStringLiteral("/caf\\xE8");
     ASSERT_EQ(w().primary_recent_folders(), (QStringList{shown_acute, shown_grave}));
     w().primary_path(shown_grave);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->destinations().primary() != dir / "Primary"; }, 10000))
+        << "judged in the background";
     ASSERT_TRUE(ui->destinations().primary());
     EXPECT_EQ(*ui->destinations().primary(), grave);
     EXPECT_EQ(w().primary_folder(), shown_grave);
@@ -760,6 +803,9 @@ TEST_F(IngestUiTest, ARecentPrimaryTheRolesRefuseIsRefusedWhereItIsChosen) {
         SCOPED_TRACE(c.chosen.string());
         w().set_status_text(QString());
         w().primary_path(QString::fromStdString(c.chosen.string()));
+        // Judged in the background: taken, or refused with the reason shown.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !w().status_text().isEmpty() || ui->destinations().primary() != dir / "Primary"; }, 10000));
         ASSERT_TRUE(ui->destinations().primary());
         if (c.status.isEmpty()) {
             EXPECT_EQ(*ui->destinations().primary(), c.chosen);
@@ -1197,6 +1243,83 @@ TEST_F(IngestUiTest, ADriveThatStopsAnsweringIsMeasuredOnceAndReadsAsNotAvailabl
         },
         5000))
         << w().primary_free().toStdString();
+}
+
+// Lets a paused share answer again after `deadline`, so that a call of the test's (the UI) thread that waits
+// on it ends; `released` tells whether it had to.
+class ReleaseAfter {
+public:
+    ReleaseAfter(testing::RefusingFs& share, std::chrono::seconds deadline)
+        : thread_([this, &share, deadline](std::stop_token stop) {
+              std::mutex mutex;
+              std::unique_lock lock(mutex);
+              if (!std::condition_variable_any().wait_for(lock, stop, deadline, [] { return false; })) {
+                  if (stop.stop_requested()) return;
+                  released_ = true;
+                  share.resume();
+              }
+          }) {}
+    // Stops the deadline; the share is the test's again.
+    bool released() {
+        thread_.request_stop();
+        thread_.join();
+        return released_;
+    }
+
+private:
+    std::atomic<bool> released_ = false;
+    std::jthread thread_;
+};
+
+// No call of the window waits on a share that stops answering: a destination on it is given, a folder on it
+// chosen and Start pressed, each answered at once; once the drive has not answered for a while, the press is
+// refused in the room check's words, and so is the next one, at once. The share answering again, the folder
+// chosen on it is taken.
+TEST_F(IngestUiTest, AShareThatHangsHoldsNoCallOfTheWindow) {
+    std::string why;
+    testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    fs::create_directories(share.folder() / "Day 1");
+    fs::create_directories(share.folder() / "Day 2");
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    ui->destinations().set_backup_destination(dir / "Backup");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w().backup_free().endsWith(" free"); }, 5000));
+
+    share.pause();
+    ReleaseAfter release(share, IngestDestinations::unanswered * 3);
+    const fs::path day1 = share.root() / "Day 1";
+    ui->destinations().set_primary_destination(day1);
+    EXPECT_TRUE(w().has_primary());
+    EXPECT_EQ(w().primary_free(), "") << "measured in the background";
+    ui->drops().folder_chosen(Slot::Primary, share.root() / "Day 2");
+    EXPECT_EQ(ui->destinations().destination_folder(Slot::Primary), day1) << "judged in the background";
+    ui->jobs().start_ingest();
+    EXPECT_TRUE(w().busy());
+
+    const std::string refusal = "Can't reach the destination " + base::display_path(day1) + ".";
+    const auto waited = IngestDestinations::unanswered + std::chrono::seconds(5);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            ui->destinations().refresh_free_space();
+            return desktop::utf8_text(w().status_text()) == refusal;
+        },
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count())))
+        << w().status_text().toStdString();
+    EXPECT_FALSE(w().busy()) << "the press is answered, its check left to the share";
+    EXPECT_EQ(w().primary_free(), "Not available");
+    w().set_status_text({});
+    ui->jobs().start_ingest();
+    EXPECT_EQ(desktop::utf8_text(w().status_text()), refusal) << "a second press is refused at once";
+    EXPECT_FALSE(w().busy());
+    EXPECT_FALSE(release.released()) << "a call of the window's thread waited on the share";
+
+    share.resume();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ui->destinations().destination_folder(Slot::Primary) == share.root() / "Day 2"; }, 10000))
+        << "the folder chosen while the share hung is taken once it answers";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w().primary_free().endsWith(" free"); }, 10000));
+    EXPECT_FALSE(ui->transfer().copying()) << "the press given up on does not start an ingest later";
 }
 
 // A drive without a label is named as its tile names it, by its root, on its card, in what is said of the

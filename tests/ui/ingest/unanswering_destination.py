@@ -20,48 +20,15 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, came, program_process,  # noqa: E402
-                             require_desktop_facilities, require_programs, run_in_fake_home, skip, start_program,
-                             visible_windows, wait_for, write_config)
+from desktop_session import (AccessibleApplication, Checks, came, program_process, skip,  # noqa: E402
+                             start_program, visible_windows, wait_for)
+from unanswering_share import card_reading, mounted, run_with_a_share  # noqa: E402
 
 DISPLAYS = range(730, 740)
 
 
-def options():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    return sys.argv[1], sys.argv[2]
-
-
-def write_home(home):
-    shoot = os.path.join(home, "Shoot")
-    os.makedirs(shoot)
-    subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "color=c=gray:s=64x48",
-                    "-frames:v", "1", os.path.join(shoot, "IMG_0001.JPG")], check=True)
-    for name in ("share-folder", "share", "Shuttle B"):
-        os.makedirs(os.path.join(home, name))
-    return write_config(home, {"preferences": {"appearance": "Light"},
-                               "ingest": {"source_mode": "Folders", "last_folder_source": shoot,
-                                          "dest_primary": os.path.join(home, "share"),
-                                          "dest_backup": os.path.join(home, "Shuttle B")}})
-
-
-def mounted(mount_point):
-    with open("/proc/self/mounts") as mounts:
-        return any(line.split()[1] == mount_point for line in mounts)
-
-
 def threads(pid):
     return len(os.listdir(f"/proc/{pid}/task"))
-
-
-def card_reading(program, button):
-    """What the options button of a destination card says after its name: the card's name and size line."""
-    try:
-        found = program.showing("push button", button)
-        return found[0].description if found else ""
-    except Exception:
-        return ""
 
 
 def drive(pyatspi, processes, environment, program_environment, home, program_path, refusing_fs):
@@ -111,15 +78,5 @@ def drive(pyatspi, processes, environment, program_environment, home, program_pa
     return checks.exit_code()
 
 
-def main():
-    program_path, refusing_fs = options()
-    require_desktop_facilities()
-    require_programs("ffmpeg", "fusermount")
-    if os.geteuid() != 0 or not os.path.exists("/dev/fuse"):
-        skip("a FUSE file system of the run's own needs root and /dev/fuse")
-    return run_in_fake_home("reelwarden-unanswering-destination", DISPLAYS, write_home,
-                            lambda *session: drive(*session, program_path, refusing_fs))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_with_a_share("reelwarden-unanswering-destination", DISPLAYS, __doc__, drive))
