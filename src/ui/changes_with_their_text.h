@@ -2,8 +2,14 @@
 // Qt 6.4's desktop bridge sends a change of an object's name or description with the object where the
 // new text belongs, and screen readers (Orca among them) drop it: a rating set by a key, or the loupe's
 // step to the next item, would go unheard. These changes go out as the accessibility bus defines them,
-// carrying the new text; every other event goes to Qt's bridge as before. Each event is counted as sent
-// for the readers' backlog (ui/bus_backlog.h).
+// carrying the new text. An object's coming to show or going is sent once the event loop turns, and only
+// where its state then differs and no object it is part of came or went alike (an object a screen reader
+// reads as it shows, a menu or an alert, always has its own): the parts of a row that a view makes and drops
+// are told by the row, not each by an event read long after it was gone. The focus is told once the loop turns
+// too, where it came to rest (sooner where an event of the object that took it follows), and a new name of
+// the object that has it is followed by its description, as the object is read when it takes the focus.
+// Every other event goes to Qt's bridge as before. Each event is counted as sent for the readers' backlog
+// (ui/bus_backlog.h).
 
 namespace reelwarden::ui {
 

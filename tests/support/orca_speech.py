@@ -5,6 +5,7 @@ Orca runs with settings of the test's own (a folder of the test's home), in memo
 in GSettings, without a speech server: it logs each utterance all the same. It is one of the test's
 processes, so it stops with them, also when a check fails.
 """
+import datetime
 import importlib.util
 import os
 import re
@@ -16,6 +17,14 @@ from desktop_session import came, skip, wait_for
 LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
 # One utterance of the debug log: the text between the quotes, then the voice it is spoken in.
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s?\{.*\}\s*$")
+# The time of day Orca stamps on the line of an utterance: when it spoke it.
+STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - ")
+
+
+def time_of_day():
+    """Now, in seconds since midnight, as Orca stamps its log: the moment a key is pressed, for heard_after()."""
+    now = datetime.datetime.now()
+    return now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6
 
 
 def require_orca():
@@ -45,6 +54,35 @@ class Orca:
         except OSError:
             return []
         return [found.group(1) for line in lines if (found := UTTERANCE.search(line))]
+
+    def spoken_at(self):
+        """Every utterance so far with the time of day Orca spoke it at (seconds since midnight), in order."""
+        try:
+            with open(self.log, errors="replace") as file:
+                lines = file.readlines()
+        except OSError:
+            return []
+        said = []
+        for line in lines:
+            if (found := UTTERANCE.search(line)) and (stamp := STAMP.match(line)):
+                hours, minutes, seconds = stamp.groups()
+                said.append((int(hours) * 3600 + int(minutes) * 60 + float(seconds), found.group(1)))
+        return said
+
+    def heard_after(self, pressed, wanted, seconds=30):
+        """The seconds from `pressed` (time_of_day() at a key) to the first utterance Orca spoke after it that
+        holds `wanted` (a text, or a test of the utterance), read from Orca's own log; None when none came
+        within `seconds` of waiting."""
+        test = wanted if callable(wanted) else lambda utterance: wanted in utterance
+
+        def delay():
+            for at, utterance in self.spoken_at():
+                after = at - pressed + (86400 if at < pressed - 43200 else 0)  # past midnight
+                if after >= 0 and test(utterance):
+                    return max(after, 1e-6)
+            return None
+        found = came(delay, f"Orca to say {wanted!r}", seconds)
+        return delay() if found else None
 
     def mark(self):
         """Where what is spoken from now on starts, for since() and heard()."""

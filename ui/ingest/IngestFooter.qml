@@ -35,17 +35,21 @@ Item {
         text: "Transfer options…"
         onClicked: IngestWindowState.open_options()
     }
+    // While the ingest it started is prepared, it keeps the keyboard that pressed it (a disabled button would
+    // leave the window with the keyboard on nothing): it reads "Preparing…", says what the preparation does as
+    // its description, and starts nothing more.
     PushButton {
         id: start
         objectName: "start_button"
+        readonly property bool preparing: IngestWindowState.busy
         x: root.width - 24 - width
         y: 16
         kind: "primary"
-        text: "Start ingest"
-        Accessible.description: root.notes
+        text: preparing ? "Preparing\u2026" : "Start ingest"
+        Accessible.description: preparing ? IngestWindowState.status_text : root.notes
         enabled: IngestWindowState.has_source && IngestWindowState.has_primary
                  && IngestWindowState.preview_rows.count > 0 && IngestWindowState.template_error === ""
-                 && !IngestWindowState.busy
-        onClicked: IngestWindowState.start()
+                 && (!preparing || activeFocus)
+        onClicked: if (!preparing) IngestWindowState.start()
     }
 }

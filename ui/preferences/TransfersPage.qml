@@ -132,41 +132,66 @@ Item {
                 y: 24
                 width: parent.width - 48
                 spacing: 4
-                PrefsSectionTitle { text: "Verification"; Layout.fillWidth: true }
-                Repeater {
-                    model: [
-                        "Compares file sizes of sources and destinations. Fastest. Do not use it if you plan to erase your sources.",
-                        "Reads every source file a second time and compares checksums, to rule out read errors. Destinations are verified by file size.",
-                        "Reads back every copy and compares its checksum with the source's. Typically takes twice as long as Transfer verification."]
-                    ColumnLayout {
-                        id: choice
-                        required property int index
-                        required property string modelData
-                        spacing: 4
-                        Layout.fillWidth: true
-                        Item {
-                            visible: choice.index > 0
-                            Layout.preferredHeight: 8
-                        }
-                        RowLayout {
-                            spacing: 12
-                            RadioButton {
-                                objectName: "Verification" + choice.index
-                                text: page.verification_names[choice.index]
-                                checked: page.state.verification === choice.index
-                                onClicked: { page.state.verification = choice.index; page.edited() }
-                            }
-                            Loader {
-                                active: choice.index === 2
-                                visible: active
-                                Layout.alignment: Qt.AlignVCenter
-                                sourceComponent: DefaultBadge {}
-                            }
-                        }
-                        PrefsNote {
-                            text: choice.modelData
+                PrefsSectionTitle { id: verification_title; text: "Verification"; Layout.fillWidth: true }
+                // The three choices are one radio group named by its title, as General's groups are: one Tab
+                // stop, the choice made, whose arrows move to the choice before or after it, round the ends,
+                // and make it.
+                ColumnLayout {
+                    id: verification_group
+                    objectName: "VerificationGroup"
+                    spacing: 4
+                    Layout.fillWidth: true
+                    Accessible.role: Accessible.Grouping
+                    Accessible.name: verification_title.text
+                    function step(from: int, by: int) {
+                        const to = (from + by + verification_choices.count) % verification_choices.count
+                        const next = verification_choices.itemAt(to).button
+                        next.forceActiveFocus(Qt.OtherFocusReason)
+                        next.clicked()
+                    }
+                    Repeater {
+                        id: verification_choices
+                        model: [
+                            "Compares file sizes of sources and destinations. Fastest. Do not use it if you plan to erase your sources.",
+                            "Reads every source file a second time and compares checksums, to rule out read errors. Destinations are verified by file size.",
+                            "Reads back every copy and compares its checksum with the source's. Typically takes twice as long as Transfer verification."]
+                        ColumnLayout {
+                            id: choice
+                            required property int index
+                            required property string modelData
+                            property alias button: radio
+                            spacing: 4
                             Layout.fillWidth: true
-                            Layout.leftMargin: 24
+                            Item {
+                                visible: choice.index > 0
+                                Layout.preferredHeight: 8
+                            }
+                            RowLayout {
+                                spacing: 12
+                                RadioButton {
+                                    id: radio
+                                    objectName: "Verification" + choice.index
+                                    text: page.verification_names[choice.index]
+                                    checked: page.state.verification === choice.index
+                                    activeFocusOnTab: checked
+                                    Keys.onUpPressed: verification_group.step(choice.index, -1)
+                                    Keys.onLeftPressed: verification_group.step(choice.index, -1)
+                                    Keys.onDownPressed: verification_group.step(choice.index, 1)
+                                    Keys.onRightPressed: verification_group.step(choice.index, 1)
+                                    onClicked: { page.state.verification = choice.index; page.edited() }
+                                }
+                                Loader {
+                                    active: choice.index === 2
+                                    visible: active
+                                    Layout.alignment: Qt.AlignVCenter
+                                    sourceComponent: DefaultBadge {}
+                                }
+                            }
+                            PrefsNote {
+                                text: choice.modelData
+                                Layout.fillWidth: true
+                                Layout.leftMargin: 24
+                            }
                         }
                     }
                 }
@@ -194,6 +219,8 @@ Item {
             CheckBox {
                 objectName: "OverrideVerification"
                 text: "Always use"
+                // The sentence its row begins, told whole: its caption alone does not say what it is for.
+                Accessible.description: "a verification of its own, chosen beside it, for sources whose names match those below"
                 checked: page.state.override_verification
                 onToggled: value => { page.state.override_verification = value; page.edited() }
             }

@@ -5,7 +5,8 @@ import "../controls/row_keys.js" as RowKeys
 
 // The Files table: Name, Type, Size, a gap, then one column per destination and cloud destination. The
 // current file is highlighted and, when it changes (never when the table is made) to a row out of view,
-// brought to a third of the list's height, without scrolling before the first row or past the last.
+// brought to a third of the list's height, without scrolling before the first row or past the last; while
+// the files change faster than that, the view follows twice a second.
 // A destination column is never narrower than a file in progress needs ("Uploading 100%" after its
 // spinner): rows that need more than the window's width scroll across, the header with them. The list
 // shows its scroll bars while its rows do not fit. Holding the keyboard, its current row has it: Up,
@@ -35,7 +36,29 @@ Item {
         const card = i < local_count ? locals.get(i) : clouds && i - local_count < clouds.count ? clouds.get(i - local_count) : null
         return card ? card.role + " · " + card.name : ""
     }
+    // Brings the current file into view when it has left it, at most twice a second: a run of small files
+    // moves on by thousands a second, and rows shown anew for each would flood a screen reader with the
+    // events of rows made and gone again before it could read them.
     onCurrent_fileChanged: {
+        if (follow_pace.running) {
+            follow_pending = true
+            return
+        }
+        follow_current()
+        follow_pace.start()
+    }
+    property bool follow_pending: false
+    Timer {
+        id: follow_pace
+        interval: 500
+        onTriggered: {
+            if (!root.follow_pending) return
+            root.follow_pending = false
+            root.follow_current()
+            start()
+        }
+    }
+    function follow_current() {
         const i = current_file
         if (i < 0) return
         const t = 36 * i
@@ -107,6 +130,9 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.rows
+        // Rows that leave the view are kept for those that come: the same objects stay on the
+        // accessibility bus, told only what they now show.
+        reuseItems: true
         activeFocusOnTab: true
         // The current row takes the keyboard with the list, and is read as it does: the list keeps it in view
         // while the keyboard is elsewhere, so Tab lands on a row that shows.

@@ -103,6 +103,31 @@ IngestWindowCase {
         compare(calls(), data.enabled ? ["start()"] : [])
     }
 
+    // Space on "Start ingest" keeps the keyboard there while the ingest is prepared: the button reads
+    // "Preparing…", says the preparation's words as its description and starts nothing again; it is
+    // "Start ingest" once more when the preparation ends.
+    function test_start_button_keeps_the_keyboard_while_preparing() {
+        state({has_source: true, has_primary: true, preview_rows: [{kind: 1, label: "Video"}], template_error: "",
+               busy: false})
+        const start = part("start_button")
+        start.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        compare(calls(), ["start()"])
+        state({busy: true, status_text: "Preparing DCIM\u2026"})
+        verify(start.activeFocus, "the keyboard stays on the button while the ingest is prepared")
+        verify(start.enabled)
+        compare(start.Accessible.name, "Preparing\u2026")
+        compare(start.Accessible.description, "Preparing DCIM\u2026")
+        state({status_text: "Reading the capture dates\u2026"})
+        compare(start.Accessible.description, "Reading the capture dates\u2026")
+        keyClick(Qt.Key_Space)
+        mouseClick(start)
+        compare(calls(), ["start()"], "a second press while preparing starts nothing")
+        state({busy: false})
+        compare(start.Accessible.name, "Start ingest")
+        verify(start.activeFocus)
+    }
+
     function test_geometry_data() {
         return [{tag: "1280", width: 1280, side: 384, volumes: 510}, {tag: "1000", width: 1000, side: 300, volumes: 398}]
     }

@@ -83,6 +83,33 @@ TestCase {
         verify(!part("ForcedChecksums").active === (state.verification === 0 && !state.include_logs))
     }
 
+    // The verification choices are one radio group named "Verification", as General's are: one Tab stop, the
+    // choice made, whose arrows move to the next or the one before, round the ends, and make it.
+    function test_verification_is_one_group_of_one_tab_stop() {
+        const group = part("VerificationGroup")
+        compare(group.Accessible.role, Accessible.Grouping)
+        compare(group.Accessible.name, "Verification")
+        compare([0, 1, 2].map(i => part("Verification" + i).activeFocusOnTab), [false, false, true])
+        part("Verification2").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Down)
+        compare(state.verification, 0, "Down from the last choice comes round to the first")
+        verify(part("Verification0").activeFocus)
+        compare([0, 1, 2].map(i => part("Verification" + i).activeFocusOnTab), [true, false, false])
+        keyClick(Qt.Key_Right)
+        compare(state.verification, 1)
+        verify(part("Verification1").activeFocus)
+        keyClick(Qt.Key_Up)
+        compare(state.verification, 0)
+        compare(Fixture.calls, ["setting_edited", "setting_edited", "setting_edited"])
+    }
+
+    function test_always_use_says_what_it_is_for() {
+        const box = part("OverrideVerification")
+        compare(box.Accessible.name, "Always use")
+        verify(box.Accessible.description.indexOf("verification") >= 0 && box.Accessible.description.indexOf("names match") >= 0,
+               box.Accessible.description)
+    }
+
     function test_the_checked_verification_still_edits_once() {
         mouseClick(part("Verification2"))
         compare(state.verification, 2)

@@ -341,8 +341,37 @@ TestCase {
         compare(list.contentY, 0)  // nothing on creation
         for (const [file, offset] of data.steps) {
             stub.current_file_index = file
-            fuzzyCompare(list.contentY, offset, 1e-9, "current file " + file)
+            tryVerify(() => Math.abs(list.contentY - offset) < 1e-9, 2000,
+                      "current file " + file + ": the list at " + offset + ", not " + list.contentY)
         }
+    }
+
+    // A run of thousands of files a second: the view follows it at a pace of its own, not a move for each
+    // file, and the rows it shows are those it made before, told what they now show.
+    function test_current_file_followed_at_a_pace_by_the_rows_made() {
+        const stub = createTemporaryObject(stub_component, test)
+        for (let i = 0; i < 2000; ++i) stub.file_rows.append({name: "C" + i, size: "1 MB", kind: 1, statuses: []})
+        const table = createTemporaryObject(files_component, test, {window_state: stub})
+        const list = table.list
+        stub.current_file_index = 0
+        waitForItemPolished(list)
+        const made = Array.from(list.contentItem.children)
+        let moves = 0
+        const counted = () => ++moves
+        list.contentYChanged.connect(counted)
+        for (let file = 1; file < 2000; ++file) stub.current_file_index = file
+        verify(moves <= 1, "the view moved " + moves + " times for 2,000 files")
+        tryVerify(() => list.itemAtIndex(1999) !== null && list.itemAtIndex(1999).visible, 2000,
+                  "the view comes to the last file")
+        list.contentYChanged.disconnect(counted)
+        verify(moves <= 2, "the view moved " + moves + " times for 2,000 files")
+        const in_view = child => child.visible && child.name !== undefined && child.y + child.height > list.contentY
+                                 && child.y < list.contentY + list.height
+        const shown = Array.from(list.contentItem.children).filter(in_view)
+        verify(shown.length > 0)
+        for (const row of shown)
+            verify(made.indexOf(row) >= 0, "the row of " + row.name + " was made for another file before")
+        compare(list.itemAtIndex(1999).Accessible.name, "C1999")
     }
 
     function test_status_cell_bar_share_data() {

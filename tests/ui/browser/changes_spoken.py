@@ -78,7 +78,10 @@ def check_loupe(checks, speaking):
         check(checks, speaking, keys, marks, f"on the loupe's picture is spoken as {what}, \"{marks}\"")
         only_marks(checks, speaking, marks)
     # a_red.jpg holds 2 stars and the Green label; the others neither.
+    # A step to an item marked as the one before still says its marks.
     for key, name, marks in (("Right", PHOTOS[1], "No rating, no color label"),
+                             ("Right", PHOTOS[2], "No rating, no color label"),
+                             ("Left", PHOTOS[1], "No rating, no color label"),
                              ("Left", PHOTOS[0], "2 stars, Green label"),
                              ("End", CLIP, "No rating, no color label")):
         check(checks, speaking, [key], lambda said, name=name: said.startswith(name),

@@ -13,8 +13,8 @@ tile, Shift+F10, Tab and Return choose "Use as primary destination": the choice 
 "Primary: SHUTTLE", though the keyboard goes on past the tile. The preview then warns that there is not
 enough space on Primary: Tab to its "Check health…" must be heard with the drive and the warning, and Space
 there must open the drive's health popup heard by its title, "Health of 'SHUTTLE'", and its verdict, that the
-room is not enough for this transfer. Escape closes it; Tab to "Start ingest" must be heard with the warning
-too. Space on "Start ingest" must be refused aloud: "Not enough space on the destination". A drive without a
+room is not enough for this transfer. Escape closes it, heard by "Check health…" and no notification without
+words; Tab to "Start ingest" must be heard with the warning too. Space on "Start ingest" must be refused aloud: "Not enough space on the destination". A drive without a
 label, whose tile names it by its root, chosen on its tile by Shift+F10 and "Use as backup", must be heard as
 made, "Backup: " with that root (not as a removal), and the Backup's options with it too. Escape closes the
 window; the card unmounted and mounted again brings it up with the
@@ -111,8 +111,15 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         checks.expect(heard_with(orca, mark, "Health of 'SHUTTLE'", "Not enough for this transfer", seconds=20),
                       f"the health popup is heard by its title and its verdict as it opens "
                       f"(Orca said {orca.since(mark)})")
+        mark = orca.mark()
         press_keys(environment, "Escape")
         wait_for(lambda: not program.label_showing("Health of 'SHUTTLE'"), "the health popup closed")
+        checks.expect(orca.heard(mark, "Check health… push button."),
+                      f'Escape closes it, heard by where the keyboard is back, "Check health…" '
+                      f"(Orca said {orca.since(mark)})")
+        time.sleep(1.0)  # what the popup's going sends is said
+        checks.expect(not [said for said in orca.since(mark) if said.rstrip(". ") == "notification"],
+                      f"... and no notification without words ({orca.since(mark)})")
     mark = orca.mark()
     if tab_to(checks, program, environment, "push button", "Start ingest"):
         checks.expect(heard_with(orca, mark, NO_ROOM),

@@ -1,0 +1,97 @@
+#!/usr/bin/python3
+"""An arrow key held down in a folder of 3,000 photos in the real program, heard by the screen reader Orca.
+
+Usage: held_arrow_spoken.py <reelwarden program>
+
+The program restores a folder of 3,000 FFmpeg-made photos while Orca listens. With the pointer off the sheet
+and the keyboard on the first cell, Down is pressed 30 times and then 100 times, 50 ms apart, as a key held
+down repeats: each time the cell the keyboard ends on must be spoken within 2 s of the last key, read from
+Orca's own log, each utterance stamped as Orca spoke it. A row moved brings Orca the events of the cells that come and go, not a flood it
+reads long after the keys. Every process it starts, Orca among them, is stopped again, also when a check
+fails. Exits 77 (skipped) where Orca or another facility is missing.
+"""
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+from browser_program import require_program_facilities  # noqa: E402
+from desktop_session import (AccessibleApplication, Checks, came, press_keys, program_options,  # noqa: E402
+                             run_in_fake_home, start_program, visible_windows, wait_for, write_config)
+from orca_speech import Orca, require_orca, time_of_day  # noqa: E402
+
+DISPLAYS = range(670, 680)
+FOLDER, COUNT = "three thousand", 3000
+WITHIN = 2.0  # seconds from the last key to Orca's words
+
+
+def write_home(home):
+    first = os.path.join(home, "first.jpg")
+    subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "color=c=olive:s=64x48",
+                    "-frames:v", "1", first], check=True)
+    folder = os.path.join(home, FOLDER)
+    os.makedirs(folder)
+    for number in range(1, COUNT + 1):
+        shutil.copyfile(first, os.path.join(folder, f"IMG_{number:04}.JPG"))
+    os.remove(first)
+    return write_config(home, {"preferences": {"appearance": "Light", "startup": "RestoreSession",
+                                               "on_mount": "Nothing"},
+                               "session": {"folders": [folder], "active": folder}})
+
+
+def calm(orca):
+    """Until Orca has taken every event sent so far: its log stops growing for a second."""
+    def still():
+        size = os.path.getsize(orca.log)
+        came(lambda: False, "a second", 1.0)
+        return os.path.getsize(orca.log) == size
+    wait_for(still, "Orca to have read what was sent", seconds=120)
+
+
+def settled_focus(program):
+    """The (role, name) the keyboard stays on: the same for a second."""
+    def same():
+        before = program.focused()
+        came(lambda: False, "a second", 1.0)
+        return before if before and program.focused() == before else None
+    return wait_for(same, "the keyboard to stay on a cell", seconds=60)
+
+
+def drive(pyatspi, processes, environment, program_environment, home, options):
+    checks = Checks()
+    orca = Orca(processes, environment, home)
+    running = start_program(processes, program_environment, [options.program])
+    wait_for(lambda: visible_windows(environment, running.pid), "the program's window", seconds=90)
+    program = AccessibleApplication(pyatspi, "Reelwarden", seconds=60)
+    wait_for(lambda: program.labels_with(f"Selected: 0 of {COUNT}"), f"the folder's {COUNT} photos", seconds=120)
+    # The pointer rests off the sheet, as a keyboard user's may: over it, each cell scrolled under it would
+    # bring its hover actions too.
+    subprocess.run(["xdotool", "mousemove", "0", "0"], env=environment, check=True)
+    press_keys(environment, "Right", "Left")
+    wait_for(lambda: program.focused() == ("list item", "IMG_0001.JPG"), "the keyboard on the first cell", seconds=30)
+    calm(orca)
+    for presses in (30, 100):
+        subprocess.run(["xdotool", "key", "--delay", "50", *["Down"] * presses], env=environment, check=True)
+        last_key = time_of_day()
+        landed = settled_focus(program)
+        delay = orca.heard_after(last_key - 0.05, lambda said, name=landed[1]: said.startswith(name), seconds=90)
+        checks.expect(landed[0] == "list item" and delay is not None and delay <= WITHIN,
+                      f"{presses} Downs 50 ms apart end on {landed}, spoken within {WITHIN} s of the last key ("
+                      + (f"{delay:.2f} s" if delay is not None else "not spoken") + ")")
+        calm(orca)
+    checks.expect(running.poll() is None, "the program goes on")
+    return checks.exit_code()
+
+
+def main():
+    options = program_options()
+    require_program_facilities()
+    require_orca()
+    return run_in_fake_home("reelwarden-held-arrow-spoken", DISPLAYS, write_home,
+                            lambda *session: drive(*session, options))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
