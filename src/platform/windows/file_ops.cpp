@@ -115,4 +115,10 @@ std::expected<std::string, int> read_whole_file(const std::filesystem::path& pat
     return bytes;
 }
 
+bool has_read_only_attribute(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(win32::system_path(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 }  // namespace reelwarden::platform
