@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/count_text.h"
 #include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/left_on_card.h"
@@ -199,7 +200,7 @@ void print_progress(base::Receiver<transfer::TransferEvent>& events, std::stop_t
         while (auto event = events.try_recv()) {
             if (const auto* start = std::get_if<transfer::event::Start>(&*event)) {
                 total = start->bytes;
-                fmt::print(stderr, "copying {} files, {}\n", start->files, base::format_bytes(start->bytes));
+                fmt::print(stderr, "copying {}, {}\n", base::files_count_text(start->files), base::format_bytes(start->bytes));
             } else if (const auto* progress = std::get_if<transfer::event::Progress>(&*event)) {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - last_line < std::chrono::seconds(1)) continue;
