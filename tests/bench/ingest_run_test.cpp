@@ -1175,7 +1175,9 @@ TEST(IngestRun, AHistoryTheDriveKeptOtherBytesOfIsNeverNamed) {
 }
 
 // A history or a transfer log the settings ask for that is not written (the drive full, a file where its folder
-// goes) makes the run one with problems on that destination, whole as its copies are.
+// goes) makes the run one with problems on that destination, whole as its copies are. So does the local transfer
+// log beside the settings, which is no destination's: each destination, its own records written, stays Verified,
+// and the run still ends with problems.
 TEST(IngestRun, AHistoryOrLogNotWrittenIsAProblemOfTheRun) {
     TempDir dir;
     testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
@@ -1185,6 +1187,7 @@ TEST(IngestRun, AHistoryOrLogNotWrittenIsAProblemOfTheRun) {
         const char* log;
         const char* in_the_way;  // a file where the records' folder goes; none: the drive is full
         const char* says;
+        bool beside_the_settings = false;  // `in_the_way` stands beside the settings file, not on the drive
     };
     const Case cases[] = {
         {"a full drive, ASC MHL", "ascmhl", nullptr,
@@ -1193,12 +1196,19 @@ TEST(IngestRun, AHistoryOrLogNotWrittenIsAProblemOfTheRun) {
          "Error : Transfer log not written (No space left on device (os error 28))."},
         {"a file named ascmhl", "ascmhl", "ascmhl", "Error : ASC MHL not written ("},
         {"a file named Transfer logs", "csv", "Transfer logs", "Error : Transfer log not written ("},
+        {"a file named logs beside the settings", "csv", "logs", "Error : Local transfer log not written (", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<testing::TmpfsMount> small;
         std::filesystem::path root = dir / c.name;
-        if (c.in_the_way) {
+        std::string settings;
+        if (c.beside_the_settings) {
+            const auto config = dir / (std::string(c.name) + " config");
+            testing::write_file(config / "settings.json", R"({"transfers": {}})");
+            testing::write_file(config / c.in_the_way, "not a folder");
+            settings = " --settings '" + (config / "settings.json").string() + "'";
+        } else if (c.in_the_way) {
             testing::write_file(root / c.in_the_way, "not a folder");
         } else {
             if (!testing::running_as_root()) continue;  // a small tmpfs needs root
@@ -1207,10 +1217,10 @@ TEST(IngestRun, AHistoryOrLogNotWrittenIsAProblemOfTheRun) {
             ASSERT_TRUE(small->mounted());
         }
         const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest '" + root.string() +
-                                                 "' --exiftool off --log " + c.log);
+                                                 "' --exiftool off --log " + c.log + settings);
         EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
         const auto summary = last_line(outcome.out);
-        EXPECT_EQ(summary["destinations"][0]["state"], "Done with problems");
+        EXPECT_EQ(summary["destinations"][0]["state"], c.beside_the_settings ? "Verified" : "Done with problems");
         EXPECT_EQ(summary["destinations"][0]["copied"], 2);
         EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
         EXPECT_EQ(files_named(root, "IMG_0001.JPG").size(), 1u);
