@@ -1302,14 +1302,22 @@ TEST(IngestRun, ACardFileNotReadIsInTheSummary) {
 
 // Two cameras' cards of one day, whose photos share their names but not their bytes, ingested at once by two
 // drivers into one folder: every photo of both cards is on the drive byte for byte, and each run ends clean.
+// As two cameras' photos do, they differ in size and time too: a plan made after the other run's first copies
+// landed sees those copies for what they are, other photos, not copies of its own with other bytes.
 TEST(IngestRun, TwoCardsIngestedAtOnceIntoOneFolderLoseNoPhoto) {
     TempDir dir;
     const std::filesystem::path cards[] = {dir / "card1", dir / "card2"};
+    const base::FileTime morning = base::file_time_unix_epoch + 1'798'628'400ULL * base::file_time_units_per_second;
     std::set<std::string> photos;
     for (int k = 0; k < 2; ++k)
         for (int i = 1; i <= 150; ++i) {
-            const std::string bytes = testing::random_bytes(200'000, static_cast<std::uint32_t>(k * 1000 + i));
-            testing::write_file(cards[k] / fmt::format("DCIM/100CANON/IMG_{:04}.CR3", i), bytes);
+            const auto seed = static_cast<std::uint32_t>(k * 1000 + i);
+            const std::string bytes = testing::random_bytes(180'000 + 97 * seed % 40'000, seed);
+            const auto photo = cards[k] / fmt::format("DCIM/100CANON/IMG_{:04}.CR3", i);
+            testing::write_file(photo, bytes);
+            // One shot every 10 s, the second camera's 5 s after the first's.
+            testing::set_modified(photo, morning + static_cast<base::FileTime>(10 * i + 5 * k) *
+                                                       base::file_time_units_per_second);
             photos.insert(bytes);
         }
     TempDir outputs[2];
