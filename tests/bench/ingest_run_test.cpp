@@ -1300,6 +1300,39 @@ TEST(IngestRun, ACardFileNotReadIsInTheSummary) {
     }
 }
 
+// Card names holding a line feed or \x01: each of the driver's lines naming them shows them escaped, as names that
+// are not UTF-8 are, on a line of its own; the copies and the CSV log keep the names' bytes.
+TEST(IngestRun, NamesWithControlCharactersAreShownEscapedAndKeptOnTheDrive) {
+    TempDir dir;
+    const std::string names[] = {"nl\nname.JPG", "ctl\x01.JPG"};
+    for (std::uint32_t i = 0; i < 2; ++i)
+        testing::write_file(dir / "card/DCIM/100CANON" / names[i], testing::random_bytes(20'000 + i, i + 1));
+    // The lines name both: the program log's, and the ASC MHL history's refusal of \x01, which XML cannot hold.
+    const auto history = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                             " --exiftool off --log ascmhl");
+    EXPECT_EQ(history.exit_code, 1) << history.err;
+    EXPECT_NE(history.err.find("/ctl\\x01.JPG was left out of the ASC MHL manifest: its name holds a control "
+                               "character.\n"),
+              std::string::npos)
+        << history.err;
+    EXPECT_NE(history.err.find("/nl\\x0Aname.JPG: "), std::string::npos) << history.err;
+    EXPECT_EQ(history.err.find('\x01'), std::string::npos) << history.err;
+    EXPECT_EQ(history.err.find("nl\n"), std::string::npos) << history.err;
+    const auto log = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "b").string() +
+                                         " --exiftool off --log csv");
+    ASSERT_EQ(log.exit_code, 0) << log.err;
+    const auto csv = std::filesystem::directory_iterator(dir / "b/Transfer logs")->path();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(testing::read_file(csv).find(name), std::string::npos) << testing::read_file(csv);
+        for (const char* root : {"a", "b"}) {
+            const auto copy = file_named(dir / root, name);
+            ASSERT_FALSE(copy.empty()) << root;
+            EXPECT_EQ(testing::read_file(copy), testing::read_file(dir / "card/DCIM/100CANON" / name));
+        }
+    }
+}
+
 // Two cameras' cards of one day, whose photos share their names but not their bytes, ingested at once by two
 // drivers into one folder: every photo of both cards is on the drive byte for byte, and each run ends clean.
 // As two cameras' photos do, they differ in size and time too: a plan made after the other run's first copies
