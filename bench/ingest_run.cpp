@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/count_text.h"
 #include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/left_on_card.h"
@@ -58,6 +59,7 @@ struct Arguments {
     std::filesystem::path source;
     std::vector<std::filesystem::path> destinations;
     settings::Settings settings;                         // the defaults, or those of a settings.json
+    std::optional<std::filesystem::path> settings_file;  // that settings.json, beside which the local log goes
     std::optional<settings::Verification> verification;  // none: the settings'
     std::optional<settings::LogFormat> log_format;       // none: no logs on the destinations
     bool exiftool = true;                                // the capture dates read through it
@@ -103,6 +105,7 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
             auto read = read_settings(base::path_from_utf8(value));
             if (!read) return std::unexpected(std::move(read.error()));
             arguments.settings = std::move(*read);
+            arguments.settings_file = base::path_from_utf8(value);
         } else if (option == "--verification") {
             const auto verification = verification_named(value);
             if (!verification) return std::unexpected(fmt::format("unknown verification \"{}\"", value));
@@ -152,9 +155,12 @@ ingest::IngestChoice ingest_choice(const Arguments& arguments) {
     return choice;
 }
 
-// The Ingest window's set-up from the settings, with the logs on the destinations that the arguments ask for.
+// The Ingest window's set-up from the settings, with the logs on the destinations that the arguments ask for;
+// as the program's, a settings.json given has the local transfer log written in "logs" beside it.
 ingest::IngestSetup ingest_setup(const Arguments& arguments, std::shared_ptr<exiftool::ExifToolPool> pool) {
     ingest::IngestSetup setup = ingest::setup_from_settings(arguments.settings, std::nullopt, std::move(pool));
+    if (arguments.settings_file && arguments.settings_file->has_parent_path())
+        setup.log_folder = arguments.settings_file->parent_path() / "logs";
     setup.transfers.include_logs = arguments.log_format.has_value();
     if (arguments.log_format) setup.transfers.log_format = *arguments.log_format;
     return setup;
@@ -199,7 +205,8 @@ void print_progress(base::Receiver<transfer::TransferEvent>& events, std::stop_t
         while (auto event = events.try_recv()) {
             if (const auto* start = std::get_if<transfer::event::Start>(&*event)) {
                 total = start->bytes;
-                fmt::print(stderr, "copying {} files, {}\n", start->files, base::format_bytes(start->bytes));
+                fmt::print(stderr, "copying {}, {}\n", base::files_count_text(start->files),
+                           base::format_bytes(start->bytes));
             } else if (const auto* started = std::get_if<transfer::event::FileStarted>(&*event);
                        started && started->awaits_another_ingest) {
                 fmt::print(stderr, "{} waits for another ingest's copy of that name\n", started->name);

@@ -40,7 +40,7 @@ include(cmake/folders.cmake)
 set(REELWARDEN_WINDOWS_TESTS
     platform/desktop_words platform/executable_path platform/file_system_name platform/windows/child_process platform/windows/file_io platform/windows/long_path_manifest platform/windows/usb_link
     platform/windows/volumes platform/usb_link volumes/windows/eject
-    base/calendar base/channel base/compact_path base/count_text base/format_bytes base/hms_text base/index_table base/json_tree base/logging
+    base/calendar base/channel base/compact_path base/count_text base/escaped_name base/format_bytes base/hms_text base/index_table base/json_tree base/logging
     base/media_kind base/media_type base/path_text base/percent base/rare_text base/stored_text base/system_memory base/text
     platform/civil_time platform/local_date_time platform/path_within platform/shared_library platform/unicode_case platform/xml_tree
     settings/choices settings/document settings/file settings/import settings/records volumes/verification_override

@@ -64,7 +64,7 @@ std::optional<std::string> relative_text(const std::filesystem::path& path, cons
     for (; at != path.end(); ++at) {
         if (at->empty()) continue;
         if (!text.empty()) text += '/';
-        text += form == NameForm::escaped ? escaped_path(*at) : utf8_path(*at);
+        text += form == NameForm::recorded ? record_path(*at) : utf8_path(*at);
     }
     return text;
 }

@@ -20,8 +20,9 @@ std::string escaped_file_name_or_path(const std::filesystem::path& path);
 // Equal by components: repeated and trailing "/" and inner "." count for nothing; case matters.
 bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// How relative_text writes each name: its own bytes, or escaped (base/escaped_name.h) for people.
-enum class NameForm : std::uint8_t { bytes, escaped };
+// How relative_text writes each name: its own bytes, or as a record holds it (base/escaped_name.h's
+// record_path: what is not UTF-8 escaped).
+enum class NameForm : std::uint8_t { bytes, recorded };
 
 // `path` below `root` as '/'-separated text, each name in `form`: "A001/C0001.MP4" for "/media/Day 2" and
 // "/media/Day 2/A001/C0001.MP4", "" for the root itself; none unless `root`'s names, byte for byte, lead

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "base/ascii.h"
+#include "base/count_text.h"
 #include "base/format_bytes.h"
 #include "base/text.h"
 #include "platform/file_ops.h"
@@ -129,8 +130,6 @@ std::optional<std::string> trimmed_or_none(const std::string& value) {
     return trimmed.empty() ? std::nullopt : std::optional(trimmed);
 }
 
-std::string files_text(std::size_t count) { return count == 1 ? "1 file" : fmt::format("{} files", count); }
-
 }  // namespace
 
 void apply_field_values(project::MediaItem& item, const xmp::FieldMap& changed) {
@@ -147,10 +146,10 @@ void apply_field_values(project::MediaItem& item, const xmp::FieldMap& changed) 
 }
 
 std::string metadata_saved_note(const SavedCounts& counts) {
-    std::string note = fmt::format("Metadata saved to {}", files_text(counts.saved));
+    std::string note = fmt::format("Metadata saved to {}", base::files_count_text(counts.saved));
     if (counts.read_only != 0) note += fmt::format("; {} couldn't be written (read-only)", counts.read_only);
     if (counts.not_saved != 0)
-        note += fmt::format("; {} not saved: {}", files_text(counts.not_saved), xmp::metadata_unavailable);
+        note += fmt::format("; {} not saved: {}", base::files_count_text(counts.not_saved), xmp::metadata_unavailable);
     return note + ".";
 }
 

@@ -138,7 +138,7 @@ std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::
             "{},{},{},{},{},{},{}\n", csv_field(destination_column(log.account)), csv_field(path), job.size,
             csv_field(reports::log_date_time_text(platform::local_date_time_at(modified))), csv_field(checksum),
             csv_field(job.note.empty() ? result_column(row) : fmt::format("{} ({})", result_column(row), job.note)),
-            csv_field(base::escaped_path(job.path)));
+            csv_field(base::record_path(job.path)));
     }
     return text;
 }

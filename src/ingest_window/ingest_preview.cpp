@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/count_text.h"
 #include "base/format_bytes.h"
 #include "base/media_type.h"
 #include "base/path_text.h"
@@ -187,8 +188,8 @@ std::string preview_summary(const IngestPreview& preview, const std::optional<st
         destinations = fmt::format(" \u2192 {}", *primary_title);
         if (backup_title) destinations += fmt::format(" + {}", *backup_title);
     }
-    return fmt::format("{} \u00b7 {} files \u00b7 {}{}", types, preview.files, base::format_bytes(preview.bytes),
-                       destinations);
+    return fmt::format("{} \u00b7 {} \u00b7 {}{}", types, base::files_count_text(preview.files),
+                       base::format_bytes(preview.bytes), destinations);
 }
 
 std::string resolves_to_heading(CaptureDates dates) {

@@ -28,7 +28,7 @@ std::string record_name_part(std::string_view head, std::string_view part, std::
 }
 
 std::optional<std::string> relative_path_escaped(const fs::path& root, const fs::path& path) {
-    return base::relative_text(path, root, base::NameForm::escaped);
+    return base::relative_text(path, root, base::NameForm::recorded);
 }
 
 std::optional<std::string> relative_path_bytes(const fs::path& root, const fs::path& path) {

@@ -44,7 +44,7 @@ std::string modified_text(base::FileTime modified) {
 }
 
 // In the system's own form (backslashes on Windows), names that are not UTF-8 escaped.
-std::string path_text(const fs::path& path) { return base::escaped_path(fs::path(path).make_preferred()); }
+std::string path_text(const fs::path& path) { return base::record_path(fs::path(path).make_preferred()); }
 
 std::string csv_line(const transfer::TransferRow& row, const std::vector<fs::path>& roots, bool with_destination) {
     const fs::path* root = row.destination < roots.size() ? &roots[row.destination] : nullptr;

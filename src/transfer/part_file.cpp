@@ -204,8 +204,10 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
         return written_elsewhere(entry.dest_path);
     }
     // Or it took the lock, removed this file as stale and let go before this lock: the name is that ingest's.
-    if (platform::identity_of(part.part_path_) != part.identity_) {
-        part.open_ = false;
+    // A name that reaches no file at all may also be a share gone since the creation: the file goes with
+    // `part`, through its handle.
+    if (const auto now = platform::identity_of(part.part_path_); now != part.identity_) {
+        if (now) part.open_ = false;
         return written_elsewhere(entry.dest_path);
     }
     if (*locked == platform::LockAttempt::unsupported && volume) volume->unlocked.store(true);
@@ -283,12 +285,11 @@ platform::FileResult<void> PartFile::kept_time() {
 
 void PartFile::abandon() {
     if (!open_) return;
-    // A name that no longer reaches any file (its share went away) leaves the file to this handle, which reaches
-    // it still where the system allows, so that the share holds no part file when it answers again.
-    if (const auto now = platform::identity_of(part_path_); now == identity_)
-        platform::remove_quietly(part_path_);
-    else if (!now)
-        file_.remove_on_close();
+    // The file goes through this handle where the system allows: it reaches the file still when the share goes
+    // away, also between the look at the name and the removal, so that the share holds no part file when it
+    // answers again. A name that reaches another file is another ingest's and stays.
+    if (const auto now = platform::identity_of(part_path_); now == identity_ || !now)
+        if (!file_.remove_on_close() && now) platform::remove_quietly(part_path_);
     release();
     file_.close();
     for (const auto& folder : made_folders_) platform::remove_empty_folder(folder);

@@ -75,12 +75,13 @@ std::string done_footer_title(const TransferProgress& progress, const transfer::
         done.push_back(destination.copied + destination.skipped);
     const bool all_alike = std::adjacent_find(done.begin(), done.end(), std::not_equal_to<>()) == done.end();
     if (all_alike || progress.destination_names.size() < done.size())
-        return fmt::format("{} of {} files copied or already there",
-                           done.empty() ? 0 : *std::min_element(done.begin(), done.end()), file_count);
+        return fmt::format("{} of {} copied or already there",
+                           done.empty() ? 0 : *std::min_element(done.begin(), done.end()),
+                           base::files_count_text(file_count));
     std::vector<std::string> counts;
     for (std::size_t d = 0; d < done.size(); ++d)
-        counts.push_back(d == 0 ? fmt::format("{} of {} files copied or already there on {}", done[d], file_count,
-                                              progress.destination_names[d])
+        counts.push_back(d == 0 ? fmt::format("{} of {} copied or already there on {}", done[d],
+                                              base::files_count_text(file_count), progress.destination_names[d])
                                 : fmt::format("{} of {} on {}", done[d], file_count, progress.destination_names[d]));
     return fmt::format("{}", fmt::join(counts, ", "));
 }
@@ -220,7 +221,8 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
                         missing == 1 ? std::string("1 file is") : fmt::format("{} files are", missing),
                         d == 0 ? "primary" : "backup")};
     }
-    panel.footer_title = fmt::format("{} of {} files · {} of {}", progress.files_done, progress.file_names.size(),
+    panel.footer_title = fmt::format("{} of {} · {} of {}", progress.files_done,
+                                     base::files_count_text(progress.file_names.size()),
                                      base::format_bytes(progress.bytes_done), base::format_bytes(progress.total_bytes));
     panel.overall_progress = fraction;
     panel.progress_kind = StatusKind::busy;
@@ -294,7 +296,8 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                                         fmt::format("The unfinished file was removed from {}.", place)});
         view.alert = {StatusKind::error, fmt::format("{} disconnected.", source),
                       "Without the source nothing more can be copied. Copied files are intact."};
-        view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done, file_count,
+        view.footer_title = fmt::format("Stopped at {} of {} · {} of {}", progress.files_done,
+                                        base::files_count_text(file_count),
                                         base::format_bytes(progress.bytes_done),
                                         base::format_bytes(progress.total_bytes));
         view.footer_text = elapsed;  // not the time the copy had left: it ended
@@ -324,7 +327,8 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         const std::uint64_t read = progress.files_read > unreadable ? progress.files_read - unreadable : 0;
         const std::string but_left = but_those_left(request, source);
         view.source_note = nothing_to_copy ? fmt::format("Every file{} was already on the destinations", but_left)
-                                           : fmt::format("{} of {} files read", read, progress.files_to_copy);
+                                           : fmt::format("{} of {} read", read,
+                                                         base::files_count_text(progress.files_to_copy));
         view.activity_title = "Result";
         if (nothing_to_copy)  // short, as a subtitle: the lines under it say the rest
             view.activity_subtitle = request.left_on_card.empty()
@@ -354,8 +358,8 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             view.status_text = "Complete";
         }
 
-        const std::string files = stopped ? fmt::format("{} of {} files", least_done, file_count)
-                                          : fmt::format("{} files", file_count);
+        const std::string files = stopped ? fmt::format("{} of {}", least_done, base::files_count_text(file_count))
+                                          : base::files_count_text(file_count);
         std::vector<std::string> lines{
             fmt::format("{} · {} · {}", files, base::format_bytes(progress.bytes_done), elapsed)};
         if (!stopped) {
@@ -476,8 +480,9 @@ FinishView failed_job_view(const TransferProgress& progress, const transfer::Tra
     view.source_state_text = "Stopped";
     view.alert = {StatusKind::error, "Transfer stopped.",
                   "Copied files are intact; run the ingest again to copy the rest."};
-    view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done,
-                                    progress.file_names.size(), base::format_bytes(progress.bytes_done),
+    view.footer_title = fmt::format("Stopped at {} of {} · {} of {}", progress.files_done,
+                                    base::files_count_text(progress.file_names.size()),
+                                    base::format_bytes(progress.bytes_done),
                                     base::format_bytes(progress.total_bytes));
     view.footer_text = duration_text(elapsed_seconds);
     view.progress_kind = StatusKind::error;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/count_text.h"
 #include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/media_kind.h"
@@ -48,7 +49,7 @@ std::string source_detail_text(const transfer::TransferRequest& request) {
     const auto media = std::ranges::count_if(request.plan.primary, [](const plan::PlannedFile& entry) {
         return entry.source && base::media_kind_of_path(entry.source->path.path()).has_value();
     });
-    return fmt::format("{} · {} files", base::format_bytes(bytes), media);
+    return fmt::format("{} · {}", base::format_bytes(bytes), base::files_count_text(static_cast<std::uint64_t>(media)));
 }
 
 std::size_t disk_destination_count(const transfer::TransferRequest& request) {

@@ -77,13 +77,14 @@ TEST(PathText, EqualByComponents) {
     }
 }
 
-// The path column of a transfer log, the paths of an ASC MHL manifest and the places on a card: the escaped
-// form keeps names that are not UTF-8 apart for people, the bytes name the file exactly.
+// The path column of a transfer log, the paths of an ASC MHL manifest and the places on a card: the recorded
+// form keeps names that are not UTF-8 apart and a name's other characters as they are, the bytes name the file
+// exactly.
 TEST(PathText, RelativeTextInBothForms) {
     using reelwarden::base::NameForm;
     struct Case {
         std::filesystem::path root, path;
-        std::optional<std::string> escaped, bytes;
+        std::optional<std::string> recorded, bytes;
     };
     std::vector<Case> cases = {
         {"/media/Day 2", "/media/Day 2/A001/C0001.MP4", "A001/C0001.MP4", "A001/C0001.MP4"},
@@ -97,10 +98,11 @@ TEST(PathText, RelativeTextInBothForms) {
     };
 #ifndef _WIN32  // a Linux name may hold any byte but "/"
     cases.push_back({"/m", "/m/caf\xE9/a\\b.MOV", "caf\\xE9/a\\\\b.MOV", "caf\xE9/a\\b.MOV"});
+    cases.push_back({"/m", "/m/nl\nname\x01.JPG", "nl\nname\x01.JPG", "nl\nname\x01.JPG"});
 #endif
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(relative_text(cases[i].path, cases[i].root, NameForm::escaped), cases[i].escaped);
+        EXPECT_EQ(relative_text(cases[i].path, cases[i].root, NameForm::recorded), cases[i].recorded);
         EXPECT_EQ(relative_text(cases[i].path, cases[i].root), cases[i].bytes);
     }
 }

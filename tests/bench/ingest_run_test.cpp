@@ -1184,7 +1184,9 @@ TEST(IngestRun, AHistoryTheDriveKeptOtherBytesOfIsNeverNamed) {
 }
 
 // A history or a transfer log the settings ask for that is not written (the drive full, a file where its folder
-// goes) makes the run one with problems on that destination, whole as its copies are.
+// goes) makes the run one with problems on that destination, whole as its copies are. So does the local transfer
+// log beside the settings, which is no destination's: each destination, its own records written, stays Verified,
+// and the run still ends with problems.
 TEST(IngestRun, AHistoryOrLogNotWrittenIsAProblemOfTheRun) {
     TempDir dir;
     testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
@@ -1194,6 +1196,7 @@ TEST(IngestRun, AHistoryOrLogNotWrittenIsAProblemOfTheRun) {
         const char* log;
         const char* in_the_way;  // a file where the records' folder goes; none: the drive is full
         const char* says;
+        bool beside_the_settings = false;  // `in_the_way` stands beside the settings file, not on the drive
     };
     const Case cases[] = {
         {"a full drive, ASC MHL", "ascmhl", nullptr,
@@ -1202,12 +1205,19 @@ TEST(IngestRun, AHistoryOrLogNotWrittenIsAProblemOfTheRun) {
          "Error : Transfer log not written (No space left on device (os error 28))."},
         {"a file named ascmhl", "ascmhl", "ascmhl", "Error : ASC MHL not written ("},
         {"a file named Transfer logs", "csv", "Transfer logs", "Error : Transfer log not written ("},
+        {"a file named logs beside the settings", "csv", "logs", "Error : Local transfer log not written (", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<testing::TmpfsMount> small;
         std::filesystem::path root = dir / c.name;
-        if (c.in_the_way) {
+        std::string settings;
+        if (c.beside_the_settings) {
+            const auto config = dir / (std::string(c.name) + " config");
+            testing::write_file(config / "settings.json", R"({"transfers": {}})");
+            testing::write_file(config / c.in_the_way, "not a folder");
+            settings = " --settings '" + (config / "settings.json").string() + "'";
+        } else if (c.in_the_way) {
             testing::write_file(root / c.in_the_way, "not a folder");
         } else {
             if (!testing::running_as_root()) continue;  // a small tmpfs needs root
@@ -1216,10 +1226,10 @@ TEST(IngestRun, AHistoryOrLogNotWrittenIsAProblemOfTheRun) {
             ASSERT_TRUE(small->mounted());
         }
         const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest '" + root.string() +
-                                                 "' --exiftool off --log " + c.log);
+                                                 "' --exiftool off --log " + c.log + settings);
         EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
         const auto summary = last_line(outcome.out);
-        EXPECT_EQ(summary["destinations"][0]["state"], "Done with problems");
+        EXPECT_EQ(summary["destinations"][0]["state"], c.beside_the_settings ? "Verified" : "Done with problems");
         EXPECT_EQ(summary["destinations"][0]["copied"], 2);
         EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
         EXPECT_EQ(files_named(root, "IMG_0001.JPG").size(), 1u);
@@ -1299,16 +1309,57 @@ TEST(IngestRun, ACardFileNotReadIsInTheSummary) {
     }
 }
 
+// Card names holding a line feed or \x01: each of the driver's lines naming them shows them escaped, as names that
+// are not UTF-8 are, on a line of its own; the copies and the CSV log keep the names' bytes.
+TEST(IngestRun, NamesWithControlCharactersAreShownEscapedAndKeptOnTheDrive) {
+    TempDir dir;
+    const std::string names[] = {"nl\nname.JPG", "ctl\x01.JPG"};
+    for (std::uint32_t i = 0; i < 2; ++i)
+        testing::write_file(dir / "card/DCIM/100CANON" / names[i], testing::random_bytes(20'000 + i, i + 1));
+    // The lines name both: the program log's, and the ASC MHL history's refusal of \x01, which XML cannot hold.
+    const auto history = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                             " --exiftool off --log ascmhl");
+    EXPECT_EQ(history.exit_code, 1) << history.err;
+    EXPECT_NE(history.err.find("/ctl\\x01.JPG was left out of the ASC MHL manifest: its name holds a control "
+                               "character.\n"),
+              std::string::npos)
+        << history.err;
+    EXPECT_NE(history.err.find("/nl\\x0Aname.JPG: "), std::string::npos) << history.err;
+    EXPECT_EQ(history.err.find('\x01'), std::string::npos) << history.err;
+    EXPECT_EQ(history.err.find("nl\n"), std::string::npos) << history.err;
+    const auto log = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "b").string() +
+                                         " --exiftool off --log csv");
+    ASSERT_EQ(log.exit_code, 0) << log.err;
+    const auto csv = std::filesystem::directory_iterator(dir / "b/Transfer logs")->path();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(testing::read_file(csv).find(name), std::string::npos) << testing::read_file(csv);
+        for (const char* root : {"a", "b"}) {
+            const auto copy = file_named(dir / root, name);
+            ASSERT_FALSE(copy.empty()) << root;
+            EXPECT_EQ(testing::read_file(copy), testing::read_file(dir / "card/DCIM/100CANON" / name));
+        }
+    }
+}
+
 // Two cameras' cards of one day, whose photos share their names but not their bytes, ingested at once by two
 // drivers into one folder: every photo of both cards is on the drive byte for byte, and each run ends clean.
+// As two cameras' photos do, they differ in size and time too: a plan made after the other run's first copies
+// landed sees those copies for what they are, other photos, not copies of its own with other bytes.
 TEST(IngestRun, TwoCardsIngestedAtOnceIntoOneFolderLoseNoPhoto) {
     TempDir dir;
     const std::filesystem::path cards[] = {dir / "card1", dir / "card2"};
+    const base::FileTime morning = base::file_time_unix_epoch + 1'798'628'400ULL * base::file_time_units_per_second;
     std::set<std::string> photos;
     for (int k = 0; k < 2; ++k)
         for (int i = 1; i <= 150; ++i) {
-            const std::string bytes = testing::random_bytes(200'000, static_cast<std::uint32_t>(k * 1000 + i));
-            testing::write_file(cards[k] / fmt::format("DCIM/100CANON/IMG_{:04}.CR3", i), bytes);
+            const auto seed = static_cast<std::uint32_t>(k * 1000 + i);
+            const std::string bytes = testing::random_bytes(180'000 + 97 * seed % 40'000, seed);
+            const auto photo = cards[k] / fmt::format("DCIM/100CANON/IMG_{:04}.CR3", i);
+            testing::write_file(photo, bytes);
+            // One shot every 10 s, the second camera's 5 s after the first's.
+            testing::set_modified(photo, morning + static_cast<base::FileTime>(10 * i + 5 * k) *
+                                                       base::file_time_units_per_second);
             photos.insert(bytes);
         }
     TempDir outputs[2];

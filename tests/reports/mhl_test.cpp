@@ -480,9 +480,10 @@ TEST(AscMhl, ControlCharactersAreLeftOutWithAWarning) {
                                 generation_time);
     ASSERT_TRUE(written) << written.error().text;
     EXPECT_TRUE(written->warnings.empty());
+    // The warnings name them escaped, \x01 seen.
     EXPECT_EQ(written->left_out,
               (std::vector<std::string>{
-                  "bad\x01name.wav was left out of the ASC MHL manifest: its name holds a control character.",
+                  "bad\\x01name.wav was left out of the ASC MHL manifest: its name holds a control character.",
                   "bad\uFFFEname.wav was left out of the ASC MHL manifest: its name holds U+FFFE or U+FFFF, which "
                   "XML cannot carry.",
                   "bad\uFFFFname.wav was left out of the ASC MHL manifest: its name holds U+FFFE or U+FFFF, which "

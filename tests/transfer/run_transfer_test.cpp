@@ -892,33 +892,46 @@ TEST(TransferRun, AFileAnotherIngestIsWritingIsJudgedOnceThatCopyEnds) {
 }
 
 // A Cancel while the run waits for another ingest's copy on the Backup stops the wait: the Backup lacks that
-// file, says so, and does not end clean; what the run copied stays.
+// file, says so, and does not end clean; what the run copied stays. Their copy never ends by itself: a wait
+// that missed the Cancel is ended by the test, failing, rather than hanging it.
 TEST(TransferRun, ACancelWhileAnotherIngestStillWritesAFileLeavesItNotCopied) {
     TempDir dir;
     const auto files = clips(dir / "card", 3, 1000);
-    const auto plan = testing::plan_for(files, dir / "a", dir / "b");
-    auto theirs = PartFile::create(plan.backup[1]);
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, dir / "a", dir / "b");
+    run.options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
+    auto theirs = PartFile::create(run.plan.backup[1]);
     ASSERT_TRUE(theirs);
-    std::atomic<bool> cancel{false};
-    std::jthread user([&](std::stop_token stop) {
-        while (!stop.stop_requested() && !std::filesystem::exists(plan.backup[2].dest_path))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        cancel = true;
+    std::mutex mutex;
+    std::condition_variable_any never;
+    std::jthread watch;
+    bool own_copies_through = false;
+    run.run([&](const TransferEvent& event) {
+        if (is_file_result(event, 2)) own_copies_through = true;
+        const auto* started = std::get_if<event::FileStarted>(&event);
+        // File 1 announced again after the run's own copies: the run waits for their copy now.
+        if (!own_copies_through || !started || started->index != 1 || run.cancel) return;
+        run.cancel = true;
+        watch = std::jthread([&](std::stop_token ended) {
+            std::unique_lock lock(mutex);
+            never.wait_for(lock, ended, std::chrono::seconds(10), [] { return false; });
+            if (ended.stop_requested()) return;
+            ADD_FAILURE() << "the wait for another ingest's copy went on 10 s after Cancel";
+            theirs->abandon();
+        });
     });
-    auto [sender, events] = base::make_channel<TransferEvent>();
-    const auto summary = *run_transfer(plan,
-                                       testing::options_for(dir / "card", settings::Verification::SourceAndDestination),
-                                       cancel, std::move(sender));
+    watch = {};
+    ASSERT_TRUE(run.cancel) << "the run never waited for their copy";
 
+    const TransferSummary& summary = run.summary;
     EXPECT_TRUE(summary.cancelled);
     EXPECT_EQ(summary.destinations[0].copied, 3u);
     EXPECT_EQ(summary.destinations[1].copied, 2u);
     EXPECT_EQ(summary.destinations[1].not_copied, 1u);
     EXPECT_EQ(summary.rows[1 * 2 + 1].outcome.kind, FileOutcome::Kind::NotCopied);
     EXPECT_FALSE(ended_clean(destination_end_state(summary, 1)));
-    EXPECT_FALSE(std::filesystem::exists(plan.backup[1].dest_path));
-    EXPECT_TRUE(std::filesystem::exists(part_path_for(plan.backup[1].dest_path)));  // still theirs
+    EXPECT_FALSE(std::filesystem::exists(run.plan.backup[1].dest_path));
+    EXPECT_TRUE(std::filesystem::exists(part_path_for(run.plan.backup[1].dest_path)));  // still theirs
 }
 
 // A camera's RAW+JPEG pairs "IMG_0001.CR3" and ".JPG"... in `folder`: `seed` gives their bytes, sizes and times,

@@ -122,7 +122,7 @@ TEST(TransferStart, TheHeaderCountsMediaFilesAsTheIngestWindowDoes) {
          scanned("C0003M01.XML", 2'000, base::MediaKind::Video)});
     EXPECT_EQ(source_detail_text(request), "586 KB · 3 files");
     EXPECT_EQ(initial_file_rows(request).size(), 6u);  // each file still has its row
-    EXPECT_EQ(source_detail_text(request_for({scanned("A.JPG", 999, base::MediaKind::Jpeg)})), "999 B · 1 files");
+    EXPECT_EQ(source_detail_text(request_for({scanned("A.JPG", 999, base::MediaKind::Jpeg)})), "999 B · 1 file");
 }
 
 // A read-back counts each destination to twice the file size: copying, then verifying.

@@ -2,6 +2,7 @@
 // menu entry is chosen, pending sidecar writes done before the export reads, the file written in a task.
 #include <fmt/format.h>
 
+#include "base/count_text.h"
 #include "browser_window/item_slate.h"
 #include "ui/bg.h"
 #include "ui/browser/browser_controller.h"
@@ -41,7 +42,7 @@ void BrowserWindowController::export_resolve_metadata() {
                 if (!*outcome) return done.dialogs().message(shell::metadata_not_exported_message(outcome->error()));
                 const std::size_t files = **outcome;
                 done.browser_window().show_status_note(
-                    fmt::format("Exported metadata of {} file{} for Resolve", files, files == 1 ? "" : "s"));
+                    fmt::format("Exported metadata of {} for Resolve", base::files_count_text(files)));
             });
     });
 }

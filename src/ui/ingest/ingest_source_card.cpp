@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/count_text.h"
 #include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/media_type.h"
@@ -172,7 +173,7 @@ void IngestSourceCard::source_summary() {
         ++count;
         ++counts[static_cast<std::size_t>(base::media_type_indices.index_of(base::media_type_of(file.kind)))];
     }
-    const std::string count_text = fmt::format("{} files", count);
+    const std::string count_text = base::files_count_text(count);
     w.set_source_summary(
         desktop::qt_text(fmt::format("{} \u00b7 {}", s.volume ? used : base::format_bytes(bytes), count_text)));
     w.set_source_detail(desktop::qt_text(count_text));

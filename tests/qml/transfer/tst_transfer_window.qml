@@ -481,10 +481,11 @@ TestCase {
         tryVerify(() => named() === "Log", 1000, "a run whose Log is shown opens on the Log tab")
     }
     // Shown again with the keyboard left on the list of a tab that stays, the window opens on the tab it
-    // shows, the Files or the Log, not on a row of a run that has ended.
+    // shows, the Files or the Log, not on a row of a run that has ended. The list bears the tab's name, so
+    // the tab is told by what it is.
     function test_shown_again_opens_on_the_tab_shown_from_its_list_data() {
-        return [{tag: "the Files", tab: 0, list: "files_list", name: "Files"},
-                {tag: "the Log", tab: 1, list: "log_list", name: "Log"}]
+        return [{tag: "the Files", tab: 0, list: "files_list", name: "Files", tab_part: "files_tab"},
+                {tag: "the Log", tab: 1, list: "log_list", name: "Log", tab_part: "log_tab"}]
     }
     function test_shown_again_opens_on_the_tab_shown_from_its_list(data) {
         const shown = createTemporaryObject(Qt.createComponent("qrc:/Reelwarden/ui/transfer/TransferWindow.qml"), null)
@@ -495,7 +496,8 @@ TestCase {
         shown.requestActivate()
         tryCompare(shown, "active", true)
         const named = () => shown.activeFocusItem ? shown.activeFocusItem.Accessible.name : ""
-        tryVerify(() => named() === data.name, 1000, "the first run opens on its tab")
+        const on_the_tab = () => shown.activeFocusItem === part(shown.contentItem, data.tab_part)
+        tryVerify(on_the_tab, 1000, "the first run opens on its tab")
         const list = part(shown.contentItem, data.list)
         list.forceActiveFocus(Qt.TabFocusReason)
         verify(list.activeFocus)
@@ -505,14 +507,15 @@ TestCase {
         shown.visible = true
         shown.requestActivate()
         tryCompare(shown, "active", true)
-        tryVerify(() => named() === data.name, 1000, "the next run opens on its tab, not on " + shown.activeFocusItem)
+        tryVerify(on_the_tab, 1000, "the next run opens on its tab, not on " + shown.activeFocusItem)
         // A run started in the window left open, the keyboard in the list of the run before.
         model.phase = TransferPhase.Ended
         model.finished = true
         part(shown.contentItem, data.list).forceActiveFocus(Qt.TabFocusReason)
+        verify(part(shown.contentItem, data.list).activeFocus)
         model.finished = false
         model.phase = TransferPhase.Running
-        tryVerify(() => named() === data.name, 1000, "a run in the open window starts on its tab, not on "
-                                                      + shown.activeFocusItem)
+        tryVerify(on_the_tab, 1000, "a run in the open window starts on its tab, not on " + shown.activeFocusItem)
+        compare(named(), data.name)
     }
 }

@@ -84,6 +84,10 @@ Screen grab(const VirtualDisplay& display, const std::string& area, const fs::pa
 
 bool yellow(int r, int g, int b) { return r > 200 && g > 170 && b < 80; }
 
+// How long a state may take to come at most, beside busy loops on every core (ExifTool starts in seconds
+// there): only a program that never gets there waits this long.
+constexpr std::chrono::seconds loaded_machine{120};
+
 }  // namespace
 
 TEST(BrowserRun, OpensAFolderShowsItsPicturesAndWritesRatingAndLabel) {
@@ -103,19 +107,22 @@ TEST(BrowserRun, OpensAFolderShowsItsPicturesAndWritesRatingAndLabel) {
     {
         ProgramRun program({"--open", shoot.string()}, fake_home_env(home, display));
         ASSERT_TRUE(program.started());
-        ASSERT_TRUE(program.wait_until([&] { return browser_window_shown(display, program); }));
+        ASSERT_TRUE(program.wait_until([&] { return browser_window_shown(display, program); }, loaded_machine));
         // Three pictures (two photos and the clip's frame) and one waveform.
-        ASSERT_TRUE(
-            program.wait_until([&] { return cache_files(thumbs, ".jpg") == 3 && cache_files(thumbs, ".peaks") == 1; }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the cells draw what arrived
-        const Screen before = grab(display, first_cell, home / "cell.ppm", "browser_run_opened.png");
-        ASSERT_GT(before.width, 0);
-        EXPECT_TRUE(before.any([](int r, int g, int b) { return r > 200 && g < 60 && b < 60; }))
+        ASSERT_TRUE(program.wait_until(
+            [&] { return cache_files(thumbs, ".jpg") == 3 && cache_files(thumbs, ".peaks") == 1; }, loaded_machine));
+        Screen before;
+        EXPECT_TRUE(program.wait_until(
+            [&] {
+                before = grab(display, first_cell, home / "cell.ppm", "browser_run_opened.png");
+                return before.any([](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
+            },
+            loaded_machine))
             << "the first cell shows its red picture";
         EXPECT_FALSE(before.any(yellow));
 
+        // The display hands the click and the keys to the program in order: the keys go to the cell clicked.
         on_display(display, "xdotool mousemove 336 221 click 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         on_display(display, "xdotool key 3");
         on_display(display, "xdotool key ctrl+2");
         const fs::path sidecar = shoot / "a_red.xmp";
@@ -125,19 +132,19 @@ TEST(BrowserRun, OpensAFolderShowsItsPicturesAndWritesRatingAndLabel) {
                 tags = capture_output("exiftool -s3 -Rating -Label " + quoted(sidecar) + " 2>/dev/null");
                 return tags == "3\nYellow\n";
             },
-            std::chrono::seconds(15)))
+            loaded_machine))
             << tags;
         EXPECT_EQ(program.stop(), 0);
     }
     ProgramRun program({"--open", shoot.string()}, fake_home_env(home, display));
-    ASSERT_TRUE(program.wait_until([&] { return browser_window_shown(display, program); }));
+    ASSERT_TRUE(program.wait_until([&] { return browser_window_shown(display, program); }, loaded_machine));
     Screen again;
     EXPECT_TRUE(program.wait_until(
         [&] {
             again = grab(display, first_cell, home / "cell.ppm", "browser_run_reopened.png");
             return again.any(yellow);
         },
-        std::chrono::seconds(15)))
+        loaded_machine))
         << "the first cell shows its yellow label";
     EXPECT_EQ(program.stop(), 0);
 }

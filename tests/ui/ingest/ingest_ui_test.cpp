@@ -221,6 +221,17 @@ TEST_F(IngestUiTest, ASourceChosenAgainIsReadAgain) {
     }
 }
 
+// A card of one file says "1 file" on its card and in the plan, as every count of files does.
+TEST_F(IngestUiTest, ACardOfOneFileSaysOneFile) {
+    const fs::path one = dir / "Card B";
+    write_file(one / "DCIM/100CANON/IMG_0001.JPG", std::string(5000, 'j'));
+    folder_source(one);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(w().source_summary(), "5 KB \u00b7 1 file");
+    EXPECT_EQ(w().source_detail(), "1 file");
+    EXPECT_EQ(w().plan_summary(), "1 media type \u00b7 1 file \u00b7 5 KB");
+}
+
 TEST_F(IngestUiTest, AFailedScanSaysSoUntilAScanSucceeds) {
     folder_source(dir / "gone");
     ASSERT_TRUE(settle());

@@ -73,7 +73,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     start_screen_reader(processes, environment, os.path.join(tempfile.mkdtemp(dir=home), "heard.jsonl"))
     start_program(processes, program_environment, [options.program, "--ingest"], cwd=home)
     program = AccessibleApplication(pyatspi, "Reelwarden", seconds=60)
-    wait_for(lambda: program.labels_with(f"\u00b7 {files} files"), "the card scanned", seconds=120)
+    # The count's digits grouped, as every count of files on screen.
+    wait_for(lambda: program.labels_with(f"\u00b7 {files:,} files"), "the card scanned", seconds=120)
     start = wait_for(lambda: [node for node in program.showing("push button", "Start ingest")
                               if program.has_state(node, pyatspi.STATE_ENABLED)], "an enabled Start ingest",
                      seconds=120)[0]

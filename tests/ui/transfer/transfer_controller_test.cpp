@@ -14,6 +14,7 @@
 #include "support/engine_fixture.h"
 #include "support/gui_application.h"
 #include "support/index_table_cases.h"
+#include "support/log_capture.h"
 #include "support/volume_fixture.h"
 #include "transfer/copy_in_memory.h"
 #include "transfer/part_file.h"
@@ -295,6 +296,43 @@ TEST(TransferController, ABackupGoingFullDuringTheRun) {
     EXPECT_EQ(cards[1].status, "Full");
     EXPECT_EQ(cards[1].summary, "Copied 2 · Skipped 0 · Failed 1 · Not copied 2");
     EXPECT_EQ(c.window.alert_text(), "Some files are missing from a destination. See the Log.");
+}
+
+// Card names holding a line feed or \x01 (a card of another system's making) are shown escaped, as names that
+// are not UTF-8 are: each on its one line in the file list, the Log and the program log, where a line feed
+// would split it and \x01 would not be seen. The copy on the drive keeps the name's bytes.
+TEST(TransferController, NamesWithControlCharactersAreShownEscaped) {
+    TempDir dir;
+    const std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(dir / "card/nl\nname.JPG", 20'000, base::MediaKind::Jpeg, 1),
+        testing::make_source_file(dir / "card/ctl\x01.JPG", 21'000, base::MediaKind::Jpeg, 2)};
+    testing::write_file(dir / "b", "a file where the Backup's folder goes");  // each file fails there, named
+    const testing::LogCapture log("reelwarden::ingest::run");
+    const RecordedRun run = record(request_for(files, dir / "card", dir / "a", dir / "b"));
+    Controller c;
+    c.replay(run);
+
+    const QStringList shown{"nl\\x0Aname.JPG", "ctl\\x01.JPG"};
+    QStringList listed;
+    for (const auto& row : c.window.file_rows().rows()) listed << row.name;
+    EXPECT_EQ(listed, shown);
+    QStringList logged;
+    for (const LogRowData& row : c.window.log_rows().rows()) {
+        logged << row.path;
+        EXPECT_EQ(row.where, "Backup");
+    }
+    EXPECT_EQ(logged, shown);
+    const std::vector<std::string> lines = log.lines();
+    for (const QString& name : shown)
+        EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
+            return line.find(" " + name.toStdString() + ": Not copied (") != std::string::npos;
+        })) << name.toStdString();
+    for (const std::string& line : lines) EXPECT_EQ(line.find_first_of("\n\x01"), std::string::npos) << line;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::filesystem::path copy = run.request.plan.primary[i].dest_path;
+        EXPECT_EQ(copy.filename(), files[i].path.filename());
+        EXPECT_TRUE(testing::same_bytes(copy, files[i].path));
+    }
 }
 
 // The source pulled mid-run: stopped, the source card lost, Try again offered but disabled; the watch

@@ -173,16 +173,28 @@ class Bar:
         click(environment, self.program.centre_on_screen(wait_for(chip, "the chip offering to resume", seconds=60)))
         self.press("Resume", "the bar's Resume")
 
+    def pressed(self, nodes):
+        """Presses the first of `nodes` that offers Press; False while none does (an object made again as a
+        window changes offers its actions only once it is in place, and one that went offers none)."""
+        for node in nodes:
+            try:
+                self.program.act(node, "Press")
+                return True
+            except Exception:  # not yet, or no longer, offering its actions
+                continue
+        return False
+
     def open_from_the_running_chip(self):
         """Presses the chip that says the backup runs, once the transfer window is closed as a person would
         close it (it is done copying by then), so that the bar is in view."""
-        chip = wait_for(lambda: [n for n in self.program.all_of("push button")
-                                 if n.name.startswith("Backing up to cloud")],
-                        "the chip to say the backup runs", seconds=60)[0]
-        close = self.button("Close")
-        if close:
-            self.program.act(close, "Press")
-        self.program.act(chip, "Press")
+        def chips():
+            return [n for n in self.program.all_of("push button") if n.name.startswith("Backing up to cloud")]
+
+        wait_for(chips, "the chip to say the backup runs", seconds=60)
+        if self.button("Close"):
+            wait_for(lambda: self.pressed([b for b in [self.button("Close")] if b]) or not self.button("Close"),
+                     "the transfer window's Close to offer Press")
+        wait_for(lambda: self.pressed(chips()), "the chip that says the backup runs to offer Press", seconds=60)
 
     def choose_from_the_menu(self, title, entry):
         """Presses the main window's menu `title`, then its entry `entry`."""

@@ -94,7 +94,8 @@ TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
 }
 
 // Every figure counts every job alike: the transfer log going up after its ingest is a file being uploaded,
-// in the summary, the files left, the counters and the progress; so is one whose upload failed.
+// in the summary, the files left, the counters and the progress; so is one whose upload failed, and one
+// uploaded, the ingest's end.
 TEST(UploadsPanelView, TheTransferLogIsCountedInEveryFigure) {
     struct Case {
         const char* name;
@@ -102,6 +103,7 @@ TEST(UploadsPanelView, TheTransferLogIsCountedInEveryFigure) {
         QString stats, aside, notice_detail;
         std::array<QString, 3> counters;
         double progress;
+        std::size_t rows = 1;  // listed on Remaining
     };
     const cloud::FinishedRow photo{"a", "/card/a.JPG", 5000, 1};
     cloud::JobRow log = job("a", 3);
@@ -136,6 +138,14 @@ TEST(UploadsPanelView, TheTransferLogIsCountedInEveryFigure) {
          "1 file",
          {"Remaining 1", "Failed 1", "Uploaded 1"},
          5000.0 / 5614.0},
+        {"the log uploaded",
+         [&](cloud::QueueSnapshot& s) { s.finished = {photo, photo, {"a", "/config/logs/card.csv", 614, 0}}; },
+         "3 of 3 files · 11 KB of 11 KB",
+         "",
+         "",
+         {"Remaining 0", "Failed 0", "Uploaded 3"},
+         1.0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +157,7 @@ TEST(UploadsPanelView, TheTransferLogIsCountedInEveryFigure) {
         EXPECT_EQ(view.notice_detail, c.notice_detail);
         EXPECT_EQ(view.counters, c.counters);
         EXPECT_DOUBLE_EQ(view.progress, c.progress);
-        EXPECT_EQ(view.rows.size(), 1u);
+        EXPECT_EQ(view.rows.size(), c.rows);
     }
 }
 
