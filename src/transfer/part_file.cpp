@@ -186,6 +186,8 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
     if (!file && file.error().kind == FileErrorKind::already_exists) {
         if (auto cleared = clear_stale_part(entry.dest_path, volume); !cleared) return std::unexpected(cleared.error());
         file = platform::File::create_new(part_path);
+        // Another ingest made its part file between the look at the stale one and this creation.
+        if (!file && file.error().kind == FileErrorKind::already_exists) return written_elsewhere(entry.dest_path);
     }
     auto identity = file ? file->identity() : std::unexpected(file.error());
     if (!identity) {
