@@ -5,12 +5,16 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <utility>
@@ -126,6 +130,32 @@ private:
     TempDir dir_;
     pid_t pid_ = -1;
     bool paused_ = false;
+};
+
+// Lets a paused share answer again after `deadline`, so that a call of the test's (the UI) thread that waits
+// on it ends; `released` tells whether it had to.
+class ReleaseAfter {
+public:
+    ReleaseAfter(RefusingFs& share, std::chrono::seconds deadline)
+        : thread_([this, &share, deadline](std::stop_token stop) {
+              std::mutex mutex;
+              std::unique_lock lock(mutex);
+              if (!std::condition_variable_any().wait_for(lock, stop, deadline, [] { return false; })) {
+                  if (stop.stop_requested()) return;
+                  released_ = true;
+                  share.resume();
+              }
+          }) {}
+    // Stops the deadline; the share is the test's again.
+    bool released() {
+        thread_.request_stop();
+        thread_.join();
+        return released_;
+    }
+
+private:
+    std::atomic<bool> released_ = false;
+    std::jthread thread_;
 };
 
 }  // namespace reelwarden::testing

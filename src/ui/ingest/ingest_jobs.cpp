@@ -33,6 +33,30 @@ bool regular_file(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
 }
 
+// The jobs that upload the copies on the first destination `first` (and their sidecars, named once each) to
+// `account`; a file that cannot be looked at is left out. Looks at the files: never on the UI thread.
+std::vector<cloud::Job> upload_jobs(const settings::CloudAccount& account, const std::filesystem::path& first,
+                                    const std::vector<IngestJobs::CopyToUpload>& copies, std::uint64_t batch) {
+    std::vector<cloud::Job> jobs;
+    std::set<std::filesystem::path> sidecars;
+    const auto add = [&](const std::filesystem::path& path, std::optional<std::uint64_t> checksum, bool check_first) {
+        const auto key = cloud::object_key_below(first, path);
+        if (!key) return;
+        auto job = cloud::job_for_file(account.id, path, base::path_join_text(account.path, *key), checksum);
+        if (!job) return;
+        job->check_first = check_first;
+        job->batch = batch;
+        job->copy_path = *key;
+        jobs.push_back(std::move(*job));
+    };
+    for (const IngestJobs::CopyToUpload& copy : copies) {
+        add(copy.path, copy.checksum, copy.already_there);
+        if (!copy.sidecar.empty() && regular_file(copy.sidecar) && sidecars.insert(copy.sidecar).second)
+            add(copy.sidecar, std::nullopt, copy.already_there);
+    }
+    return jobs;
+}
+
 }  // namespace
 
 IngestJobs::IngestJobs(IngestUi& ui, IngestSourceCard& source_card, IngestDestinations& destinations,
@@ -112,6 +136,7 @@ void IngestJobs::on_upload_later(const reelwarden::transfer::TransferRequest& re
                                  const reelwarden::transfer::TransferSummary& summary) {
     if (!upload_queue_) return;
     const auto log = base::logging::get("reelwarden::ingest::ui");
+    std::vector<settings::CloudAccount> accounts;
     for (const reelwarden::transfer::CloudDestination& destination : request.cloud_destinations) {
         if (destination.from_source) continue;
         const auto account = std::ranges::find(ui_.settings().cloud.accounts, destination.account_id,
@@ -120,35 +145,53 @@ void IngestJobs::on_upload_later(const reelwarden::transfer::TransferRequest& re
             log->warn("cloud account {} is gone; nothing uploaded", destination.account_id);
             continue;
         }
-        std::vector<cloud::Job> jobs;
-        if (!request.plan.destinations.empty()) {
-            const std::filesystem::path& first = request.plan.destinations.front();
-            std::set<std::filesystem::path> sidecars;
-            const auto add = [&](const std::filesystem::path& path, std::optional<std::uint64_t> checksum,
-                                 bool check_first) {
-                const auto key = cloud::object_key_below(first, path);
-                if (!key) return;
-                auto job = cloud::job_for_file(account->id, path, base::path_join_text(account->path, *key), checksum);
-                if (!job) return;
-                job->check_first = check_first;
-                job->batch = request.batch;
-                job->copy_path = *key;
-                jobs.push_back(std::move(*job));
-            };
-            for (const reelwarden::transfer::TransferRow& row : summary.rows) {
-                if (row.destination != 0 || !uploadable(row.outcome.kind)) continue;
-                const bool there = row.outcome.kind == reelwarden::transfer::FileOutcome::Kind::AlreadyThere;
-                add(row.destination_path.path(), row.checksum, there);
-                const std::filesystem::path sidecar = row.sidecar_path.path();
-                if (ui_.settings().cloud.include_xmp && !sidecar.empty() && regular_file(sidecar) &&
-                    sidecars.insert(sidecar).second)
-                    add(sidecar, std::nullopt, there);
-            }
-        }
-        log->info("{} files queued for {}", jobs.size(), cloud::cloud_account_display_name(*account));
-        watch_cloud_uploads(request, account->id, jobs);
-        upload_queue_->enqueue(std::move(jobs));
+        accounts.push_back(*account);
     }
+    if (accounts.empty()) return update_status_line();
+    std::vector<CopyToUpload> copies;
+    for (const reelwarden::transfer::TransferRow& row : summary.rows) {
+        if (row.destination != 0 || !uploadable(row.outcome.kind)) continue;
+        copies.push_back(
+            {.path = row.destination_path.path(),
+             .checksum = row.checksum,
+             .sidecar = ui_.settings().cloud.include_xmp ? row.sidecar_path.path() : std::filesystem::path(),
+             .already_there = row.outcome.kind == reelwarden::transfer::FileOutcome::Kind::AlreadyThere});
+    }
+    // The copies are looked at on the Primary, which may be a share that hangs: off this thread. Until their
+    // jobs are queued the batch counts as in preparation, and the transfer window waits for them.
+    const std::uint64_t batch = request.batch;
+    if (batch != 0) batches_in_preparation_.insert(batch);
+    ui_.transfer().uploads_being_queued(batch);
+    std::optional<std::filesystem::path> first;
+    if (!request.plan.destinations.empty()) first = request.plan.destinations.front();
+    bg::spawn(
+        ui_.shared_from_this(),
+        [accounts, first = std::move(first), copies = std::move(copies), batch] {
+            std::vector<std::vector<cloud::Job>> jobs;
+            for (const settings::CloudAccount& account : accounts)
+                jobs.push_back(first ? upload_jobs(account, *first, copies, batch) : std::vector<cloud::Job>{});
+            return jobs;
+        },
+        [request = std::make_shared<const reelwarden::transfer::TransferRequest>(request), accounts](
+            IngestUi& ui, bg::Outcome<std::vector<std::vector<cloud::Job>>> jobs) {
+            ui.jobs().queue_uploads_later(*request, accounts, std::move(jobs));
+        });
+    update_status_line();
+}
+
+void IngestJobs::queue_uploads_later(const reelwarden::transfer::TransferRequest& request,
+                                     const std::vector<settings::CloudAccount>& accounts,
+                                     bg::Outcome<std::vector<std::vector<cloud::Job>>> jobs) {
+    const auto log = base::logging::get("reelwarden::ingest::ui");
+    batches_in_preparation_.erase(request.batch);
+    if (!jobs) log->error("the uploads from the Primary could not be prepared: {}", jobs.error().reason);
+    for (std::size_t i = 0; jobs && i < accounts.size() && i < jobs->size(); ++i) {
+        std::vector<cloud::Job>& account_jobs = (*jobs)[i];
+        log->info("{} files queued for {}", account_jobs.size(), cloud::cloud_account_display_name(accounts[i]));
+        watch_cloud_uploads(request, accounts[i].id, account_jobs);
+        if (upload_queue_) upload_queue_->enqueue(std::move(account_jobs));
+    }
+    ui_.transfer().uploads_queued(request.batch);
     update_status_line();
 }
 

@@ -56,6 +56,15 @@ public:
 
     void update_status_line();
     void retry_uploads();
+    // A copy on the Primary whose upload follows the transfer; its sidecar goes too when not empty.
+    struct CopyToUpload {
+        std::filesystem::path path;
+        std::optional<std::uint64_t> checksum;
+        std::filesystem::path sidecar;
+        bool already_there = false;  // its job looks in the bucket first
+    };
+    // Queues the uploads from the Primary of a transfer that ended, once their files are looked at in the
+    // background.
     void on_upload_later(const reelwarden::transfer::TransferRequest& request,
                          const reelwarden::transfer::TransferSummary& summary);
     void watch_cloud_uploads(const reelwarden::transfer::TransferRequest& request, const std::string& account,
@@ -79,6 +88,10 @@ private:
     // The window's scan when it is of `source` (its capture data may still be being read), or null.
     const SourceScan* window_scan_of(const std::filesystem::path& source) const;
     void on_retry_plan(std::uint64_t batch, PlanOutcome result);
+    // The jobs of on_upload_later, one list per account, watched for their logs and queued in that order.
+    void queue_uploads_later(const reelwarden::transfer::TransferRequest& request,
+                             const std::vector<settings::CloudAccount>& accounts,
+                             bg::Outcome<std::vector<std::vector<cloud::Job>>> jobs);
     void save_pending_logs();  // when they or their outcomes changed
     // Looks up in the background the names new logs take, free in the bucket too, then writes them.
     void name_cloud_logs(std::vector<cloud::LogToName> logs);

@@ -428,6 +428,7 @@ void TransferController::refresh_transfer_rows() {
         const CloudTarget& target = cloud_targets_[k];
         labels.push_back(target.destination.label);
         if (target.files.empty() || k >= cards.size()) continue;
+        if (!target.destination.from_source && batches_being_queued_.contains(target.batch)) continue;
         const cloud::BatchSummary summary = queue->batch_summary(target.batch, target.destination.account_id);
         const std::vector<cloud::BatchRow> rows = queue->batch_rows(target.batch);
         cards[k] = card_row(transfer_window::cloud_card(card_of(cards[k]), summary));
@@ -458,6 +459,10 @@ void TransferController::refresh_transfer_rows() {
         window_.set_outcome_note(desktop::qt_text(view.outcome_note));
     }
     if (!totals.uploading && !may_change) uploads_timer_.stop();
+}
+
+void TransferController::uploads_queued(std::uint64_t batch) {
+    if (batches_being_queued_.erase(batch) != 0) transfer_window_tick();
 }
 
 void TransferController::transfer_window_tick() {

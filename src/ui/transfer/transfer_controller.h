@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +76,10 @@ public:
     void follow_volumes(const std::vector<volumes::Volume>& listed);
     const std::optional<transfer_window::TransferProgress>& progress() const { return progress_; }
     const std::vector<CloudTarget>& cloud_targets() const { return cloud_targets_; }
+    // The uploads from the Primary of `batch` are being queued, their files looked at off the UI thread: their
+    // cards and cells wait for them rather than read as settled. `uploads_queued` once they are in the queue.
+    void uploads_being_queued(std::uint64_t batch) { batches_being_queued_.insert(batch); }
+    void uploads_queued(std::uint64_t batch);
 
     // Filled by the Ingest window's controller; an empty slot makes its action do nothing.
     std::function<void(std::vector<std::filesystem::path> folders, bool in_background)> on_open_folders;
@@ -136,6 +141,7 @@ private:
     bool current_file_shown_ = false;
     bg::PumpHandle events_;  // the running copy's
     std::vector<CloudTarget> cloud_targets_;
+    std::set<std::uint64_t> batches_being_queued_;
     bool copying_ = false;
     bool cloud_only_ = false;
     bool stopped_ = false;  // by stop_copy: a result still on its way is not shown

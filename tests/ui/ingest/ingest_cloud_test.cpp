@@ -11,6 +11,7 @@
 #include "support/command_output.h"
 #include "support/gui_test_main.h"
 #include "support/local_s3.h"
+#include "support/refusing_fs.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
 #include "ui/ingest/ingest_ui.h"
@@ -152,7 +153,8 @@ protected:
             [&] {
                 const auto rows = queue->snapshot_all().rows;
                 // A log whose failed jobs wait for a retry is written, and kept to follow the retry.
-                return std::ranges::all_of(rows, [](const cloud::JobRow& row) { return row.error.has_value(); }) &&
+                return ui->jobs().batches_in_preparation().empty() &&
+                       std::ranges::all_of(rows, [](const cloud::JobRow& row) { return row.error.has_value(); }) &&
                        std::ranges::all_of(ui->jobs().pending_cloud_logs(),
                                            [](const cloud::PendingCloudLog& log) { return log.written.has_value(); });
             },
@@ -193,7 +195,11 @@ protected:
     void expect_one_log_after_three_starts(bool kept);
     bool uploads_done() {
         return QTest::qWaitFor(
-            [&] { return queue->snapshot_all().rows.empty() && ui->jobs().pending_cloud_logs().empty(); }, 90000);
+            [&] {
+                return ui->jobs().batches_in_preparation().empty() && queue->snapshot_all().rows.empty() &&
+                       ui->jobs().pending_cloud_logs().empty();
+            },
+            90000);
     }
 
     TempDir dir;
@@ -224,6 +230,39 @@ TEST_F(IngestCloud, ABackupAccountUploadsTheCopies) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
     ASSERT_TRUE(uploads_done());
     EXPECT_EQ(keys().size(), found.size() + 1);  // one more log, nothing else
+}
+
+// A Primary on a share that stops answering as the copy ends: the window's thread does not wait on it while
+// the uploads from the Primary are prepared, the transfer window's card waits for them rather than count none
+// as uploaded, and once the share answers the copies go up.
+TEST_F(IngestCloud, AShareThatHangsAsTheCopyEndsHoldsNoCallOfTheWindow) {
+    std::string why;
+    testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    fs::create_directories(share.folder() / "Primary");
+    std::optional<testing::ReleaseAfter> release;
+    ui->transfer().on_finished = [&, finished = ui->transfer().on_finished](const auto& request, const auto& summary) {
+        share.pause();
+        release.emplace(share, std::chrono::seconds(10));
+        finished(request, summary);
+    };
+    ui->open();
+    ui->source_card().set_source(IngestSource{.path = card});
+    ui->destinations().set_primary_destination(share.root() / "Primary");
+    ui->destinations().set_cloud_backup("acc");
+    ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
+        << ui->window().status_text().toStdString();
+    ASSERT_TRUE(release.has_value());
+    const auto cards = ui->transfer_window().cloud_cards().rows();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].status, "Waiting") << cards[0].summary.toStdString();
+    EXPECT_FALSE(ui->jobs().batches_in_preparation().empty());
+    EXPECT_FALSE(release->released()) << "a call of the window's thread waited on the share";
+
+    share.resume();
+    ASSERT_TRUE(uploads_done());
+    EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 3 files, each checked against its checksum.");
 }
 
 // Two names that are not UTF-8 and read alike go up under keys of their own: each file is in the bucket

@@ -1256,32 +1256,6 @@ TEST_F(IngestUiTest, ADriveThatStopsAnsweringIsMeasuredOnceAndReadsAsNotAvailabl
         << w().primary_free().toStdString();
 }
 
-// Lets a paused share answer again after `deadline`, so that a call of the test's (the UI) thread that waits
-// on it ends; `released` tells whether it had to.
-class ReleaseAfter {
-public:
-    ReleaseAfter(testing::RefusingFs& share, std::chrono::seconds deadline)
-        : thread_([this, &share, deadline](std::stop_token stop) {
-              std::mutex mutex;
-              std::unique_lock lock(mutex);
-              if (!std::condition_variable_any().wait_for(lock, stop, deadline, [] { return false; })) {
-                  if (stop.stop_requested()) return;
-                  released_ = true;
-                  share.resume();
-              }
-          }) {}
-    // Stops the deadline; the share is the test's again.
-    bool released() {
-        thread_.request_stop();
-        thread_.join();
-        return released_;
-    }
-
-private:
-    std::atomic<bool> released_ = false;
-    std::jthread thread_;
-};
-
 // No call of the window waits on a share that stops answering: a destination on it is given, a folder on it
 // chosen and Start pressed, each answered at once; once the drive has not answered for a while, the press is
 // refused in the room check's words, and so is the next one, at once. The share answering again, the folder
@@ -1298,7 +1272,7 @@ TEST_F(IngestUiTest, AShareThatHangsHoldsNoCallOfTheWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w().backup_free().endsWith(" free"); }, 5000));
 
     share.pause();
-    ReleaseAfter release(share, IngestDestinations::unanswered * 3);
+    testing::ReleaseAfter release(share, IngestDestinations::unanswered * 3);
     const fs::path day1 = share.root() / "Day 1";
     ui->destinations().set_primary_destination(day1);
     EXPECT_TRUE(w().has_primary());
