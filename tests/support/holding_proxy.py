@@ -21,6 +21,9 @@ class Request:
     def __init__(self, method, target):
         parts = urllib.parse.urlsplit(target)
         self.method = method
+        self.target = target
+        self.body = None
+        self.headers = {}
         self.key = urllib.parse.unquote(parts.path.split("/", 2)[2]) if parts.path.count("/") >= 2 else ""
         self.query = urllib.parse.parse_qs(parts.query, keep_blank_values=True)
         self.arrived = time.monotonic()
@@ -67,6 +70,9 @@ class HoldingProxy:
                     proxy.requests.append(request)
                 length = int(self.headers.get("Content-Length") or 0)
                 body = self.rfile.read(length) if length else None
+                request.body = body
+                request.headers = {name: value for name, value in self.headers.items()
+                                   if name.lower() not in HOP_BY_HOP and name.lower() != "expect"}
                 wait_out(proxy.delay(request))
                 refusal = proxy.refuse(request)
                 if refusal:
@@ -75,11 +81,9 @@ class HoldingProxy:
                     self.end_headers()
                     request.answered = time.monotonic()
                     return
-                headers = {name: value for name, value in self.headers.items()
-                           if name.lower() not in HOP_BY_HOP and name.lower() != "expect"}
                 connection = http.client.HTTPConnection(proxy.upstream.hostname, proxy.upstream.port, timeout=120)
                 try:
-                    connection.request(self.command, self.path, body=body, headers=headers)
+                    connection.request(self.command, self.path, body=body, headers=request.headers)
                     answer = connection.getresponse()
                     data = answer.read()
                     request.forwarded = time.monotonic()
@@ -115,6 +119,18 @@ class HoldingProxy:
     def seen(self, condition=lambda request: True):
         with self.lock:
             return [request for request in self.requests if condition(request)]
+
+    def land(self, request):
+        """Sends a request the proxy answered in the server's place to the server after all, as it came (a
+        provider that went on with it); the server's status."""
+        connection = http.client.HTTPConnection(self.upstream.hostname, self.upstream.port, timeout=120)
+        try:
+            connection.request(request.method, request.target, body=request.body, headers=request.headers)
+            answer = connection.getresponse()
+            answer.read()
+            return answer.status
+        finally:
+            connection.close()
 
     def stop(self):
         self.server.shutdown()
