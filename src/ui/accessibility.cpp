@@ -27,6 +27,7 @@ namespace {
 constexpr const char* set_value_function = "accessible_set_value(QVariant)";
 constexpr const char* expanded_property = "accessible_expanded";
 constexpr const char* item_count_function = "accessible_item_count()";
+constexpr const char* row_count_function = "accessible_row_count()";
 
 bool holds_secret(const QQuickItem* item) {
     const auto* input = qobject_cast<const QQuickTextInput*>(item);
@@ -357,6 +358,57 @@ private:
     mutable std::vector<QAccessible::Id> unshown_ids_;
 };
 
+// A grid that makes cells only for the rows it shows (a scrolling view), told to assistive technology as a
+// table: the bus carries the cells made, and the grid's size from `accessible_row_count()` and
+// `accessible_column_count()`, which a screen reader reads in two calls, where it fetches every item of a
+// list to count them. `accessible_cell_at(row, column)` gives the cell made at a place, or null.
+class GridOfShownCells : public ControlAccessible, public QAccessibleTableInterface {
+public:
+    using ControlAccessible::ControlAccessible;
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+        return ControlAccessible::interface_cast(type);
+    }
+
+    int rowCount() const override { return asked("accessible_row_count"); }
+    int columnCount() const override { return asked("accessible_column_count"); }
+
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        QVariant cell;
+        if (!QMetaObject::invokeMethod(item(), "accessible_cell_at", Q_RETURN_ARG(QVariant, cell), Q_ARG(QVariant, row),
+                                       Q_ARG(QVariant, column)))
+            return nullptr;
+        QObject* made = cell.value<QObject*>();
+        return made ? QAccessible::queryAccessibleInterface(made) : nullptr;
+    }
+
+    // The cells say their own selection; the grid offers no rows or columns to select.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    int asked(const char* function) const {
+        int count = 0;
+        return QMetaObject::invokeMethod(item(), function, Q_RETURN_ARG(int, count)) ? count : 0;
+    }
+};
+
 QAccessibleInterface* control_accessible(const QString&, QObject* object) {
     auto* item = qobject_cast<QQuickItem*>(object);
     // Qt's own factory answers windows and items without an accessible role; a popup's frame, whose role
@@ -365,6 +417,7 @@ QAccessibleInterface* control_accessible(const QString&, QObject* object) {
     ExpandedStateNotice::follow(*item);
     SelectedStateNotice::follow(*item);
     if (item->metaObject()->indexOfMethod(item_count_function) >= 0) return new ListOfAllItems(item);
+    if (item->metaObject()->indexOfMethod(row_count_function) >= 0) return new GridOfShownCells(item);
     return new ControlAccessible(item);
 }
 

@@ -19,6 +19,8 @@ namespace reelwarden::ui {
 //   expanded or collapsed as it says, and each change of it is announced;
 // - a field that holds a secret (any echo mode but normal) exposes no text, selection or cursor; its
 //   name is only the one it is given;
+// - an item with `accessible_row_count()` (a scrolling grid) is told as a table of that many rows and
+//   `accessible_column_count()` columns, its children only the cells it has made;
 // - actions and value writes never change a control's properties behind its host: an action runs
 //   only the control's own handler (Accessible.onPressAction, onToggleAction, onIncreaseAction, ...);
 //   a Qt Quick button without one (a dialog's, a menu entry, a menu bar title) takes Press as a click;

@@ -14,6 +14,8 @@ MouseArea {
     signal cell_pressed()       // asks for the keyboard focus before a cell's click is passed on
 
     height: thumbnail_size + 82
+    // The cell made at a column, or null.
+    function cell_at(column: int): Item { return cells_made.itemAt(column) }
     onClicked: root.background_clicked()
 
     Row {
@@ -22,6 +24,7 @@ MouseArea {
         y: 6
         spacing: 12
         Repeater {
+            id: cells_made
             model: root.cells
             MediaCell {
                 width: root.thumbnail_size

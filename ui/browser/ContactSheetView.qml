@@ -218,15 +218,18 @@ Rectangle {
             keyNavigationEnabled: false
             // No row of its own takes the focus: the cursor's cell holds it.
             currentIndex: -1
-            Accessible.role: Accessible.List
+            Accessible.role: Accessible.Table
             Accessible.name: "Contact sheet"
             Accessible.description: root.shown_folder
-            // Every cell of the sheet, shown or not, as a screen reader counts the list's items: full
-            // rows over the last.
-            function accessible_item_count(): int {
-                const rows = BrowserState.rows
-                if (rows.count === 0) return 0
-                return (rows.count - 1) * rows.get(0).cells.count + rows.get(rows.count - 1).cells.count
+            // The sheet's size as a screen reader reads it, with only the cells in view made: full rows
+            // over the last, which may hold fewer cells.
+            function accessible_row_count(): int { return BrowserState.rows.count }
+            function accessible_column_count(): int {
+                return BrowserState.rows.count === 0 ? 0 : BrowserState.rows.get(0).cells.count
+            }
+            function accessible_cell_at(row, column) {
+                const shown = itemAtIndex(row)
+                return shown ? shown.cell_at(column) : null
             }
             T.ScrollBar.vertical: ScrollBar {}
             // The background beneath the last row, as part of the content: the list itself takes

@@ -45,7 +45,7 @@ from tab_sweep import sweep  # noqa: E402
 from private_volumes import in_own_mount_namespace, make_image, mount_for, require_volume_facilities  # noqa: E402
 
 DISPLAYS = range(450, 460)
-GRID = ("list", "Contact sheet")
+GRID = ("table", "Contact sheet")
 # Taken in this order, which is not the order of their names; the clip has no capture date and comes last.
 TAKEN = (("c_blue.jpg", "2026:11:20 08:00:00"), ("a_red.jpg", "2026:11:20 09:00:00"),
          ("b_green.jpg", "2026:11:20 10:00:00"))
