@@ -10,6 +10,7 @@ MouseArea {
     property int cursor_position: -1    // the keyboard's cell to mark, -1 for none
     property int cursor_item: -1        // the cursor's cell, which holds the sheet's focus
     property string switched_to         // the folder a tab switch has just shown, which the cells say
+    property bool hover_shown: true     // whether the cells may show their hover parts
     signal background_clicked()
     signal cell_pressed()       // asks for the keyboard focus before a cell's click is passed on
 
@@ -32,6 +33,7 @@ MouseArea {
                 keyboard_cursor: model.item.index === root.cursor_position
                 focus: model.item.index === root.cursor_item
                 switched_to: root.switched_to
+                hover_shown: root.hover_shown
                 onClicked: (index, range, toggle) => {
                     root.cell_pressed()
                     BrowserState.item_clicked(index, range, toggle)

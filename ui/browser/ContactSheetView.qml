@@ -163,6 +163,11 @@ Rectangle {
         Qt.callLater(show_sheet_position)
     }
     property bool settling: false
+
+    // Whether the pointer has moved since the last key in the sheet. Rows that keys scroll under a pointer at
+    // rest show no hover parts: the cell under it changes with every row, and its buttons would come and go,
+    // each an object announced to a screen reader and dropped again.
+    property bool pointer_moved: true
     function show_sheet_position() {
         const position = sheet_positions[shown_sheet] ?? 0
         const last = Math.max(0, list.count * pitch - grid_area.height)
@@ -203,8 +208,21 @@ Rectangle {
             const control = (event.modifiers & Qt.ControlModifier) !== 0
             const shift = (event.modifiers & Qt.ShiftModifier) !== 0
             const word = root.command_word(event.key, event.text, control)
-            if (word !== "") root.switched_to = ""
+            if (word !== "") {
+                root.switched_to = ""
+                root.pointer_moved = false
+            }
             event.accepted = word !== "" && BrowserState.key_pressed(word, control, shift)
+        }
+
+        // Scrolled content brings hover events too, at the place the pointer rests: only a new place is a move.
+        HoverHandler {
+            property point rested: Qt.point(NaN, NaN)
+            onPointChanged: {
+                const at = point.scenePosition
+                if (at.x !== rested.x || at.y !== rested.y) root.pointer_moved = true
+                rested = at
+            }
         }
 
         ListView {
@@ -246,6 +264,7 @@ Rectangle {
                 cursor_position: grid_area.activeFocus ? BrowserState.cursor_position : -1
                 cursor_item: BrowserState.cursor_position
                 switched_to: root.switched_to
+                hover_shown: root.pointer_moved
                 onBackground_clicked: root.background_clicked()
                 onCell_pressed: root.pressed_in_sheet()
             }
