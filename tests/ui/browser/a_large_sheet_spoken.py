@@ -3,12 +3,12 @@
 
 Usage: a_large_sheet_spoken.py <reelwarden program>
 
-The program restores a folder of 50,000 photos (one FFmpeg-made JPEG linked under 50,000 names) while Orca
+The program restores a folder of 50,000 photos (copies of one FFmpeg-made JPEG) while Orca
 listens. The sheet tells the bus only the cells it has made, and its size as a table of rows and columns:
 - a query of the sheet's children over the bus answers within 1 s, and they are the cells in view, not the
   folder's 50,000;
 - the keyboard landing on the sheet (Tab from the toolbar) is heard within 2 s of the key, read from Orca's
-  own log, with the sheet's rows and columns ("table with 16667 rows 3 columns");
+  own log, with the sheet's rows and columns ("table with 7143 rows 7 columns" as wide as its window);
 - a cell the arrow keys move to is heard by its name within 2 s, as on a small sheet.
 Every process it starts, Orca among them, is stopped again, also when a check fails. Exits 77 (skipped)
 where Orca or another facility is missing.
@@ -21,37 +21,15 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import require_program_facilities  # noqa: E402
-from desktop_session import (AccessibleApplication, Checks, came, press_keys, program_options,  # noqa: E402
-                             run_in_fake_home, start_program, visible_windows, wait_for, write_config)
+from desktop_session import (AccessibleApplication, Checks, press_keys, program_options,  # noqa: E402
+                             run_in_fake_home, start_program, visible_windows, wait_for)
 from orca_speech import Orca, require_orca, time_of_day  # noqa: E402
+from held_arrow_spoken import calm, write_home  # noqa: E402
 
 DISPLAYS = range(1240, 1250)
 FOLDER, COUNT = "fifty thousand", 50000
 WITHIN = 2.0  # seconds from a key to Orca's words
 QUERY_WITHIN = 1.0  # seconds for the sheet's children over the bus
-
-
-def write_home(home):
-    first = os.path.join(home, "first.jpg")
-    subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "color=c=teal:s=64x48",
-                    "-frames:v", "1", first], check=True)
-    folder = os.path.join(home, FOLDER)
-    os.makedirs(folder)
-    for number in range(1, COUNT + 1):
-        os.link(first, os.path.join(folder, f"IMG_{number:05}.JPG"))
-    os.remove(first)
-    return write_config(home, {"preferences": {"appearance": "Light", "startup": "RestoreSession",
-                                               "on_mount": "Nothing"},
-                               "session": {"folders": [folder], "active": folder}})
-
-
-def calm(orca):
-    """Until Orca has taken every event sent so far: its log stops growing for a second."""
-    def still():
-        size = os.path.getsize(orca.log)
-        came(lambda: False, "a second", 1.0)
-        return os.path.getsize(orca.log) == size
-    wait_for(still, "Orca to have read what was sent", seconds=180)
 
 
 def drive(pyatspi, processes, environment, program_environment, home, options):
@@ -106,7 +84,7 @@ def main():
     options = program_options()
     require_program_facilities()
     require_orca()
-    return run_in_fake_home("reelwarden-large-sheet-spoken", DISPLAYS, write_home,
+    return run_in_fake_home("reelwarden-large-sheet-spoken", DISPLAYS, lambda home: write_home(home, FOLDER, COUNT),
                             lambda *session: drive(*session, options))
 
 

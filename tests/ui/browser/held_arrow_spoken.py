@@ -3,14 +3,14 @@
 
 Usage: held_arrow_spoken.py <reelwarden program>
 
-The program restores a folder of 3,000 FFmpeg-made photos while Orca listens. With the keyboard on the first
-cell and the pointer resting off the sheet, then over it, Down is pressed 30 times and then 100 times, 50 ms
-apart, as a key held down repeats: each time the cell the keyboard ends on must be spoken within 2 s of the
-last key, read from Orca's own log, each utterance stamped as Orca spoke it. A row moved brings Orca the
-events of the cells that come and go, not a flood it reads long after the keys, nor the hover actions of the
-cells scrolled under a pointer at rest: as many objects shown or gone with it over the sheet as off it. Every
-process it starts, Orca among them, is stopped again, also when a check fails. Exits 77 (skipped) where Orca or
-another facility is missing.
+The program restores a folder of 3,000 photos (copies of one FFmpeg-made JPEG) while Orca listens. With the
+keyboard on the first cell and the pointer resting off the sheet, then over it, Down is pressed 30 times and
+then 100 times, 50 ms apart, as a key held down repeats: each time the cell the keyboard ends on must be spoken
+within 2 s of the last key, read from Orca's own log, each utterance stamped as Orca spoke it. A row moved
+brings Orca the events of the cells that come and go, not a flood it reads long after the keys, nor the hover
+actions of the cells scrolled under a pointer at rest: as many objects shown or gone with it over the sheet as
+off it. Every process it starts, Orca among them, is stopped again, also when a check fails. Exits 77
+(skipped) where Orca or another facility is missing.
 """
 import os
 import shutil
@@ -29,14 +29,16 @@ FOLDER, COUNT = "three thousand", 3000
 WITHIN = 2.0  # seconds from the last key to Orca's words
 
 
-def write_home(home):
+def write_home(home, folder_name=FOLDER, count=COUNT):
+    """A fake home whose session restores `folder_name`, `count` copies of one FFmpeg-made photo."""
     first = os.path.join(home, "first.jpg")
     subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "color=c=olive:s=64x48",
                     "-frames:v", "1", first], check=True)
-    folder = os.path.join(home, FOLDER)
+    folder = os.path.join(home, folder_name)
     os.makedirs(folder)
-    for number in range(1, COUNT + 1):
-        shutil.copyfile(first, os.path.join(folder, f"IMG_{number:04}.JPG"))
+    digits = max(4, len(str(count)))
+    for number in range(1, count + 1):
+        shutil.copyfile(first, os.path.join(folder, f"IMG_{number:0{digits}}.JPG"))
     os.remove(first)
     return write_config(home, {"preferences": {"appearance": "Light", "startup": "RestoreSession",
                                                "on_mount": "Nothing"},
