@@ -9,6 +9,7 @@
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p_p.h>
 #include <QtQuickTemplates2/private/qquickmenubaritem_p.h>
@@ -52,6 +53,27 @@ bool behind_a_modal(QQuickItem* item) {
         if (popup->isModal()) return true;
     }
     return false;
+}
+
+// The entry of Qt's file dialogs that `item` is drawn in, if any.
+QQuickItem* file_dialog_entry_of(const QQuickItem* item) {
+    for (QQuickItem* above = item->parentItem(); above; above = above->parentItem())
+        if (above->inherits("QQuickFileDialogDelegate")) return above;
+    return nullptr;
+}
+
+// The line Qt's file dialogs draw under an entry's name, its date: any text of the entry but its name.
+bool is_entry_detail(const QQuickItem* item) {
+    const auto* text = qobject_cast<const QQuickText*>(item);
+    const QQuickItem* entry = text ? file_dialog_entry_of(item) : nullptr;
+    return entry && text->text() != entry->property("fileName").toString();
+}
+
+// The entry's detail line, said as its description.
+QString entry_detail(const QQuickItem* entry) {
+    for (QQuickItem* part : entry->findChildren<QQuickItem*>())
+        if (is_entry_detail(part)) return static_cast<QQuickText*>(part)->text();
+    return {};
 }
 
 }  // namespace
@@ -116,6 +138,9 @@ public:
         QAccessible::State state = QAccessibleQuickItem::state();
         // Qt calls every button, link, tab and label focusable; only what Tab reaches is.
         state.focusable = item()->activeFocusOnTab() && item()->isEnabled();
+        // A dialog's entry says its date as its description: the date line is not read again as a label of
+        // its own, which a screen reader reads out with the dialog, one date an entry.
+        if (is_entry_detail(item())) state.invisible = true;
         if (!item()->isEnabled()) state.disabled = true;
         if (const QVariant expanded = item()->property(expanded_property); expanded.isValid()) {
             state.expandable = true;
@@ -150,6 +175,10 @@ public:
         if (kind == QAccessible::Name && item()->inherits("QQuickFileDialogDelegate")) {
             const QString named = QAccessibleQuickItem::text(kind);
             return named.isEmpty() ? item()->property("fileName").toString() : named;
+        }
+        if (kind == QAccessible::Description && item()->inherits("QQuickFileDialogDelegate")) {
+            const QString described = QAccessibleQuickItem::text(kind);
+            return described.isEmpty() ? entry_detail(item()) : described;
         }
         return QAccessibleQuickItem::text(kind);
     }

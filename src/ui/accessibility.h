@@ -12,7 +12,8 @@ namespace reelwarden::ui {
 // - a disabled item is reported disabled (not sensitive) and takes no action, nor does an item
 //   behind a modal dialog (a modal window over its window, or a modal popup open in it);
 // - a title of a menu bar is reported a menu item (Qt reports a menu bar);
-// - an entry of Qt's file dialogs is named by its file's name;
+// - an entry of Qt's file dialogs is named by its file's name and described by its date, whose line is
+//   not told as a label of its own;
 // - a popup without a name of its own is named by its `title`;
 // - a combo box with a `current_value` property reports it as its value and as its text;
 // - an item with a bool property `accessible_expanded` (a group's header) is reported expandable and
