@@ -9,6 +9,7 @@
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p_p.h>
 #include <QtQuickTemplates2/private/qquickmenubaritem_p.h>
@@ -27,6 +28,7 @@ namespace {
 constexpr const char* set_value_function = "accessible_set_value(QVariant)";
 constexpr const char* expanded_property = "accessible_expanded";
 constexpr const char* item_count_function = "accessible_item_count()";
+constexpr const char* row_count_function = "accessible_row_count()";
 
 bool holds_secret(const QQuickItem* item) {
     const auto* input = qobject_cast<const QQuickTextInput*>(item);
@@ -51,6 +53,27 @@ bool behind_a_modal(QQuickItem* item) {
         if (popup->isModal()) return true;
     }
     return false;
+}
+
+// The entry of Qt's file dialogs that `item` is drawn in, if any.
+QQuickItem* file_dialog_entry_of(const QQuickItem* item) {
+    for (QQuickItem* above = item->parentItem(); above; above = above->parentItem())
+        if (above->inherits("QQuickFileDialogDelegate")) return above;
+    return nullptr;
+}
+
+// The line Qt's file dialogs draw under an entry's name, its date: any text of the entry but its name.
+bool is_entry_detail(const QQuickItem* item) {
+    const auto* text = qobject_cast<const QQuickText*>(item);
+    const QQuickItem* entry = text ? file_dialog_entry_of(item) : nullptr;
+    return entry && text->text() != entry->property("fileName").toString();
+}
+
+// The entry's detail line, said as its description.
+QString entry_detail(const QQuickItem* entry) {
+    for (QQuickItem* part : entry->findChildren<QQuickItem*>())
+        if (is_entry_detail(part)) return static_cast<QQuickText*>(part)->text();
+    return {};
 }
 
 }  // namespace
@@ -115,6 +138,9 @@ public:
         QAccessible::State state = QAccessibleQuickItem::state();
         // Qt calls every button, link, tab and label focusable; only what Tab reaches is.
         state.focusable = item()->activeFocusOnTab() && item()->isEnabled();
+        // A dialog's entry says its date as its description: the date line is not read again as a label of
+        // its own, which a screen reader reads out with the dialog, one date an entry.
+        if (is_entry_detail(item())) state.invisible = true;
         if (!item()->isEnabled()) state.disabled = true;
         if (const QVariant expanded = item()->property(expanded_property); expanded.isValid()) {
             state.expandable = true;
@@ -149,6 +175,10 @@ public:
         if (kind == QAccessible::Name && item()->inherits("QQuickFileDialogDelegate")) {
             const QString named = QAccessibleQuickItem::text(kind);
             return named.isEmpty() ? item()->property("fileName").toString() : named;
+        }
+        if (kind == QAccessible::Description && item()->inherits("QQuickFileDialogDelegate")) {
+            const QString described = QAccessibleQuickItem::text(kind);
+            return described.isEmpty() ? entry_detail(item()) : described;
         }
         return QAccessibleQuickItem::text(kind);
     }
@@ -357,6 +387,57 @@ private:
     mutable std::vector<QAccessible::Id> unshown_ids_;
 };
 
+// A grid that makes cells only for the rows it shows (a scrolling view), told to assistive technology as a
+// table: the bus carries the cells made, and the grid's size from `accessible_row_count()` and
+// `accessible_column_count()`, which a screen reader reads in two calls, where it fetches every item of a
+// list to count them. `accessible_cell_at(row, column)` gives the cell made at a place, or null.
+class GridOfShownCells : public ControlAccessible, public QAccessibleTableInterface {
+public:
+    using ControlAccessible::ControlAccessible;
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+        return ControlAccessible::interface_cast(type);
+    }
+
+    int rowCount() const override { return asked("accessible_row_count"); }
+    int columnCount() const override { return asked("accessible_column_count"); }
+
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        QVariant cell;
+        if (!QMetaObject::invokeMethod(item(), "accessible_cell_at", Q_RETURN_ARG(QVariant, cell), Q_ARG(QVariant, row),
+                                       Q_ARG(QVariant, column)))
+            return nullptr;
+        QObject* made = cell.value<QObject*>();
+        return made ? QAccessible::queryAccessibleInterface(made) : nullptr;
+    }
+
+    // The cells say their own selection; the grid offers no rows or columns to select.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    int asked(const char* function) const {
+        int count = 0;
+        return QMetaObject::invokeMethod(item(), function, Q_RETURN_ARG(int, count)) ? count : 0;
+    }
+};
+
 QAccessibleInterface* control_accessible(const QString&, QObject* object) {
     auto* item = qobject_cast<QQuickItem*>(object);
     // Qt's own factory answers windows and items without an accessible role; a popup's frame, whose role
@@ -365,6 +446,7 @@ QAccessibleInterface* control_accessible(const QString&, QObject* object) {
     ExpandedStateNotice::follow(*item);
     SelectedStateNotice::follow(*item);
     if (item->metaObject()->indexOfMethod(item_count_function) >= 0) return new ListOfAllItems(item);
+    if (item->metaObject()->indexOfMethod(row_count_function) >= 0) return new GridOfShownCells(item);
     return new ControlAccessible(item);
 }
 

@@ -186,7 +186,7 @@ def without_a_folder(pyatspi, processes, environment, program_environment, home,
     land.press("space")
     wait_for(lambda: program.active(MAIN), "the main window again")
     # The ingest opened the copies as a contact sheet, which has the keyboard.
-    land.expect(MAIN, "list", "Contact sheet", "the main window after the transfer window's Close")
+    land.expect(MAIN, "table", "Contact sheet", "the main window after the transfer window's Close")
     checks.expect(quit_program(environment, running), "the program ends cleanly")
 
 

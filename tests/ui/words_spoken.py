@@ -97,7 +97,7 @@ def check_toolbar(speaking):
 
 def check_loupe_strip(speaking):
     program = speaking.program
-    tab_until(program, speaking.environment, lambda *now: now == ("list", "Contact sheet"), limit=30)
+    tab_until(program, speaking.environment, lambda *now: now == ("table", "Contact sheet"), limit=30)
     speaking.keys("Right", "Return")
     if not came(lambda: program.active("IMG_0001.JPG") and (program.focused() or ("",))[0] == "image",
                 "the loupe with the keyboard", 20):
@@ -169,6 +169,12 @@ def check_licences(speaking):
     speaking.hears([line], f"Down to the next line is heard as that line, {line!r}")
 
 
+def sheet_size(program):
+    """How Orca tells the contact sheet's size: its rows and columns, read from the bus."""
+    table = wait_for(lambda: program.showing("table", "Contact sheet"), "the contact sheet")[0].queryTable()
+    return f"table with {table.nRows} rows {table.nColumns} columns"
+
+
 def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     orca = Orca(processes, environment, home)
@@ -177,7 +183,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     program = AccessibleApplication(pyatspi, "Reelwarden", seconds=60)
     wait_for(lambda: program.labels_with(f"Selected: 0 of {COUNT}"), f"the folder's {COUNT} photos", seconds=30)
     speaking = Speaking(checks, environment, program, orca)
-    speaking.hears([f"List with {COUNT} items"], "the sheet is heard as it takes the keyboard at start")
+    speaking.hears([sheet_size(program)], "the sheet is heard with its size as it takes the keyboard at start")
     time.sleep(1.0)  # what the start says is said
     check_toolbar(speaking)
     check_loupe_strip(speaking)

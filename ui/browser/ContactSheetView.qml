@@ -163,6 +163,11 @@ Rectangle {
         Qt.callLater(show_sheet_position)
     }
     property bool settling: false
+
+    // Whether the pointer has moved since the last key in the sheet. Rows that keys scroll under a pointer at
+    // rest show no hover parts: the cell under it changes with every row, and its buttons would come and go,
+    // each an object announced to a screen reader and dropped again.
+    property bool pointer_moved: true
     function show_sheet_position() {
         const position = sheet_positions[shown_sheet] ?? 0
         const last = Math.max(0, list.count * pitch - grid_area.height)
@@ -203,8 +208,21 @@ Rectangle {
             const control = (event.modifiers & Qt.ControlModifier) !== 0
             const shift = (event.modifiers & Qt.ShiftModifier) !== 0
             const word = root.command_word(event.key, event.text, control)
-            if (word !== "") root.switched_to = ""
+            if (word !== "") {
+                root.switched_to = ""
+                root.pointer_moved = false
+            }
             event.accepted = word !== "" && BrowserState.key_pressed(word, control, shift)
+        }
+
+        // Scrolled content brings hover events too, at the place the pointer rests: only a new place is a move.
+        HoverHandler {
+            property point rested: Qt.point(NaN, NaN)
+            onPointChanged: {
+                const at = point.scenePosition
+                if (at.x !== rested.x || at.y !== rested.y) root.pointer_moved = true
+                rested = at
+            }
         }
 
         ListView {
@@ -218,15 +236,18 @@ Rectangle {
             keyNavigationEnabled: false
             // No row of its own takes the focus: the cursor's cell holds it.
             currentIndex: -1
-            Accessible.role: Accessible.List
+            Accessible.role: Accessible.Table
             Accessible.name: "Contact sheet"
             Accessible.description: root.shown_folder
-            // Every cell of the sheet, shown or not, as a screen reader counts the list's items: full
-            // rows over the last.
-            function accessible_item_count(): int {
-                const rows = BrowserState.rows
-                if (rows.count === 0) return 0
-                return (rows.count - 1) * rows.get(0).cells.count + rows.get(rows.count - 1).cells.count
+            // The sheet's size as a screen reader reads it, with only the cells in view made: full rows
+            // over the last, which may hold fewer cells.
+            function accessible_row_count(): int { return BrowserState.rows.count }
+            function accessible_column_count(): int {
+                return BrowserState.rows.count === 0 ? 0 : BrowserState.rows.get(0).cells.count
+            }
+            function accessible_cell_at(row, column) {
+                const shown = itemAtIndex(row)
+                return shown ? shown.cell_at(column) : null
             }
             T.ScrollBar.vertical: ScrollBar {}
             // The background beneath the last row, as part of the content: the list itself takes
@@ -243,6 +264,7 @@ Rectangle {
                 cursor_position: grid_area.activeFocus ? BrowserState.cursor_position : -1
                 cursor_item: BrowserState.cursor_position
                 switched_to: root.switched_to
+                hover_shown: root.pointer_moved
                 onBackground_clicked: root.background_clicked()
                 onCell_pressed: root.pressed_in_sheet()
             }

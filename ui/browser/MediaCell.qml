@@ -10,7 +10,11 @@ Rectangle {
     property cellData item
     property bool keyboard_cursor        // the keyboard's cell, while the contact sheet has the focus
     property string switched_to          // the folder a tab switch has just shown, heard after the marks
-    readonly property bool hovered: area.containsMouse
+    // Whether the cell may show its hover parts (the sheet holds them back while keys scroll under a
+    // pointer at rest).
+    property bool hover_shown: true
+    readonly property bool pointer_over: area.containsMouse
+    readonly property bool hovered: pointer_over && hover_shown
     readonly property bool is_playing: item.kind === MediaType.Video && CellPlaybackState.playing_index === item.index
     // The live frame replaces the thumbnail, also for a video that has no thumbnail yet.
     readonly property bool shows_picture: item.has_thumbnail || (is_playing && CellPlaybackState.has_frame)
@@ -57,7 +61,7 @@ Rectangle {
                    : "transparent"
 
     // The inline player stops once the pointer leaves the cell that plays.
-    onHoveredChanged: if (!hovered && is_playing) CellPlaybackState.stop(item.index)
+    onPointer_overChanged: if (!pointer_over && is_playing) CellPlaybackState.stop(item.index)
 
     MouseArea {
         id: area

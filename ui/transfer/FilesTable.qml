@@ -141,10 +141,14 @@ Item {
         Keys.onPressed: event => RowKeys.move(list, event, 36)
         onContentYChanged: if (!activeFocus) RowKeys.keep_current_in_view(list)
         onHeightChanged: if (!activeFocus) RowKeys.keep_current_in_view(list)
-        Accessible.role: Accessible.List
+        Accessible.role: Accessible.Table
         Accessible.name: "Files"
         // Only the rows made for the view are on the accessibility bus: a card of tens of thousands of files
-        // would otherwise leave as many items there for a screen reader to read and let go of.
+        // would otherwise leave as many items there for a screen reader to read and let go of. The table's
+        // size tells every file, one row each.
+        function accessible_row_count(): int { return root.rows ? root.rows.count : 0 }
+        function accessible_column_count(): int { return accessible_row_count() > 0 ? 1 : 0 }
+        function accessible_cell_at(row, column) { return column === 0 ? itemAtIndex(row) : null }
         T.ScrollBar.vertical: ScrollBar { objectName: "files_down_bar" }
         T.ScrollBar.horizontal: ScrollBar { objectName: "files_across_bar" }
         delegate: Item {

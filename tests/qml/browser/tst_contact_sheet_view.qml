@@ -321,6 +321,29 @@ TestCase {
         verify(list_of(view).activeFocus, "with no cursor the list holds it")
     }
 
+    // Keys that scroll rows under a pointer at rest bring no cell's hover actions; a move of the pointer does.
+    function test_hover_actions_wait_for_the_pointer_after_keys() {
+        const rows = []
+        for (let r = 0; r < 40; ++r) rows.push([{ index: 2 * r, kind: 0 }, { index: 2 * r + 1, kind: 0 }])
+        Fixture.set_rows(rows)
+        const view = make_view(400, 600)
+        const list = list_of(view)
+        tryVerify(() => list.count === 40 && list.itemAtIndex(0) !== null)
+        const cell_of = row => findChild(list.itemAtIndex(row), "cells").children[0]
+        const hover_of = row => findChild(cell_of(row), "CellHoverActions")
+        const over = grid_top(view) + 60
+        mouseMove(view, 80, over)
+        tryVerify(() => hover_of(0).active, 1000, "the pointer over a cell shows its hover actions")
+        view.focus_grid()
+        keyClick(Qt.Key_Down)
+        verify(!hover_of(0).active, "a key in the sheet takes them away under a pointer at rest")
+        list.contentY = list.originY + 3 * view.pitch  // rows scrolled by keys under the pointer
+        tryVerify(() => list.itemAtIndex(3) !== null && cell_of(3).pointer_over, 1000, "the cell scrolled under it")
+        verify(!hover_of(3).active, "a cell scrolled under a pointer at rest shows none")
+        mouseMove(view, 84, over + 4)
+        tryVerify(() => hover_of(3).active, 1000, "the pointer moved shows them again")
+    }
+
     // One list serves every tab: the cell a switch leaves the keyboard on says the folder now shown after
     // its marks, until a key or a click acts in the sheet.
     function test_a_switch_is_heard_with_the_folder_shown() {

@@ -90,7 +90,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                             [options.program, "--open", os.path.join(home, "shoot")])
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.labels_with("Selected: 0 of 5"), "the folder's five files", seconds=60)
-    grid = wait_for(lambda: [n for n in program.all_of("list") if n.childCount > 0], "the grid's cells")[0]
+    grid = wait_for(lambda: [n for n in program.all_of("table") if n.childCount > 0], "the grid's cells")[0]
     checks.expect(came(lambda: len(pictures(program, grid)) == 5, "five pictures", 30),
                   f"every cell shows its picture, the photos cut short at their end too "
                   f"({len(pictures(program, grid))})")

@@ -107,6 +107,37 @@ TEST_F(ContactSheetAccessibilityTest, CellsTellTheirStarsAndLabel) {
     EXPECT_EQ(calls, (std::vector<std::string>{"label 4", "rate 4 4"}));
 }
 
+TEST_F(ContactSheetAccessibilityTest, ALargeSheetIsATableOfTheCellsMade) {
+    // 5,000 rows of four cells: the bus gets the cells in view and the table's size, not 20,000 items.
+    constexpr int rows = 5000, columns = 4;
+    QList<browser::CellRowModel*> made;
+    for (int row = 0; row < rows; ++row) {
+        QList<CellData> cells(columns);
+        for (int column = 0; column < columns; ++column) {
+            cells[column].index = row * columns + column;
+            cells[column].name = QStringLiteral("IMG_%1.JPG").arg(row * columns + column);
+        }
+        made.append(new browser::CellRowModel(cells));
+    }
+    host_->global<ui::browser::BrowserState>().rows()->set_rows(made);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !named_all(QStringLiteral("IMG_0.JPG"), QAccessible::ListItem).empty(); }));
+    const std::vector<QQuickItem*> grids = testing::accessible_named(window_->contentItem(), QStringLiteral("Contact sheet"),
+                                                                     QAccessible::Table);
+    ASSERT_EQ(grids.size(), 1u);
+    QAccessibleInterface* grid = accessible(grids.front());
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), rows);
+    EXPECT_EQ(table->columnCount(), columns);
+    EXPECT_LT(grid->childCount(), 40 * columns) << "only the cells in view are children";
+    QAccessibleInterface* first = table->cellAt(0, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("IMG_1.JPG"));
+    EXPECT_GE(grid->indexOfChild(first), 0) << "a cell given by its place is a child of the grid";
+    EXPECT_EQ(table->cellAt(rows - 1, 0), nullptr) << "a row out of view has no cells made";
+    EXPECT_EQ(table->cellAt(0, columns), nullptr);
+}
+
 TEST_F(ContactSheetAccessibilityTest, ActionButtonsActOnlyWhileEnabled) {
     auto* info = window_->findChild<QQuickItem*>(QStringLiteral("info"));
     auto* off = window_->findChild<QQuickItem*>(QStringLiteral("off info"));

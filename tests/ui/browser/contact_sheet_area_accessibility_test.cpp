@@ -101,8 +101,8 @@ TEST_F(ContactSheetAreaAccessibilityTest, ToolbarTellsRolesLabelsAndStates) {
     QAccessibleBridgeUtils::performEffectiveAction(accessible(remove), QAccessibleActionInterface::pressAction());
     EXPECT_EQ(deletes, 1);
 
-    const std::vector<QQuickItem*> lists = all(QAccessible::List);
-    ASSERT_EQ(lists.size(), 1u) << "one grid list";
+    const std::vector<QQuickItem*> grids = all(QAccessible::Table);
+    ASSERT_EQ(grids.size(), 1u) << "one grid";
 }
 
 TEST_F(ContactSheetAreaAccessibilityTest, SizeSliderOffersItsRangeAndAsksTheHost) {

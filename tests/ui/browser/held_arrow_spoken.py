@@ -3,12 +3,14 @@
 
 Usage: held_arrow_spoken.py <reelwarden program>
 
-The program restores a folder of 3,000 FFmpeg-made photos while Orca listens. With the pointer off the sheet
-and the keyboard on the first cell, Down is pressed 30 times and then 100 times, 50 ms apart, as a key held
-down repeats: each time the cell the keyboard ends on must be spoken within 2 s of the last key, read from
-Orca's own log, each utterance stamped as Orca spoke it. A row moved brings Orca the events of the cells that come and go, not a flood it
-reads long after the keys. Every process it starts, Orca among them, is stopped again, also when a check
-fails. Exits 77 (skipped) where Orca or another facility is missing.
+The program restores a folder of 3,000 photos (copies of one FFmpeg-made JPEG) while Orca listens. With the
+keyboard on the first cell and the pointer resting off the sheet, then over it, Down is pressed 30 times and
+then 100 times, 50 ms apart, as a key held down repeats: each time the cell the keyboard ends on must be spoken
+within 2 s of the last key, read from Orca's own log, each utterance stamped as Orca spoke it. A row moved
+brings Orca the events of the cells that come and go, not a flood it reads long after the keys, nor the hover
+actions of the cells scrolled under a pointer at rest: as many objects shown or gone with it over the sheet as
+off it. Every process it starts, Orca among them, is stopped again, also when a check fails. Exits 77
+(skipped) where Orca or another facility is missing.
 """
 import os
 import shutil
@@ -27,14 +29,16 @@ FOLDER, COUNT = "three thousand", 3000
 WITHIN = 2.0  # seconds from the last key to Orca's words
 
 
-def write_home(home):
+def write_home(home, folder_name=FOLDER, count=COUNT):
+    """A fake home whose session restores `folder_name`, `count` copies of one FFmpeg-made photo."""
     first = os.path.join(home, "first.jpg")
     subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "color=c=olive:s=64x48",
                     "-frames:v", "1", first], check=True)
-    folder = os.path.join(home, FOLDER)
+    folder = os.path.join(home, folder_name)
     os.makedirs(folder)
-    for number in range(1, COUNT + 1):
-        shutil.copyfile(first, os.path.join(folder, f"IMG_{number:04}.JPG"))
+    digits = max(4, len(str(count)))
+    for number in range(1, count + 1):
+        shutil.copyfile(first, os.path.join(folder, f"IMG_{number:0{digits}}.JPG"))
     os.remove(first)
     return write_config(home, {"preferences": {"appearance": "Light", "startup": "RestoreSession",
                                                "on_mount": "Nothing"},
@@ -48,6 +52,12 @@ def calm(orca):
         came(lambda: False, "a second", 1.0)
         return os.path.getsize(orca.log) == size
     wait_for(still, "Orca to have read what was sent", seconds=120)
+
+
+def showings(orca):
+    """The objects Orca has been told came to show or went, in its log so far."""
+    with open(orca.log, errors="replace") as file:
+        return sum("state-changed:showing" in line for line in file)
 
 
 def settled_focus(program):
@@ -66,21 +76,35 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     wait_for(lambda: visible_windows(environment, running.pid), "the program's window", seconds=90)
     program = AccessibleApplication(pyatspi, "Reelwarden", seconds=60)
     wait_for(lambda: program.labels_with(f"Selected: 0 of {COUNT}"), f"the folder's {COUNT} photos", seconds=120)
-    # The pointer rests off the sheet, as a keyboard user's may: over it, each cell scrolled under it would
-    # bring its hover actions too.
+    sheet = wait_for(lambda: program.showing("table", "Contact sheet"), "the contact sheet")[0]
+    box = sheet.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    # The pointer rests off the sheet, as a keyboard user's may, and over it, where each cell the keys scroll
+    # under it would bring its hover actions, were they shown for a pointer that has not moved.
     subprocess.run(["xdotool", "mousemove", "0", "0"], env=environment, check=True)
     press_keys(environment, "Right", "Left")
     wait_for(lambda: program.focused() == ("list item", "IMG_0001.JPG"), "the keyboard on the first cell", seconds=30)
-    calm(orca)
-    for presses in (30, 100):
-        subprocess.run(["xdotool", "key", "--delay", "50", *["Down"] * presses], env=environment, check=True)
-        last_key = time_of_day()
-        landed = settled_focus(program)
-        delay = orca.heard_after(last_key - 0.05, lambda said, name=landed[1]: said.startswith(name), seconds=90)
-        checks.expect(landed[0] == "list item" and delay is not None and delay <= WITHIN,
-                      f"{presses} Downs 50 ms apart end on {landed}, spoken within {WITHIN} s of the last key ("
-                      + (f"{delay:.2f} s" if delay is not None else "not spoken") + ")")
+    over = (box.x + box.width // 2, box.y + box.height // 2)
+    shown = {}
+    for place, (x, y) in (("off the sheet", (0, 0)), ("over the sheet", over)):
+        # Each pass goes on down from where the one before ended, 260 rows in all of the folder's
+        # several hundred.
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=environment, check=True)
         calm(orca)
+        before = showings(orca)
+        for presses in (30, 100):
+            subprocess.run(["xdotool", "key", "--delay", "50", *["Down"] * presses], env=environment, check=True)
+            last_key = time_of_day()
+            landed = settled_focus(program)
+            delay = orca.heard_after(last_key - 0.05, lambda said, name=landed[1]: said.startswith(name), seconds=90)
+            checks.expect(landed[0] == "list item" and delay is not None and delay <= WITHIN,
+                          f"with the pointer {place}, {presses} Downs 50 ms apart end on {landed}, spoken within "
+                          f"{WITHIN} s of the last key (" + (f"{delay:.2f} s" if delay is not None else "not spoken") + ")")
+            calm(orca)
+        shown[place] = showings(orca) - before
+    # A cell scrolled under the pointer at rest shows no hover actions: they would come and go with each row.
+    checks.expect(shown["over the sheet"] <= 1.2 * shown["off the sheet"],
+                  f"with the pointer over the sheet the keys bring Orca as many objects shown or gone as with it off "
+                  f"({shown['over the sheet']} against {shown['off the sheet']})")
     checks.expect(running.poll() is None, "the program goes on")
     return checks.exit_code()
 

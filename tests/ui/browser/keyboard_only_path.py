@@ -7,6 +7,8 @@ The program starts with no folder open, in a mount namespace of its own on a vir
 window manager, with two destination folders in its settings, while a screen reader's listener takes
 every event of the accessibility bus. By keys only, each step read back from the accessibility bus or
 from the files it writes, and each key sent once what it acts on has the keyboard:
+- the folder dialog's entries say their dates as their descriptions, and it shows no label that a screen
+  reader would read out with it (three words or more);
 - Ctrl+O and the folder dialog open the folder "shoot" (three FFmpeg-made photos taken in the order
   c_blue, a_red, b_green by their EXIF dates, and a clip without a capture date);
 - sorted by capture time, c_blue.jpg comes first once the metadata has come; the cursor's cell has the
@@ -45,7 +47,7 @@ from tab_sweep import sweep  # noqa: E402
 from private_volumes import in_own_mount_namespace, make_image, mount_for, require_volume_facilities  # noqa: E402
 
 DISPLAYS = range(450, 460)
-GRID = ("list", "Contact sheet")
+GRID = ("table", "Contact sheet")
 # Taken in this order, which is not the order of their names; the clip has no capture date and comes last.
 TAKEN = (("c_blue.jpg", "2026:11:20 08:00:00"), ("a_red.jpg", "2026:11:20 09:00:00"),
          ("b_green.jpg", "2026:11:20 10:00:00"))
@@ -154,6 +156,21 @@ def xmp_value(sidecar, tag):
     return subprocess.run(["exiftool", "-s3", f"-{tag}", sidecar], capture_output=True, text=True).stdout.strip()
 
 
+def under(program, root, role):
+    """The objects of `role` shown under `root`."""
+    found = []
+
+    def walk(node):
+        if node is None or not program.has_state(node, program.pyatspi.STATE_SHOWING):
+            return
+        if node.getRoleName() == role:
+            found.append(node)
+        for at in range(node.childCount):
+            walk(node.getChildAtIndex(at))
+    walk(root)
+    return found
+
+
 def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     running = start_program(processes, program_environment, in_own_mount_namespace([options.program]))
@@ -166,6 +183,16 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     # The folder, through the folder dialog: its path typed, then "Open" takes the folder shown.
     kb.keys("ctrl+o")
     if came(lambda: program.showing("dialog", "Open folder"), "the folder dialog"):
+        # A screen reader reads out with a dialog each label of three words or more that names nothing else:
+        # an entry's date is its description, not a label of its own.
+        dialog = program.showing("dialog", "Open folder")[0]
+        came(lambda: under(program, dialog, "list item"), "the dialog's entries", seconds=10)
+        entries = under(program, dialog, "list item")
+        worded = [node.name for node in under(program, dialog, "label") if len((node.name or "").split()) >= 3]
+        dates = [node.description for node in entries or []]
+        checks.expect(entries and all(dates) and not worded,
+                      f"the folder dialog's entries say their dates as their descriptions ({dates}), and it shows "
+                      f"no label of three words or more ({worded})")
         kb.keys("ctrl+l")
         came(lambda: (program.focused() or ("",))[0] == "text", "the dialog's path field")
         type_text(environment, shoot + "\n")

@@ -37,7 +37,7 @@ from desktop_session import (AccessibleApplication, Checks, came, focus_events, 
                              press_keys, program_options, run_in_fake_home, start_program, wait_for, write_config)
 
 DISPLAYS = range(440, 450)
-GRID = ("list", "Contact sheet")
+GRID = ("table", "Contact sheet")
 
 
 def write_home(home, dark):

@@ -63,7 +63,7 @@ def program_pid(running):
 
 
 def grid_box(program):
-    shown = program.showing("list", "Contact sheet")
+    shown = program.showing("table", "Contact sheet")
     return shown[0].queryComponent().getExtents(program.pyatspi.DESKTOP_COORDS) if shown else None
 
 

@@ -82,7 +82,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
 
     def on_grid():
         now = program.focused()
-        return now is not None and (now == ("list", "Contact sheet") or now[0] == "list item")
+        return now is not None and (now == ("table", "Contact sheet") or now[0] == "list item")
 
     def sheet_of(count):
         return came(lambda: program.labels_with(f"Selected: 0 of {count}"), f"the sheet of {count}", 10)

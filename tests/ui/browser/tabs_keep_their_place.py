@@ -10,9 +10,9 @@ the bus:
   by the mouse wheel, then "nine" chosen, by Ctrl+PageDown or by a click on its tab: the cells of "nine"
   show, the keyboard on the sheet, and going back the same way shows "three hundred" at its end again,
   its last cell with the keyboard after the keys; each tab shows its own rows at its own place, and the
-  sheet's description names the folder it shows. The sheet's list tells as many items as its folder has
-  cells (300, then 9), though only the cells in view are made: a screen reader counts a list's items to
-  announce it.
+  sheet's description names the folder it shows. The sheet, a table, tells as many rows and columns as its
+  folder's cells fill (300, then 9), though only the cells in view are made: a screen reader announces a
+  table by its size.
 - On the tab bar: Right on "Folder info three hundred" leaves the keyboard there and "three hundred"
   shown and selected; Space, Return and Escape on the tab give the keyboard to its contact sheet.
 With --shots the sheets after the switches are photographed. Every process it starts is stopped again,
@@ -83,20 +83,25 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
 
     def on_sheet(names):
         """The keyboard on a cell of `names` in view, or on the sheet itself with no cursor in view."""
-        return on_cell(names) or program.focused() == ("list", "Contact sheet")
+        return on_cell(names) or program.focused() == ("table", "Contact sheet")
 
     def sheet_of(count):
         return came(lambda: program.labels_with(f"of {count} ("), f"the sheet of {count}", 10)
 
-    def told_items():
-        """The list items the contact sheet tells on the bus, as a screen reader counts them."""
-        grid = program.showing("list", "Contact sheet")
-        return sum(1 for child in grid[0] if child is not None and child.getRole() == pyatspi.ROLE_LIST_ITEM) \
-            if grid else None
+    def told_size():
+        """The rows and columns the contact sheet tells on the bus, as a screen reader reads a table's size."""
+        grid = program.showing("table", "Contact sheet")
+        if not grid:
+            return None
+        table = grid[0].queryTable()
+        return table.nRows, table.nColumns
 
     def tells_items(count, what):
-        checks.expect(came(lambda: told_items() == count, f"{count} items told", 10),
-                      f"the contact sheet of {what} tells {count} list items ({told_items()})")
+        def fits():
+            size = told_size()
+            return size is not None and size[1] > 0 and size[0] == -(-count // size[1])
+        checks.expect(came(fits, f"{count} items told", 10),
+                      f"the contact sheet of {what} tells rows and columns for {count} cells ({told_size()})")
 
     def shows(names, what):
         return came(lambda: shown_cells() and shown_cells() <= set(names) and on_sheet(names), what, 10)
@@ -119,7 +124,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
 
     def wheel(button, until, what):
         """Turns the wheel over the sheet (4 up, 5 down) until `until()`; whether it came."""
-        if not point_at("list", "Contact sheet"):
+        if not point_at("table", "Contact sheet"):
             return False
         for _ in range(10):
             subprocess.run(["xdotool", "click", "--repeat", "40", "--delay", "10", button], env=environment, check=True)

@@ -5,8 +5,8 @@ Usage: tabs_spoken.py <reelwarden program>
 
 The program restores two folders, "three hundred" (a day's card of photos, the active one) and "nine"
 (nine). Checked with what Orca would speak:
-- the sheet of "three hundred" taking the keyboard at start is heard as "List with 300 items": the count
-  is the folder's, though only the cells in view are made; Ctrl+PageDown and Ctrl+PageUp are heard as the
+- the sheet of "three hundred" taking the keyboard at start is heard as a table of the rows and columns
+  its 300 cells fill, though only the cells in view are made; Ctrl+PageDown and Ctrl+PageUp are heard as the
   folder then shown;
 - a key pressed at once after a switch is heard too: Right after Ctrl+PageDown speaks the cell it moves to;
 - with the keyboard on a cell of each sheet, Ctrl+PageDown and Ctrl+PageUp are heard as the cell they come
@@ -41,7 +41,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.labels_with(f"Selected: 0 of {LARGE_COUNT}"), f"the restored folder's {LARGE_COUNT} photos",
              seconds=30)
-    items = f"List with {LARGE_COUNT} items"
+    table = wait_for(lambda: program.showing("table", "Contact sheet"), "the contact sheet")[0].queryTable()
+    items = f"table with {table.nRows} rows {table.nColumns} columns"
     checks.expect(orca.heard(start, items, 30),
                   f'the sheet of {LARGE!r} is heard at start as "{items}" (Orca said {orca.since(start)})')
     time.sleep(1.0)  # what the start says is said

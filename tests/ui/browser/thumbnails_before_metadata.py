@@ -52,7 +52,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                                PATH=os.path.join(home, "slow-bin") + os.pathsep + program_environment["PATH"])
     running = start_program(processes, program_environment, [options.program, "--open", shoot])
     program = AccessibleApplication(pyatspi, "Reelwarden")
-    grid = wait_for(lambda: [n for n in program.all_of("list") if n.childCount > 0], "the grid's cells")[0]
+    grid = wait_for(lambda: [n for n in program.all_of("table") if n.childCount > 0], "the grid's cells")[0]
     loading = f"Loading {shoot}\u2026"
 
     def early():

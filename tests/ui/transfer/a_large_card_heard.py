@@ -47,8 +47,8 @@ def write_home(home, files):
 
 
 def list_items(program, name):
-    """The list items the list `name` holds on the bus; None while it is not there."""
-    shown = program.showing("list", name)
+    """The list items the table `name` holds on the bus; None while it is not there."""
+    shown = program.showing("table", name)
     if not shown:
         return None
     try:
@@ -86,6 +86,9 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                                                  "the Files list") else None
     checks.expect(held is not None and held <= MOST_ROWS_MADE,
                   f"the Files list holds on the bus only the rows made for its view ({held} items for {files} files)")
+    shown = program.showing("table", "Files")
+    size = (shown[0].queryTable().nRows, shown[0].queryTable().nColumns) if shown else None
+    checks.expect(size == (files, 1), f"... and tells every file as a row of its table ({size})")
 
     close = wait_for(lambda: program.showing("push button", "Close"), "the transfer window's Close")[0]
     closing = timed(lambda: program.act(close, "Press"))

@@ -9,11 +9,11 @@ folders of 1,000), one destination and no opening of the ingested folders, and a
 path that cannot start (capture dates are the files' own). With Orca listening, Space on "Start ingest" starts
 the run and the transfer window is heard as it takes the keyboard. While the files go by thousands a second,
 Tab is pressed, and what it lands on must be spoken within 2 s of the key; the end, "Transfer complete", must be
-spoken within 2 s of the window's status leaving "Copying"; then Shift+Tab, after the run, within 2 s. The times
-are read from Orca's own log, each utterance stamped as Orca spoke it. The run must also bring Orca far fewer
-objects shown than it has files: the rows shown follow the run, not made anew for each file. Every process it
-starts, Orca among them, is stopped again, also when a check fails. Exits 77 (skipped) where Orca or another
-facility is missing.
+spoken within 2 s of the window's status leaving "Copying"; then Shift+Tab, after the run, within 2 s, and Tab on
+to the Files list is heard with every file, as a row of its table. The times are read from Orca's own log, each
+utterance stamped as Orca spoke it. The run must also bring Orca far fewer objects shown than it has files: the
+rows shown follow the run, not made anew for each file. Every process it starts, Orca among them, is stopped
+again, also when a check fails. Exits 77 (skipped) where Orca or another facility is missing.
 """
 import argparse
 import os
@@ -22,7 +22,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, press_keys, require_desktop_facilities,  # noqa: E402
-                             require_programs, run_in_fake_home, start_program, visible_windows, wait_for)
+                             require_programs, run_in_fake_home, start_program, tab_until, visible_windows,
+                             wait_for)
 from orca_speech import Orca, require_orca, time_of_day  # noqa: E402
 from a_large_card_heard import write_home  # noqa: E402
 
@@ -94,6 +95,13 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                   f'the end is spoken, "Transfer complete", within {WITHIN} s of the status leaving "Copying" ('
                   + (f"{delay:.2f} s" if delay is not None else "not spoken") + ")")
     answered(checks, program, environment, orca, "shift+Tab", "after the run")
+    mark = orca.mark()
+    reached, passed = tab_until(program, environment,
+                                lambda role, name: role == "list item" and name.startswith("IMG_"))
+    size = f"table with {files} rows 1 column"
+    checks.expect(reached and orca.heard(mark, size, 30),
+                  f'Tab to the Files list after the run is heard with every file, "{size}" ({passed}, Orca said '
+                  f"{orca.since(mark)[-4:]})")
 
     shown = showings(orca) - shown_before
     checks.expect(shown < files // 10,

@@ -110,7 +110,8 @@ def holds_focus(program, list_node):
 
 
 def the_list(program, name):
-    shown = program.showing("list", name)
+    """The list `name` (the Files list a table of its rows)."""
+    shown = program.showing("table", name) or program.showing("list", name)
     return shown[0] if shown else None
 
 

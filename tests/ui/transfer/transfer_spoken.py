@@ -8,7 +8,7 @@ photo folders open after each run, as they do unless set otherwise, and their sh
 bus must not make Orca drop the outcome. With Orca listening, Space on "Start ingest" starts the first run:
 the transfer window opens with the keyboard on its first control, the Files tab, and the outcome "Transfer
 complete" is spoken. Once the sheet of the five photos is open, Tab to the Files list is spoken as "Files",
-its five items and its first row, each destination's state after the destination's title; Down, End, Home
+a table of its five rows and its first row, each destination's state after the destination's title; Down, End, Home
 and Page Down move the current row, each spoken as the file it comes to. Over the accessibility bus the
 list's items are its five rows, named by their files, in order and each below the one before. Then four more
 photos come to the source and the backup folder turns read-only; Close, by the keyboard, gives the keyboard
@@ -78,9 +78,9 @@ def check_rows_by_keys(checks, program, environment, orca):
     mark = orca.mark()
     reached, passed = tab_until(program, environment, lambda role, name: (role, name) == ("list item", PHOTOS[0]))
     checks.expect(reached, f"Tab reaches the Files list on its first row ({passed})")
-    checks.expect(orca.heard(mark, "Files") and orca.heard(mark, "List with 5 items")
+    checks.expect(orca.heard(mark, "Files") and orca.heard(mark, "table with 5 rows 1 column")
                   and orca.heard(mark, PHOTOS[0]) and orca.heard(mark, VERIFIED),
-                  f'the Files list is spoken as it takes the keyboard, "Files", "List with 5 items", then its first '
+                  f'the Files list is spoken as it takes the keyboard, "Files", "table with 5 rows 1 column", then its first '
                   f'row with "{VERIFIED}" (Orca said {orca.since(mark)})')
     for key, row in (("Down", PHOTOS[1]), ("End", PHOTOS[-1]), ("Home", PHOTOS[0]), ("Next", PHOTOS[-1])):
         mark = orca.mark()
@@ -141,7 +141,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
 
     wait_for(lambda: program.labels_with("Selected: 0 of 5"), "the sheet of the five photos", seconds=60)
     check_rows_by_keys(checks, program, environment, orca)
-    listed = program.showing("list", "Files")
+    listed = program.showing("table", "Files")
     rows = wait_for(lambda: rows_of(program, listed[0]), "the Files list's rows") if listed else []
     checks.expect([name for name, _ in rows] == PHOTOS,
                   f"the Files list's items are its rows, named by their files, in order ({rows})")
