@@ -6,12 +6,13 @@ listener runs as it does for a person using a screen reader.
 
 Usage: screen_reader.py <log file>
 
-Each event is written to the log as one JSON line: {"type", "detail1", "role", "name", "description",
-"states"}; the line "listening" goes to standard output once the listener is registered. It runs until it
+Each event is written to the log as one JSON line: {"type", "detail1", "time", "role", "name",
+"description", "states"}, its time when it came on the system's monotonic clock (Python's time.monotonic); the line "listening" goes to standard output once the listener is registered. It runs until it
 is stopped.
 """
 import json
 import sys
+import time
 
 # Every class of event the bus carries; a class registers each of its kinds.
 EVENT_CLASSES = ("object", "window", "focus", "document", "terminal", "mouse", "screen-reader")
@@ -19,7 +20,7 @@ EVENT_CLASSES = ("object", "window", "focus", "document", "terminal", "mouse", "
 
 def describe(pyatspi, event):
     """What a screen reader reads of the event's source; what has gone meanwhile is left out."""
-    heard = {"type": str(event.type), "detail1": event.detail1}
+    heard = {"type": str(event.type), "detail1": event.detail1, "time": time.monotonic()}
     try:
         source = event.source
         heard["role"] = source.getRoleName()
