@@ -63,7 +63,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     running = start_program(processes, program_environment, [options.program, "--ingest"], cwd=home)
     wait_for(lambda: visible_windows(environment, running.pid), "the program's window", seconds=90)
     program = AccessibleApplication(pyatspi, "Reelwarden", seconds=60)
-    wait_for(lambda: program.labels_with(f"\u00b7 {files} files"), "the card scanned", seconds=180)
+    wait_for(lambda: program.labels_with(f"\u00b7 {files:,} files"), "the card scanned", seconds=180)
     start = wait_for(lambda: [node for node in program.showing("push button", "Start ingest")
                               if program.has_state(node, pyatspi.STATE_ENABLED)], "an enabled Start ingest",
                      seconds=120)[0]
