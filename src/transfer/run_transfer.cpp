@@ -652,6 +652,8 @@ private:
             case Compared::Matches: return {Standing::Kind::CardsBytes};
             case Compared::Differs: return {Standing::Kind::OtherBytes};
             case Compared::CopyUnreadable:
+                // The other ingest moved its copy on with its name group between the look and the read.
+                if (!platform::file_info(path) && !platform::path_exists(path)) return {};
                 return {Standing::Kind::CopyUnreadable,
                         {FileErrorKind::other, fmt::format("{}, put there during this ingest, cannot be read",
                                                            base::escaped_path(path.filename()))}};
