@@ -215,9 +215,11 @@ Rectangle {
             event.accepted = word !== "" && BrowserState.key_pressed(word, control, shift)
         }
 
-        // Scrolled content brings hover events too, at the place the pointer rests: only a new place is a move.
+        // Scrolled content brings hover events too, at the place the pointer rests: only a new place is a move,
+        // and coming back after leaving the sheet is one wherever it comes back to.
         HoverHandler {
             property point rested: Qt.point(NaN, NaN)
+            onHoveredChanged: if (!hovered) rested = Qt.point(NaN, NaN)
             onPointChanged: {
                 const at = point.scenePosition
                 if (at.x !== rested.x || at.y !== rested.y) root.pointer_moved = true

@@ -123,7 +123,7 @@ def cells_shown(program):
             if child is not None:
                 walk(child)
 
-    for sheet in program.showing("list", "Contact sheet"):
+    for sheet in program.showing("table", "Contact sheet"):
         walk(sheet)
     return names
 
