@@ -61,7 +61,8 @@ class Grid:
         self.program = program
 
     def view(self):
-        lists = [node for node in self.program.all_of("list") if node.childCount > 0]
+        lists = [node for node in self.program.all_of("table")
+                 if node.name == "Contact sheet" and node.childCount > 0]
         if not lists:
             return None
         return lists[0], lists[0].queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
