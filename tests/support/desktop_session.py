@@ -516,6 +516,16 @@ class AccessibleApplication:
 
         return [node for node in self.all_of("label") if holds(node)]
 
+    def label_texts(self, text):
+        """The texts of the labels whose text holds `text`."""
+        found = []
+        for node in self.labels_with(text):
+            try:
+                found.append(node.name)
+            except Exception:  # gone meanwhile
+                pass
+        return found
+
     def label_showing(self, text):
         """The text of the first label on screen that holds `text`, or None."""
         for node in self.labels_with(text):

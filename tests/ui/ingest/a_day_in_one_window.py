@@ -56,20 +56,9 @@ def main():
                             lambda *session: drive(*session, options))
 
 
-def texts(program, text):
-    """The texts of the labels that hold `text`."""
-    found = []
-    for node in program.labels_with(text):
-        try:
-            found.append(node.name)
-        except Exception:  # gone meanwhile
-            pass
-    return found
-
-
 def source_reads(program, files):
     """The source card's summary names `files` files."""
-    return any(label.endswith(f"\u00b7 {files} files") for label in texts(program, f"{files} files"))
+    return any(label.endswith(f"\u00b7 {files} files") for label in program.label_texts(f"{files} files"))
 
 
 def start_ingest(program):
@@ -95,7 +84,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(came(lambda: program.label_showing("Transfer complete"), "the first run's end", seconds=90),
                   "the first run completes")
     checks.expect(came(lambda: program.labels_with("Selected: 0 of 4"), "the sheet of four", seconds=60),
-                  f"the ingested folder opens as a sheet of four ({texts(program, 'Selected:')})")
+                  f"the ingested folder opens as a sheet of four ({program.label_texts('Selected:')})")
 
     # The next card of the day, in the same slot: the photos in a new folder, and three more.
     shutil.move(os.path.join(card, "DCIM", "100TEST"), os.path.join(card, "DCIM", "101TEST"))
@@ -107,7 +96,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     press_keys(environment, "ctrl+i")
     checks.expect(came(lambda: source_reads(program, 7), "the card read anew", seconds=30),
                   f"the Ingest window opened again reads the card anew, 7 files "
-                  f"({texts(program, ' files')})")
+                  f"({program.label_texts(' files')})")
 
     for number in range(201, 203):
         photo(os.path.join(card, "DCIM", "102TEST", f"IMG_{number:04}.JPG"), "blue")
@@ -119,7 +108,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(came(lambda: os.path.exists(requests), "the portal asked", seconds=20),
                   "Choose source folder… asks the desktop portal")
     checks.expect(came(lambda: source_reads(program, 9), "the card chosen again read again", seconds=30),
-                  f"the card chosen again is read again, 9 files ({texts(program, ' files')})")
+                  f"the card chosen again is read again, 9 files ({program.label_texts(' files')})")
     if options.shots:
         time.sleep(0.5)
         photograph(environment, os.path.join(options.shots, f"day-source-again-{options.scheme}.png"))
@@ -129,7 +118,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                   "the second run completes")
     checks.expect(came(lambda: program.labels_with("Selected: 0 of 9"), "the sheet of nine", seconds=60),
                   f"the open sheet lists what the second run added, nine photos "
-                  f"({texts(program, 'Selected:')})")
+                  f"({program.label_texts('Selected:')})")
     month = time.strftime("%B")  # the photos' folder, by their files' dates: "{year4}/{month0} {monthname}"
     tabs = [node.name for node in program.all_of("page tab") if month in (node.name or "")]
     checks.expect(len(tabs) == 1, f"the folder is one tab ({tabs})")

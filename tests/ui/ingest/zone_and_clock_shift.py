@@ -66,17 +66,6 @@ def main():
                             lambda *session: drive(*session, options))
 
 
-def texts(program, text):
-    """The texts of the labels that hold `text`."""
-    found = []
-    for node in program.labels_with(text):
-        try:
-            found.append(node.name)
-        except Exception:  # gone meanwhile
-            pass
-    return found
-
-
 def sidecar_times(sidecar):
     """DateTimeOriginal and DateCreated of a sidecar, as exiftool reads them."""
     read = subprocess.run(["exiftool", "-j", "-XMP-exif:DateTimeOriginal", "-XMP-photoshop:DateCreated", sidecar],
@@ -89,7 +78,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     start_program(processes, dict(program_environment, TZ="Etc/UTC"), [options.program, "--ingest"], cwd=home)
     program = AccessibleApplication(pyatspi, "Reelwarden", seconds=60)
-    wait_for(lambda: any(text.endswith("\u00b7 4 files") for text in texts(program, "4 files")),
+    wait_for(lambda: any(text.endswith("\u00b7 4 files") for text in program.label_texts("4 files")),
              "the card's four files", seconds=60)
     wait_for(lambda: program.active("Ingest"), "the Ingest window with the keyboard")
     if not program.focus_mark():
@@ -110,7 +99,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         press_keys(environment, "Down")
         came(lambda: program.focus_mark() not in (None, before), "the next entry", 3)
     press_keys(environment, "Return")
-    checks.expect(came(lambda: texts(program, "First file"), "the Shift times popup", 20),
+    checks.expect(came(lambda: program.label_texts("First file"), "the Shift times popup", 20),
                   '"Shift times…" opens its popup')
 
     for field, value in (("Shift by hours", "-9"), ("Shift by minutes", "-5")):
@@ -118,14 +107,14 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                       f'Tab reaches "{field}"')
         press_keys(environment, "ctrl+a")
         type_text(environment, value)
-    checks.expect(came(lambda: any(text.startswith(FIRST_FILE) for text in texts(program, "First file")),
+    checks.expect(came(lambda: any(text.startswith(FIRST_FILE) for text in program.label_texts("First file")),
                        "the first file's new time", 20),
-                  f"the MP4 in UTC is moved by the clock's five minutes alone ({texts(program, 'First file')})")
+                  f"the MP4 in UTC is moved by the clock's five minutes alone ({program.label_texts('First file')})")
     if options.shots:
         photograph(environment, os.path.join(options.shots, f"zone-shift-{options.scheme}.png"))
     checks.expect(tab_until(program, environment, lambda role, name: name == "Done")[0], 'Tab reaches "Done"')
     press_keys(environment, "space")
-    checks.expect(came(lambda: not texts(program, "First file"), "the popup closed", 10), '"Done" closes the popup')
+    checks.expect(came(lambda: not program.label_texts("First file"), "the popup closed", 10), '"Done" closes the popup')
 
     start = wait_for(lambda: [node for node in program.showing("push button", "Start ingest")
                               if program.has_state(node, pyatspi.STATE_ENABLED)],
