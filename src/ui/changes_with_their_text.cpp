@@ -50,6 +50,16 @@ std::vector<TextChange> pending;
 // Sends what is held, text changes and objects come or gone, once the event loop turns.
 void send_held_later();
 
+// Whether the change is of the description of a control that has the keyboard and whose description fills in
+// as what it tells becomes known (QML: `property bool description_fills_in: true`, the source card's
+// files counted after it took the focus). A screen reader speaks every new description of the control that
+// has the focus, and it reads the control late enough, when it takes the focus, to have the new text then
+// already: the control would be said twice.
+bool fills_in_quietly(const TextChange& change, QAccessibleInterface& object) {
+    return !change.name && object.state().focused && object.object() &&
+           object.object()->property("description_fills_in").toBool();
+}
+
 void send(const TextChange& change) {
     QAccessibleInterface* object = QAccessible::accessibleInterface(change.object);
     QSpiAccessibleBridge* bridge = desktop_bridge();
@@ -57,9 +67,12 @@ void send(const TextChange& change) {
     QDBusMessage signal = QDBusMessage::createSignal(bus_path(*object), QStringLiteral("org.a11y.atspi.Event.Object"),
                                                      QStringLiteral("PropertyChange"));
     const QString text = object->text(change.name ? QAccessible::Name : QAccessible::Description);
-    // The bus's event: kind, two numbers unused here, the new text, and no further properties.
+    // The bus's event: kind, two numbers unused here, the new text, and no further properties. A description
+    // that fills in quietly goes without its text: a listener forgets the text it holds and asks for the
+    // new one when it next reads the control (a screen reader's "where am I"), and has nothing to speak now.
+    const QVariant changed = fills_in_quietly(change, *object) ? QVariant(0) : QVariant(text);
     signal << QString::fromLatin1(change.name ? "accessible-name" : "accessible-description") << 0 << 0
-           << QVariant::fromValue(QDBusVariant(text)) << QVariantMap();
+           << QVariant::fromValue(QDBusVariant(changed)) << QVariantMap();
     note_bus_event(change.name ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
     bridge->dBusConnection().send(signal);
 }

@@ -7,7 +7,10 @@
 // reads as it shows, a menu or an alert, always has its own): the parts of a row that a view makes and drops
 // are told by the row, not each by an event read long after it was gone. The focus is told once the loop turns
 // too, where it came to rest (sooner where an event of the object that took it follows), and a new name of
-// the object that has it is followed by its description, as the object is read when it takes the focus.
+// the object that has it is followed by its description, as the object is read when it takes the focus. A
+// control whose description fills in after it takes the focus (`description_fills_in`) has the changes of it
+// sent without the text while it has the focus: the screen reader reads the new text when asked, and does not
+// say the control a second time.
 // Every other event goes to Qt's bridge as before. Each event is counted as sent for the readers' backlog
 // (ui/bus_backlog.h).
 

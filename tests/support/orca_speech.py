@@ -96,3 +96,12 @@ class Orca:
         test = wanted if callable(wanted) else lambda utterance: wanted in utterance
         return came(lambda: any(test(utterance) for utterance in self.since(mark)), f"Orca to say {wanted!r}",
                     seconds)
+
+
+def calm(orca):
+    """Until Orca has taken every event sent so far: its log stops growing for a second."""
+    def still():
+        size = os.path.getsize(orca.log)
+        came(lambda: False, "a second", 1.0)
+        return os.path.getsize(orca.log) == size
+    wait_for(still, "Orca to have read what was sent", seconds=120)

@@ -98,7 +98,9 @@ Item {
                     id: destination_options
                     icon: "menu"
                     label: "Destination options"
-                    // Read with its card: the drive or folder, then its room.
+                    // Read with its card: the drive or folder, then its room, which is read again as the
+                    // window opens; the room is there when the button is read again, not said anew.
+                    property bool description_fills_in: true
                     Accessible.description: [IngestWindowState.primary_name, IngestWindowState.primary_free]
                                             .filter(text => text !== "").join(", ")
                     onClicked: root.open_primary_menu(primary_slot.width - 252, 40, destination_options)
@@ -166,6 +168,7 @@ Item {
                     id: backup_options
                     icon: "menu"
                     label: "Backup options"
+                    property bool description_fills_in: true  // as the primary's
                     Accessible.description: [IngestWindowState.backup_name, IngestWindowState.backup_free]
                                             .filter(text => text !== "").join(", ")
                     onClicked: root.open_backup_menu(backup_slot.width - 252, 40, backup_options)

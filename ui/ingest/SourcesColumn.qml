@@ -78,7 +78,9 @@ Item {
                     id: source_options
                     icon: "menu"
                     label: "Source options"
-                    // Read with its card: the name, then what it holds.
+                    // Read with its card: the name, then what it holds, whose files are counted after the
+                    // window opens on it; the count is there when the button is read again, not said anew.
+                    property bool description_fills_in: true
                     Accessible.description: [IngestWindowState.source_name, IngestWindowState.source_summary]
                                             .filter(text => text !== "").join(", ")
                     onClicked: root.open_menu(slot.width - 36, 40, source_options)

@@ -23,8 +23,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, press_keys, program_options,  # noqa: E402
                              run_in_fake_home, start_program, visible_windows, wait_for)
-from orca_speech import Orca, require_orca, time_of_day  # noqa: E402
-from held_arrow_spoken import calm, write_home  # noqa: E402
+from orca_speech import Orca, calm, require_orca, time_of_day  # noqa: E402
+from held_arrow_spoken import write_home  # noqa: E402
 
 DISPLAYS = range(1240, 1250)
 FOLDER, COUNT = "fifty thousand", 50000

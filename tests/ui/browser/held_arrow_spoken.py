@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, came, press_keys, program_options,  # noqa: E402
                              run_in_fake_home, start_program, visible_windows, wait_for, write_config)
-from orca_speech import Orca, require_orca, time_of_day  # noqa: E402
+from orca_speech import Orca, calm, require_orca, time_of_day  # noqa: E402
 
 DISPLAYS = range(670, 680)
 FOLDER, COUNT = "three thousand", 3000
@@ -43,15 +43,6 @@ def write_home(home, folder_name=FOLDER, count=COUNT):
     return write_config(home, {"preferences": {"appearance": "Light", "startup": "RestoreSession",
                                                "on_mount": "Nothing"},
                                "session": {"folders": [folder], "active": folder}})
-
-
-def calm(orca):
-    """Until Orca has taken every event sent so far: its log stops growing for a second."""
-    def still():
-        size = os.path.getsize(orca.log)
-        came(lambda: False, "a second", 1.0)
-        return os.path.getsize(orca.log) == size
-    wait_for(still, "Orca to have read what was sent", seconds=120)
 
 
 def showings(orca):

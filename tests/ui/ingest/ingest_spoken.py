@@ -4,23 +4,24 @@ preview's warnings and a refusal at Start.
 
 Usage: ingest_spoken.py <reelwarden program>
 
-The program runs in a mount namespace of its own on a virtual display, with two destination folders,
-"Shuttle A" and "Shuttle B", in its settings and a removable drive "SHUTTLE" of 16 MB (an ext4 image)
-mounted, too small for any copy since a destination keeps 64 MB free. With Orca listening, a camera card
-"CARD" mounted while it runs brings up the Ingest window, which must say the card as it opens. Tab to each
+The program runs in a mount namespace of its own on a virtual display, with two destination folders, "Shuttle
+A" and "Shuttle B", in its settings and a removable drive "SHUTTLE" of 16 MB (an ext4 image) mounted, too
+small for any copy since a destination keeps 64 MB free. With Orca listening, a camera card "CARD" mounted
+while it runs brings up the Ingest window, which must say the card as it opens, once, though the keyboard
+lands on it before its files are counted; Orca's "where am I" must then say the card's count. Tab to each
 destination card's options must be heard with the card's folder ("Shuttle A", "Shuttle B"). On the drive's
 tile, Shift+F10, Tab and Return choose "Use as primary destination": the choice must be heard as made,
-"Primary: SHUTTLE", though the keyboard goes on past the tile. The preview then warns that there is not
-enough space on Primary: Tab to its "Check health…" must be heard with the drive and the warning, and Space
-there must open the drive's health popup heard by its title, "Health of 'SHUTTLE'", and its verdict, that the
-room is not enough for this transfer. Escape closes it, heard by "Check health…" and no notification without
-words; Tab to "Start ingest" must be heard with the warning too. Space on "Start ingest" must be refused aloud: "Not enough space on the destination". A drive without a
-label, whose tile names it by its root, chosen on its tile by Shift+F10 and "Use as backup", must be heard as
-made, "Backup: " with that root (not as a removal), and the Backup's options with it too. Escape closes the
-window; the card unmounted and mounted again brings it up with the
-keyboard still on "Start ingest", and the window must say the card again. Every process it starts, Orca
-among them, is stopped again, also when a check fails. Exits 77 (skipped) where Orca or another facility is
-missing.
+"Primary: SHUTTLE", though the keyboard goes on past the tile. The preview then warns that there is not enough
+space on Primary: Tab to its "Check health…" must be heard with the drive and the warning, and Space there
+must open the drive's health popup heard by its title, "Health of 'SHUTTLE'", and its verdict, that the room
+is not enough for this transfer. Escape closes it, heard by "Check health…" and no notification without words;
+Tab to "Start ingest" must be heard with the warning too. Space on "Start ingest" must be refused aloud: "Not
+enough space on the destination". A drive without a label, whose tile names it by its root, chosen on its tile
+by Shift+F10 and "Use as backup", must be heard as made, "Backup: " with that root (not as a removal), and the
+Backup's options with it too. Escape closes the window; the card unmounted and mounted again brings it up with
+the keyboard where it was left, and the window must say the card again, and each thing once: what has the
+keyboard is not said again as its room is read anew. Every process it starts, Orca among them, is stopped
+again, also when a check fails. Exits 77 (skipped) where Orca or another facility is missing.
 """
 import os
 import subprocess
@@ -31,11 +32,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from desktop_session import (AccessibleApplication, Checks, press_keys, program_options,  # noqa: E402
                              require_desktop_facilities, require_programs, run_in_fake_home, start_program,
                              tab_until, wait_for, write_config)
-from orca_speech import Orca, require_orca  # noqa: E402
+from orca_speech import Orca, calm, require_orca  # noqa: E402
 from private_volumes import in_own_mount_namespace, make_image, mount_for, require_volume_facilities  # noqa: E402
 
 DISPLAYS = range(700, 710)
 NO_ROOM = "Not enough space on Primary"
+CARD_FILES = "2 files"
 
 
 def write_home(home):
@@ -82,6 +84,19 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     wait_for(lambda: program.showing("frame", "Ingest"), "the Ingest window on the card's mount", seconds=30)
     checks.expect(heard_with(orca, mark, "CARD", seconds=20),
                   f"the Ingest window brought up by the card's mount says the card (Orca said {orca.since(mark)})")
+    # The keyboard lands on the card before its files are counted: the card is said once all the same, and
+    # "where am I" (Orca's KP_Enter) says its count.
+    wait_for(lambda: program.label_showing(f"1 MB used · {CARD_FILES}"), "the card's files counted")
+    calm(orca)
+    card_said = [said for said in orca.since(mark) if said.startswith("CARD, ")]
+    checks.expect(len(card_said) == 1, f"the card the keyboard lands on is said once ({orca.since(mark)})")
+    if program.focused() == ("push button", "Source options"):
+        mark = orca.mark()
+        press_keys(environment, "KP_Enter")
+        checks.expect(heard_with(orca, mark, "CARD, 1 MB used", CARD_FILES),
+                      f'asked "where am I", Orca says the card with its count (Orca said {orca.since(mark)})')
+    else:
+        checks.expect(False, f'the window opens with the keyboard on the card ({program.focused()})')
     wait_for(lambda: program.showing("push button", "SHUTTLE"), "the drive's tile")
 
     for button, folder in (("Destination options", "Shuttle A"), ("Backup options", "Shuttle B")):
@@ -160,6 +175,9 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(heard_with(orca, mark, "Source: CARD", seconds=20),
                   f"brought up again by the card, the window says the card, the keyboard on "
                   f"{program.focused()} (Orca said {orca.since(mark)})")
+    calm(orca)
+    said = [utterance.rstrip(". ") for utterance in orca.since(mark)]
+    checks.expect(len(set(said)) == len(said), f"... and says each thing once, what has the keyboard too ({said})")
     return checks.exit_code()
 
 
