@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "ui/changes_with_their_text.h"
 
@@ -27,7 +26,6 @@ namespace {
 
 constexpr const char* set_value_function = "accessible_set_value(QVariant)";
 constexpr const char* expanded_property = "accessible_expanded";
-constexpr const char* item_count_function = "accessible_item_count()";
 constexpr const char* row_count_function = "accessible_row_count()";
 
 bool holds_secret(const QQuickItem* item) {
@@ -305,88 +303,6 @@ private:
     }
 };
 
-// An item of a list that is not on screen: the list makes only the items it shows, yet tells them all.
-class UnshownItem : public QAccessibleInterface {
-public:
-    explicit UnshownItem(QAccessibleInterface& list) : list_(list) {}
-
-    bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return list_.window(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return &list_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text) const override { return {}; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return {}; }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        state.invisible = true;
-        state.offscreen = true;
-        return state;
-    }
-
-private:
-    QAccessibleInterface& list_;
-};
-
-// A list that makes items only for what it shows (a scrolling view) and answers `accessible_item_count()`
-// with all it holds: the items not made follow those shown, so a screen reader counts them all.
-class ListOfAllItems : public ControlAccessible {
-public:
-    using ControlAccessible::ControlAccessible;
-    ListOfAllItems(const ListOfAllItems&) = delete;
-    ListOfAllItems& operator=(const ListOfAllItems&) = delete;
-    ~ListOfAllItems() override {
-        for (const QAccessible::Id id : unshown_ids_) QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return made_children() + unshown_count(); }
-
-    QAccessibleInterface* child(int index) const override {
-        const int made = made_children();
-        if (index < made) return ControlAccessible::child(index);
-        if (index >= made + unshown_count()) return nullptr;
-        return unshown(index - made);
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const auto found = std::find(unshown_.cbegin(), unshown_.cend(), child);
-        if (found == unshown_.cend()) return ControlAccessible::indexOfChild(child);
-        return made_children() + static_cast<int>(found - unshown_.cbegin());
-    }
-
-private:
-    int made_children() const { return ControlAccessible::childCount(); }
-
-    int unshown_count() const {
-        int all = 0;
-        if (!QMetaObject::invokeMethod(item(), "accessible_item_count", Q_RETURN_ARG(int, all))) return 0;
-        int shown = 0;
-        for (int at = 0; at < made_children(); ++at)
-            if (QAccessibleInterface* made = ControlAccessible::child(at);
-                made && made->role() == QAccessible::ListItem)
-                ++shown;
-        return std::max(0, all - shown);
-    }
-
-    // Made once for each place asked for and kept with the list, as the bus keeps their ids.
-    QAccessibleInterface* unshown(int index) const {
-        while (static_cast<int>(unshown_.size()) <= index) {
-            auto* made = new UnshownItem(*const_cast<ListOfAllItems*>(this));
-            unshown_ids_.push_back(QAccessible::registerAccessibleInterface(made));
-            unshown_.push_back(made);
-        }
-        return unshown_[static_cast<std::size_t>(index)];
-    }
-
-    mutable std::vector<QAccessibleInterface*> unshown_;
-    mutable std::vector<QAccessible::Id> unshown_ids_;
-};
-
 // A grid that makes cells only for the rows it shows (a scrolling view), told to assistive technology as a
 // table: the bus carries the cells made, and the grid's size from `accessible_row_count()` and
 // `accessible_column_count()`, which a screen reader reads in two calls, where it fetches every item of a
@@ -445,7 +361,6 @@ QAccessibleInterface* control_accessible(const QString&, QObject* object) {
     if (!item || (!QQuickItemPrivate::get(item)->isAccessible && !item->inherits("QQuickPopupItem"))) return nullptr;
     ExpandedStateNotice::follow(*item);
     SelectedStateNotice::follow(*item);
-    if (item->metaObject()->indexOfMethod(item_count_function) >= 0) return new ListOfAllItems(item);
     if (item->metaObject()->indexOfMethod(row_count_function) >= 0) return new GridOfShownCells(item);
     return new ControlAccessible(item);
 }

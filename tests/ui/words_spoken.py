@@ -8,8 +8,8 @@ speak (its debug log) is read back:
 - "Reverse" is heard as a check box and its state, "not checked", then "checked" after Space;
 - the media-type filter is heard as its group, "Filter by media type", and its chosen segment; Right is
   heard as the next segment chosen;
-- the loupe's strip is heard as "List with 61 items", the folder's count, though it makes cards only
-  for the items near its view;
+- the loupe's strip is heard as "table with 1 row 61 columns", the folder's count, though it makes cards
+  only for the items near its view;
 - Preferences' Appearance segments are heard as their group, "Appearance", with the choice made; Right
   is heard as the next choice made;
 - an entry of the Licences list is heard with its licence; Tab to the licence text is heard as read-only
@@ -110,9 +110,10 @@ def check_loupe_strip(speaking):
     speaking.mark = mark
     speaking.checks.expect(reached, f"Tab reaches the loupe's strip ({program.focused()}, passed {passed})")
     if reached:
-        speaking.hears(["Items", f"List with {COUNT} items"], f"the loupe's strip is heard with the folder's {COUNT} items")
+        speaking.hears(["Items", f"table with 1 row {COUNT} columns"],
+                       f"the loupe's strip is heard with the folder's {COUNT} items, a column each")
     speaking.keys("Escape")
-    came(lambda: not program.showing("list", "Items"), "the loupe put away", 10)
+    came(lambda: not program.showing("table", "Items"), "the loupe put away", 10)
 
 
 def check_appearance(speaking):

@@ -112,12 +112,24 @@ Row {
             width: view.contentWidth
             height: view.contentHeight
             activeFocusOnTab: true
-            Accessible.role: Accessible.List
+            // Told as a table of one row, a column for every item of the loupe list, its card made or not:
+            // a screen reader reads a table's size in two calls, where it would fetch every item of a list
+            // to count them; the bus carries only the cards made.
+            Accessible.role: Accessible.Table
             Accessible.name: "Items"
-            // Every item of the loupe list, its card made or not, as a screen reader counts the list's items.
-            function accessible_item_count(): int { return root.item_count }
+            function accessible_row_count(): int { return root.item_count > 0 ? 1 : 0 }
+            function accessible_column_count(): int { return root.item_count }
+            function accessible_cell_at(row, column) {
+                if (row !== 0) return null
+                for (let at = 0; at < made.count; ++at) {
+                    const card = made.itemAt(at)
+                    if (card && card.index === column) return card
+                }
+                return null
+            }
 
             Repeater {
+                id: made
                 model: LoupeWindowState.strip_items
                 LoupeStripCell {
                     compact: root.list_mode

@@ -52,11 +52,21 @@ LoupeTestCase {
         tryCompare(Fixture, "calls", ["strip_range_changed 0 6", "strip_range_changed 9 16", "strip_range_changed 0 6"])
     }
 
-    // The model holds the records near the view; the list tells a screen reader every item.
-    function test_the_list_counts_every_item() {
-        Fixture.set_strip(cards(15))
+    // The model holds the records near the view; the strip tells a screen reader every item as a column of
+    // its one row, and gives the cards made at their item's place.
+    function test_the_strip_tells_every_item() {
+        Fixture.set_strip(cards(15).slice(5))
         LoupeWindowState.item_count = 61
-        compare(part("strip_cards").accessible_item_count(), 61)
+        const strip = part("strip_cards")
+        compare(strip.accessible_row_count(), 1)
+        compare(strip.accessible_column_count(), 61)
+        compare(strip.accessible_cell_at(0, 7), card_at(7))
+        verify(card_at(7) !== null)
+        compare(strip.accessible_cell_at(0, 2), null)  // not made
+        compare(strip.accessible_cell_at(0, 20), null)
+        compare(strip.accessible_cell_at(1, 7), null)
+        LoupeWindowState.item_count = 0
+        compare(strip.accessible_row_count(), 0)
     }
 
     function test_scroll_to_current_data() {
