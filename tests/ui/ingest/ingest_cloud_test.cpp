@@ -265,6 +265,88 @@ TEST_F(IngestCloud, AShareThatHangsAsTheCopyEndsHoldsNoCallOfTheWindow) {
     EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 3 files, each checked against its checksum.");
 }
 
+// A quit while the uploads from the Primary are being made (its share has stopped answering as the copy ends)
+// loses none of them: the next start makes them again once the share answers, they wait for Resume with the
+// rest of the last run's, and then every copy goes up and the log says so.
+TEST_F(IngestCloud, AQuitWhileTheUploadsArePreparedLeavesThemToTheNextStart) {
+    std::string why;
+    testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    fs::create_directories(share.folder() / "Primary");
+    ui->transfer().on_finished = [&, finished = ui->transfer().on_finished](const auto& request, const auto& summary) {
+        share.pause();
+        finished(request, summary);
+    };
+    ui->open();
+    ui->source_card().set_source(IngestSource{.path = card});
+    ui->destinations().set_primary_destination(share.root() / "Primary");
+    ui->destinations().set_cloud_backup("acc");
+    ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
+        << ui->window().status_text().toStdString();
+    ASSERT_FALSE(ui->jobs().batches_in_preparation().empty());
+    ASSERT_TRUE(queue->snapshot_all().rows.empty());
+    {
+        // The share still hangs at the next start: nothing of it waits on it.
+        testing::ReleaseAfter release(share, std::chrono::seconds(20));
+        ASSERT_NO_FATAL_FAILURE(restart());
+        EXPECT_FALSE(release.released()) << "the quit or the start waited on the share";
+    }
+    share.resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->snapshot_all().rows.size() == 3; }, 60000));
+    for (const cloud::JobRow& row : queue->snapshot_all().rows) EXPECT_TRUE(row.held) << row.path;
+
+    queue->resume();
+    ASSERT_TRUE(uploads_done());
+    for (const char* name : {"IMG_0001.JPG", "IMG_0001.ARW", "IMG_0002.JPG"})
+        expect_object(std::string("/") + name, read_file(card / "DCIM/100CANON" / name));
+    const auto lines = cloud_log_lines();
+    EXPECT_EQ(std::ranges::count_if(
+                  lines, [](const std::string& line) { return line.find(",uploaded,") != std::string::npos; }),
+              3)
+        << fmt::format("{}", fmt::join(lines, "\n"));
+    EXPECT_EQ(read_file(config / "uploads-to-prepare.json"), "[]");
+}
+
+// A Try again while the batch's uploads from the Primary are being made prepares the batch twice at once: it
+// stays in preparation (its staged files kept) until both have ended, and each copy goes up once.
+TEST_F(IngestCloud, ATryAgainWhileTheUploadsArePreparedHoldsTheBatchInPreparation) {
+    std::string why;
+    testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    const fs::path shared_card = share.root() / "Card A";
+    for (const char* name : {"IMG_0001.JPG", "IMG_0001.ARW", "IMG_0002.JPG"})
+        write_file(share.folder() / "Card A/DCIM/100CANON" / name, read_file(card / "DCIM/100CANON" / name));
+    // The card stops answering as the copy ends, and Try again is pressed: its plan waits on the card while the
+    // uploads from the Primary are made.
+    std::optional<testing::ReleaseAfter> release;
+    int ends = 0;
+    ui->transfer().on_finished = [&, finished = ui->transfer().on_finished](const auto& request, const auto& summary) {
+        finished(request, summary);
+        if (++ends > 1) return;
+        share.pause();
+        release.emplace(share, std::chrono::seconds(20));
+        ui->jobs().try_again();
+    };
+    ui->open();
+    ui->source_card().set_source(IngestSource{.path = shared_card});
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ui->destinations().set_cloud_backup("acc");
+    ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 60000)) << ui->window().status_text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->snapshot_all().rows.size() == 3; }, 30000));
+    EXPECT_FALSE(ui->jobs().batches_in_preparation().empty()) << "the plan of Try again is still under way";
+    ASSERT_TRUE(release.has_value());
+    EXPECT_FALSE(release->released()) << "a call of the window's thread waited on the card";
+
+    share.resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 2; }, 60000)) << ui->transfer_window().status_text().toStdString();
+    ASSERT_TRUE(uploads_done());
+    for (const char* name : {"IMG_0001.JPG", "IMG_0001.ARW", "IMG_0002.JPG"})
+        expect_object(std::string("/") + name, read_file(card / "DCIM/100CANON" / name));
+    EXPECT_EQ(log_files().size(), 1u);
+}
+
 // Two names that are not UTF-8 and read alike go up under keys of their own: each file is in the bucket
 // byte for byte with its own XXH64, the cloud transfer log names each, and the window says both went up.
 TEST_F(IngestCloud, NamesThatAreNotUtf8GoUpUnderKeysOfTheirOwn) {
