@@ -11,6 +11,7 @@
 #include "support/command_output.h"
 #include "support/gui_test_main.h"
 #include "support/local_s3.h"
+#include "support/log_capture.h"
 #include "support/refusing_fs.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
@@ -344,6 +345,41 @@ TEST_F(IngestCloud, ATryAgainWhileTheUploadsArePreparedHoldsTheBatchInPreparatio
     ASSERT_TRUE(uploads_done());
     for (const char* name : {"IMG_0001.JPG", "IMG_0001.ARW", "IMG_0002.JPG"})
         expect_object(std::string("/") + name, read_file(card / "DCIM/100CANON" / name));
+    EXPECT_EQ(log_files().size(), 1u);
+}
+
+// Two ends of one batch whose uploads from a Primary that hangs are being made at once (a Try again's run
+// ending before the first run's uploads are made): once the share answers the batch's jobs are queued once,
+// and the transfer window's card waits for both.
+TEST_F(IngestCloud, TwoPreparationsOfOneBatchQueueItOnce) {
+    std::string why;
+    testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    fs::create_directories(share.folder() / "Primary");
+    ui->transfer().on_finished = [&, finished = ui->transfer().on_finished](const auto& request, const auto& summary) {
+        share.pause();
+        finished(request, summary);
+        finished(request, summary);
+    };
+    testing::LogCapture log("reelwarden::ingest::ui");
+    ui->open();
+    ui->source_card().set_source(IngestSource{.path = card});
+    ui->destinations().set_primary_destination(share.root() / "Primary");
+    ui->destinations().set_cloud_backup("acc");
+    ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
+        << ui->window().status_text().toStdString();
+    ASSERT_FALSE(ui->jobs().batches_in_preparation().empty());
+    share.resume();
+    ASSERT_TRUE(uploads_done());
+    const auto lines = log.lines();
+    EXPECT_EQ(std::ranges::count_if(lines,
+                                    [](const std::string& line) {
+                                        return line.find("files queued for Archive") != std::string::npos;
+                                    }),
+              1)
+        << fmt::format("{}", fmt::join(lines, "\n"));
+    EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 3 files, each checked against its checksum.");
     EXPECT_EQ(log_files().size(), 1u);
 }
 
