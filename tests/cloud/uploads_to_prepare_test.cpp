@@ -16,18 +16,17 @@ std::shared_ptr<UploadQueue> empty_queue() {
 // What a quit leaves unqueued comes back as it was, names that are not UTF-8 included.
 TEST(UploadsToPrepare, TheUploadsLeftUnqueuedOutliveARestart) {
     testing::TempDir dir;
-    const std::vector<UploadsToPrepare> list{
-        {.batch = 7,
-         .accounts = {"a", "b"},
-         .primary = "/mnt/share/Primary",
-         .copies = {{.path = "/mnt/share/Primary/caf\xe9.JPG",
-                     .checksum = 0xfedcba9876543210ULL,
-                     .sidecar = "/mnt/share/Primary/caf\xe9.xmp"},
-                    {.path = "/mnt/share/Primary/b.ARW", .already_there = true}},
-         .source_name = "Card \xe9",
-         .log_folder = std::filesystem::path("/logs/d\xe9"),
-         .upload_log = true},
-        {.batch = 8, .accounts = {"a"}, .primary = "/p", .source_name = "B"}};
+    const std::vector<UploadsToPrepare> list{{.batch = 7,
+                                              .accounts = {"a", "b"},
+                                              .primary = "/mnt/share/Primary",
+                                              .copies = {{.path = "/mnt/share/Primary/caf\xe9.JPG",
+                                                          .checksum = 0xfedcba9876543210ULL,
+                                                          .sidecar = "/mnt/share/Primary/caf\xe9.xmp"},
+                                                         {.path = "/mnt/share/Primary/b.ARW", .already_there = true}},
+                                              .source_name = "Card \xe9",
+                                              .log_folder = std::filesystem::path("/logs/d\xe9"),
+                                              .upload_log = true},
+                                             {.batch = 8, .accounts = {"a"}, .primary = "/p", .source_name = "B"}};
     save_uploads_to_prepare(dir / "uploads-to-prepare.json", list);
     auto queue = empty_queue();
     EXPECT_EQ(restore_uploads_to_prepare(dir / "uploads-to-prepare.json", *queue), list);

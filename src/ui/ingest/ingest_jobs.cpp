@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/count_text.h"
+#include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/logging.h"
 #include "base/path_text.h"
@@ -34,7 +35,7 @@ bool regular_file(const std::filesystem::path& path) {
 }
 
 // The jobs that upload the copies on the first destination `first` (and their sidecars, named once each) to
-// `account`; a file that cannot be looked at is left out. Looks at the files: never on the UI thread.
+// `account`; a file that cannot be looked at is left out, and logged. Looks at the files: never on the UI thread.
 std::vector<cloud::Job> upload_jobs(const settings::CloudAccount& account, const std::filesystem::path& first,
                                     const std::vector<cloud::CopyToUpload>& copies, std::uint64_t batch) {
     std::vector<cloud::Job> jobs;
@@ -43,7 +44,12 @@ std::vector<cloud::Job> upload_jobs(const settings::CloudAccount& account, const
         const auto key = cloud::object_key_below(first, path);
         if (!key) return;
         auto job = cloud::job_for_file(account.id, path, base::path_join_text(account.path, *key), checksum);
-        if (!job) return;
+        if (!job) {
+            base::logging::get("reelwarden::ingest::ui")
+                ->warn("{} is not uploaded to {}: it cannot be looked at ({})", base::escaped_path(path),
+                       cloud::cloud_account_display_name(account), job.error().message());
+            return;
+        }
         job->check_first = check_first;
         job->batch = batch;
         job->copy_path = *key;

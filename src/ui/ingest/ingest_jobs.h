@@ -98,11 +98,12 @@ private:
     // One list of jobs per account of `uploads` that it still names. Once no other preparation of its batch is
     // under way, the jobs of all of them (a later job of a path in place of an earlier one) are watched for
     // their logs and queued, once, and their record leaves the file.
-    void on_uploads_prepared(const cloud::UploadsToPrepare& uploads, const std::vector<settings::CloudAccount>& accounts,
+    void on_uploads_prepared(const cloud::UploadsToPrepare& uploads,
+                             const std::vector<settings::CloudAccount>& accounts,
                              bg::Outcome<std::vector<std::vector<cloud::Job>>> jobs);
     void save_uploads_to_prepare();
     void end_preparation(std::uint64_t batch);  // one of the batch's preparations has ended
-    void save_pending_logs();  // when they or their outcomes changed
+    void save_pending_logs();                   // when they or their outcomes changed
     // Looks up in the background the names new logs take, free in the bucket too, then writes them.
     void name_cloud_logs(std::vector<cloud::LogToName> logs);
     // The prepared ingest handed to the transfer, or the one line that says why it was not.
@@ -128,13 +129,13 @@ private:
     struct UploadsOfBatch {
         int under_way = 0;  // preparations of its uploads
         bool held = false;
-        cloud::UploadsToPrepare latest;  // the last one ended: its log fields are the batch's
+        cloud::UploadsToPrepare latest;                       // the last one ended: its log fields are the batch's
         std::map<std::string, std::vector<cloud::Job>> jobs;  // by account id
         std::vector<settings::CloudAccount> accounts;         // in the order their jobs are queued
         std::vector<cloud::UploadsToPrepare> prepared;        // whose records leave the file once queued
     };
     std::map<std::uint64_t, UploadsOfBatch> uploads_of_batches_;  // whose preparation is under way
-    std::optional<std::uint64_t> start_check_;  // the press of Start being judged
+    std::optional<std::uint64_t> start_check_;                    // the press of Start being judged
     std::uint64_t last_start_check_ = 0;
     std::optional<reelwarden::ingest::IngestChoice> handed_over_;  // the last run's, for Try again
     struct WaitingPreparation {

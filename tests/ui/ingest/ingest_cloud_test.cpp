@@ -373,11 +373,10 @@ TEST_F(IngestCloud, TwoPreparationsOfOneBatchQueueItOnce) {
     share.resume();
     ASSERT_TRUE(uploads_done());
     const auto lines = log.lines();
-    EXPECT_EQ(std::ranges::count_if(lines,
-                                    [](const std::string& line) {
-                                        return line.find("files queued for Archive") != std::string::npos;
-                                    }),
-              1)
+    EXPECT_EQ(
+        std::ranges::count_if(
+            lines, [](const std::string& line) { return line.find("files queued for Archive") != std::string::npos; }),
+        1)
         << fmt::format("{}", fmt::join(lines, "\n"));
     EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 3 files, each checked against its checksum.");
     EXPECT_EQ(log_files().size(), 1u);
