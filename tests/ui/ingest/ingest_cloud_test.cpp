@@ -3,6 +3,7 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "base/text.h"
@@ -128,6 +129,25 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
             << ui->window().status_text().toStdString();
     }
+    // The same to a Primary on `share`, which stops answering as the copy ends: before the end is handed on
+    // (`ends` times, as when a later run of the batch ends too), after `as_it_stops`.
+    void copy_as_the_share_stops(testing::RefusingFs& share, const std::function<void()>& as_it_stops = {},
+                                 int ends = 1) {
+        fs::create_directories(share.folder() / "Primary");
+        ui->transfer().on_finished = [share = &share, as_it_stops, ends, finished = ui->transfer().on_finished](
+                                         const auto& request, const auto& summary) {
+            share->pause();
+            if (as_it_stops) as_it_stops();
+            for (int end = 0; end < ends; ++end) finished(request, summary);
+        };
+        ui->open();
+        ui->source_card().set_source(IngestSource{.path = card});
+        ui->destinations().set_primary_destination(share.root() / "Primary");
+        ui->destinations().set_cloud_backup("acc");
+        ui->jobs().start_ingest();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
+            << ui->window().status_text().toStdString();
+    }
     // The same with the queue paused, up to the cloud transfer log left pending.
     void copy_with_the_uploads_paused() {
         queue->pause();
@@ -240,20 +260,8 @@ TEST_F(IngestCloud, AShareThatHangsAsTheCopyEndsHoldsNoCallOfTheWindow) {
     std::string why;
     testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
     if (!why.empty()) GTEST_SKIP() << why;
-    fs::create_directories(share.folder() / "Primary");
     std::optional<testing::ReleaseAfter> release;
-    ui->transfer().on_finished = [&, finished = ui->transfer().on_finished](const auto& request, const auto& summary) {
-        share.pause();
-        release.emplace(share, std::chrono::seconds(10));
-        finished(request, summary);
-    };
-    ui->open();
-    ui->source_card().set_source(IngestSource{.path = card});
-    ui->destinations().set_primary_destination(share.root() / "Primary");
-    ui->destinations().set_cloud_backup("acc");
-    ui->jobs().start_ingest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
-        << ui->window().status_text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(copy_as_the_share_stops(share, [&] { release.emplace(share, std::chrono::seconds(10)); }));
     ASSERT_TRUE(release.has_value());
     const auto cards = ui->transfer_window().cloud_cards().rows();
     ASSERT_EQ(cards.size(), 1u);
@@ -273,18 +281,7 @@ TEST_F(IngestCloud, AQuitWhileTheUploadsArePreparedLeavesThemToTheNextStart) {
     std::string why;
     testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
     if (!why.empty()) GTEST_SKIP() << why;
-    fs::create_directories(share.folder() / "Primary");
-    ui->transfer().on_finished = [&, finished = ui->transfer().on_finished](const auto& request, const auto& summary) {
-        share.pause();
-        finished(request, summary);
-    };
-    ui->open();
-    ui->source_card().set_source(IngestSource{.path = card});
-    ui->destinations().set_primary_destination(share.root() / "Primary");
-    ui->destinations().set_cloud_backup("acc");
-    ui->jobs().start_ingest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
-        << ui->window().status_text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(copy_as_the_share_stops(share));
     ASSERT_FALSE(ui->jobs().batches_in_preparation().empty());
     ASSERT_TRUE(queue->snapshot_all().rows.empty());
     {
@@ -355,20 +352,8 @@ TEST_F(IngestCloud, TwoPreparationsOfOneBatchQueueItOnce) {
     std::string why;
     testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
     if (!why.empty()) GTEST_SKIP() << why;
-    fs::create_directories(share.folder() / "Primary");
-    ui->transfer().on_finished = [&, finished = ui->transfer().on_finished](const auto& request, const auto& summary) {
-        share.pause();
-        finished(request, summary);
-        finished(request, summary);
-    };
     testing::LogCapture log("reelwarden::ingest::ui");
-    ui->open();
-    ui->source_card().set_source(IngestSource{.path = card});
-    ui->destinations().set_primary_destination(share.root() / "Primary");
-    ui->destinations().set_cloud_backup("acc");
-    ui->jobs().start_ingest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
-        << ui->window().status_text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(copy_as_the_share_stops(share, {}, 2));
     ASSERT_FALSE(ui->jobs().batches_in_preparation().empty());
     share.resume();
     ASSERT_TRUE(uploads_done());
