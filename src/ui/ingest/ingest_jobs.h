@@ -62,7 +62,6 @@ public:
 
     void update_status_line();
     void retry_uploads();
-    using CopyToUpload = cloud::CopyToUpload;
     // Queues the uploads from the Primary of a transfer that ended, once their files are looked at in the
     // background; until then they are kept in uploads-to-prepare.json, which the next start takes up.
     void on_upload_later(const reelwarden::transfer::TransferRequest& request,
