@@ -5,6 +5,7 @@
 #include <fmt/ranges.h>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 
 #include "base/count_text.h"
 #include "base/escaped_name.h"
@@ -196,6 +197,11 @@ void IngestJobs::prepare_uploads(const cloud::UploadsToPrepare& uploads, bool he
     bg::spawn(
         ui_.shared_from_this(),
         [accounts, uploads] {
+            // A Primary not there (a drive not plugged in at the next start) is a failure, not copies gone:
+            // the record stays for a start that finds it.
+            std::error_code error;
+            if (!std::filesystem::is_directory(uploads.primary, error))
+                throw std::runtime_error(fmt::format("the Primary {} is not there", base::escaped_path(uploads.primary)));
             std::vector<std::vector<cloud::Job>> jobs;
             for (const settings::CloudAccount& account : accounts)
                 jobs.push_back(upload_jobs(account, uploads.primary, uploads.copies, uploads.batch));

@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "cloud/staging_cleaner.h"
+#include "cloud/uploads_to_prepare.h"
 #include "cloud/upload_thread.h"
 #include "support/command_output.h"
 #include "support/gui_test_main.h"
@@ -303,6 +304,32 @@ TEST_F(IngestCloud, AQuitWhileTheUploadsArePreparedLeavesThemToTheNextStart) {
                   lines, [](const std::string& line) { return line.find(",uploaded,") != std::string::npos; }),
               3)
         << fmt::format("{}", fmt::join(lines, "\n"));
+    EXPECT_EQ(read_file(config / "uploads-to-prepare.json"), "[]");
+}
+
+// A Primary not there at the next start (its drive not plugged in yet) keeps the uploads left unqueued for a
+// start that finds it, rather than count its copies as gone.
+TEST_F(IngestCloud, UploadsWhosePrimaryIsNotThereAtTheStartWaitForAStartThatFindsIt) {
+    const fs::path primary = dir / "Primary";
+    const cloud::UploadsToPrepare left{.batch = 7,
+                                       .accounts = {"acc"},
+                                       .primary = primary,
+                                       .copies = {{.path = primary / "IMG_0001.JPG", .checksum = std::nullopt}},
+                                       .source_name = "Card A"};
+    write_file(config / "uploads-to-prepare.json", cloud::serialize_uploads_to_prepare({left}));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().batches_in_preparation().empty(); }, 30000));
+    EXPECT_TRUE(queue->snapshot_all().rows.empty());
+    EXPECT_EQ(cloud::parse_uploads_to_prepare(read_file(config / "uploads-to-prepare.json")),
+              std::vector<cloud::UploadsToPrepare>{left});
+
+    write_file(primary / "IMG_0001.JPG", read_file(card / "DCIM/100CANON/IMG_0001.JPG"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->snapshot_all().rows.size() == 1; }, 30000));
+    EXPECT_TRUE(queue->snapshot_all().rows.front().held);
+    queue->resume();
+    ASSERT_TRUE(uploads_done());
+    expect_object("IMG_0001.JPG", read_file(card / "DCIM/100CANON/IMG_0001.JPG"));
     EXPECT_EQ(read_file(config / "uploads-to-prepare.json"), "[]");
 }
 
