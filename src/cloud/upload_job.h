@@ -45,7 +45,8 @@ struct Job {
     bool sent = false;                       // its single PUT or its completion went out: this copy in the
                                              // bucket is its upload
     std::int64_t sent_at_ms = 0;             // when the latest of them went out, ms since 1970; 0: not known
-    bool held = false;                       // restored at start-up; not stored in uploads.json
+    bool held = false;                       // restored at start-up, or made then for the last run; not stored
+                                             // in uploads.json
     bool operator==(const Job&) const = default;
 };
 

@@ -194,7 +194,7 @@ void UploadQueue::enqueue(std::vector<Job> jobs) {
         for (Job& job : jobs) {
             const auto same = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return same_file(q, job); });
             if (same != jobs_.end()) {
-                same->held = false;
+                same->held = same->held && job.held;
                 same->error.reset();
                 if (job.batch != 0) same->batch = job.batch;
                 if (job.keep_existing) same->keep_existing = true;
@@ -210,7 +210,6 @@ void UploadQueue::enqueue(std::vector<Job> jobs) {
             for (auto it = gone; it != jobs_.end(); ++it) add_abort(*it);
             jobs_.erase(gone, jobs_.end());
             job.id = next_id_.fetch_add(1);
-            job.held = false;
             // Queued as failed, so that it is counted and can be retried: only one of the two can have the
             // object, which the look at the bucket before each upload makes sure of.
             const auto other = std::find_if(jobs_.begin(), jobs_.end(),

@@ -191,7 +191,8 @@ public:
 
     // Adds each job, or folds it into a queued job for the same file; a job for the same account, key and
     // file but another size or time replaces the queued one. A job for a key another file is queued under
-    // is queued failed: it is logged and recorded as failed in its batch, and a retry tries it.
+    // is queued failed: it is logged and recorded as failed in its batch, and a retry tries it. A held job
+    // (one the last run left to be made) waits for Resume as the restored ones do.
     void enqueue(std::vector<Job> jobs);
     void retry_failed();
     // The job with this id, or every job when none is given. A job whose attempt runs is settled when that

@@ -87,6 +87,26 @@ TEST(UploadQueue, SameFileFoldsIntoTheRestoredJob) {
     EXPECT_EQ(f.ids(), (std::vector<std::uint64_t>{3, 7, 8}));
 }
 
+// The jobs a start makes for the uploads the last run left unqueued wait for Resume with the ones it restored,
+// also when one folds into a restored job.
+TEST(UploadQueue, HeldJobsQueuedWaitForResume) {
+    Job restored = job("a");
+    restored.id = 3;
+    restored.held = true;
+    QueueFixture f(RestoredQueue{{restored}, 4, 2, true});
+    Job made = job("b", 10, "/media/b.mov");
+    made.held = true;
+    Job again = job("a");
+    again.held = true;
+    f.queue->enqueue({made, again});
+    auto rows = f.queue->snapshot_all().rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].held && rows[1].held);
+    f.queue->resume();
+    rows = f.queue->snapshot_all().rows;
+    EXPECT_FALSE(rows[0].held || rows[1].held);
+}
+
 // A job for the same account and key but another file replaces the queued one; an open multipart
 // upload of the replaced job is scheduled for abort so the provider does not keep it.
 TEST(UploadQueue, ReplacingAJobSchedulesTheAbortOfItsUpload) {

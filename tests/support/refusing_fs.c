@@ -19,6 +19,9 @@
 //          as a medium that takes a write and keeps another byte does.
 //   holdat=TEXT@N  the first read of a file whose path holds TEXT that reaches byte N stops the file system
 //          (SIGSTOP to itself) before it answers, as a drive that hangs there does, until it is continued.
+//   idleafter=TEXT  once the first unlink of a path that holds TEXT is answered, the file system stops (SIGSTOP
+//          to itself) as it waits for its next request, as a share whose server hangs between two requests
+//          does: the requests that come later wait unread, so their callers can still be killed.
 // Everything else passes through to the folder.
 //   refusing_fs FOLDER MOUNTPOINT REFUSALS   (stays in the foreground until unmounted)
 #define FUSE_USE_VERSION 26
@@ -28,6 +31,7 @@
 #include <fcntl.h>
 #include <fuse.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -48,6 +52,8 @@ static const char* bad_in;  // none: every read gives its bytes
 static off_t bad_at;
 static const char* hold_in;  // none once it has held
 static off_t hold_at;
+static const char* idle_after;  // none once it has stopped
+static pid_t loop_thread;       // the one thread that reads and answers the requests
 
 static void backing(char* out, const char* path) { snprintf(out, PATH_MAX, "%s%s", folder, path); }
 
@@ -163,10 +169,36 @@ static int fs_release(const char* path, struct fuse_file_info* fi) {
     return 0;
 }
 
+// Stops the file system once its loop waits in read(2) for the next request, after this one is answered.
+static void* stop_when_idle(void* unused) {
+    (void)unused;
+    char name[64];
+    snprintf(name, sizeof name, "/proc/self/task/%d/syscall", (int)loop_thread);
+    for (;;) {
+        FILE* file = fopen(name, "r");
+        long number = -1;
+        if (file) {
+            if (fscanf(file, "%ld", &number) != 1) number = -1;
+            fclose(file);
+        }
+        if (number == 0) break;  // read
+        usleep(200);
+    }
+    raise(SIGSTOP);
+    return NULL;
+}
+
 static int fs_unlink(const char* path) {
     char real[PATH_MAX];
     backing(real, path);
-    return result(unlink(real));
+    const int outcome = result(unlink(real));
+    if (idle_after && strstr(path, idle_after)) {
+        idle_after = NULL;
+        loop_thread = gettid();
+        pthread_t stopper;
+        if (pthread_create(&stopper, NULL, stop_when_idle, NULL) == 0) pthread_detach(stopper);
+    }
+    return outcome;
 }
 
 static int fs_mkdir(const char* path, mode_t mode) {
@@ -258,6 +290,7 @@ static int parse_refusals(char* list) {
         else if (strcmp(word, "fsync") == 0) refuse_fsync = 1;
         else if (strcmp(word, "links") == 0) follow_links = 1;
         else if (strncmp(word, "killat=", 7) == 0 && word[7]) kill_at = word + 7;
+        else if (strncmp(word, "idleafter=", 10) == 0 && word[10]) idle_after = word + 10;
         else if (!parsed_place(word, "flip=", &flip_in, &flip_at) && !parsed_place(word, "eio=", &bad_in, &bad_at) &&
                  !parsed_place(word, "holdat=", &hold_in, &hold_at) && strcmp(word, "none") != 0)
             return 0;
@@ -269,7 +302,8 @@ int main(int argc, char** argv) {
     if (argc != 4 || !parse_refusals(argv[3])) {
         fprintf(stderr,
                 "usage: refusing_fs FOLDER MOUNTPOINT "
-                "open|read|reads|rereads|flock|write|fsync|links|none|killat=NAME|flip=TEXT@N|eio=TEXT@N|holdat=TEXT@N"
+                "open|read|reads|rereads|flock|write|fsync|links|none|killat=NAME|flip=TEXT@N|eio=TEXT@N|holdat=TEXT@N|"
+                "idleafter=TEXT"
                 "[,...]\n");
         return 2;
     }

@@ -5,8 +5,10 @@
 #include <fmt/ranges.h>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 
 #include "base/count_text.h"
+#include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/logging.h"
 #include "base/path_text.h"
@@ -34,22 +36,27 @@ bool regular_file(const std::filesystem::path& path) {
 }
 
 // The jobs that upload the copies on the first destination `first` (and their sidecars, named once each) to
-// `account`; a file that cannot be looked at is left out. Looks at the files: never on the UI thread.
+// `account`; a file that cannot be looked at is left out, and logged. Looks at the files: never on the UI thread.
 std::vector<cloud::Job> upload_jobs(const settings::CloudAccount& account, const std::filesystem::path& first,
-                                    const std::vector<IngestJobs::CopyToUpload>& copies, std::uint64_t batch) {
+                                    const std::vector<cloud::CopyToUpload>& copies, std::uint64_t batch) {
     std::vector<cloud::Job> jobs;
     std::set<std::filesystem::path> sidecars;
     const auto add = [&](const std::filesystem::path& path, std::optional<std::uint64_t> checksum, bool check_first) {
         const auto key = cloud::object_key_below(first, path);
         if (!key) return;
         auto job = cloud::job_for_file(account.id, path, base::path_join_text(account.path, *key), checksum);
-        if (!job) return;
+        if (!job) {
+            base::logging::get("reelwarden::ingest::ui")
+                ->warn("{} is not uploaded to {}: it cannot be looked at ({})", base::escaped_path(path),
+                       cloud::cloud_account_display_name(account), job.error().message());
+            return;
+        }
         job->check_first = check_first;
         job->batch = batch;
         job->copy_path = *key;
         jobs.push_back(std::move(*job));
     };
-    for (const IngestJobs::CopyToUpload& copy : copies) {
+    for (const cloud::CopyToUpload& copy : copies) {
         add(copy.path, copy.checksum, copy.already_there);
         if (!copy.sidecar.empty() && regular_file(copy.sidecar) && sidecars.insert(copy.sidecar).second)
             add(copy.sidecar, std::nullopt, copy.already_there);
@@ -58,6 +65,13 @@ std::vector<cloud::Job> upload_jobs(const settings::CloudAccount& account, const
 }
 
 }  // namespace
+
+cloud::UploadsToPrepare uploads_of_request(const reelwarden::transfer::TransferRequest& request) {
+    return {.batch = request.batch,
+            .source_name = request.source_name,
+            .log_folder = request.log_folder,
+            .upload_log = request.log_format.has_value()};
+}
 
 IngestJobs::IngestJobs(IngestUi& ui, IngestSourceCard& source_card, IngestDestinations& destinations,
                        IngestOptions& options, IngestTimeShift& time_shift)
@@ -79,15 +93,22 @@ void IngestJobs::install_handlers(IngestWindowState& w, const std::weak_ptr<Inge
 void IngestJobs::set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue) {
     upload_queue_ = queue;
     ui_.transfer().set_upload_queue(std::move(queue));
+    if (!upload_queue_) return;
     // The logs a quit or a crash left pending: written at once when their uploads had settled, else once
     // they do (the restored uploads wait for Resume).
-    const auto file = pending_logs_file();
-    if (!upload_queue_ || !file) return;
-    auto restored = cloud::restore_pending_logs(*file, ui_.settings().cloud.accounts, *upload_queue_);
-    if (restored.empty()) return;
-    std::ranges::move(restored, std::back_inserter(pending_cloud_logs_));
-    on_cloud_log_timer();
-    if (!pending_cloud_logs_.empty() && !cloud_log_timer_.isActive()) cloud_log_timer_.start();
+    if (const auto file = pending_logs_file()) {
+        auto restored = cloud::restore_pending_logs(*file, ui_.settings().cloud.accounts, *upload_queue_);
+        if (!restored.empty()) {
+            std::ranges::move(restored, std::back_inserter(pending_cloud_logs_));
+            on_cloud_log_timer();
+            if (!pending_cloud_logs_.empty() && !cloud_log_timer_.isActive()) cloud_log_timer_.start();
+        }
+    }
+    // The uploads a quit or a crash left unqueued are made again, and wait for Resume with the rest.
+    if (const auto file = uploads_to_prepare_file()) {
+        uploads_to_prepare_ = cloud::restore_uploads_to_prepare(*file, *upload_queue_);
+        for (const cloud::UploadsToPrepare& uploads : uploads_to_prepare_) prepare_uploads(uploads, true);
+    }
 }
 
 void IngestJobs::update_status_line() {
@@ -135,82 +156,137 @@ void IngestJobs::retry_uploads() {
 void IngestJobs::on_upload_later(const reelwarden::transfer::TransferRequest& request,
                                  const reelwarden::transfer::TransferSummary& summary) {
     if (!upload_queue_) return;
-    const auto log = base::logging::get("reelwarden::ingest::ui");
-    std::vector<settings::CloudAccount> accounts;
-    for (const reelwarden::transfer::CloudDestination& destination : request.cloud_destinations) {
-        if (destination.from_source) continue;
-        const auto account = std::ranges::find(ui_.settings().cloud.accounts, destination.account_id,
-                                               &settings::CloudAccount::id);
-        if (account == ui_.settings().cloud.accounts.end()) {
-            log->warn("cloud account {} is gone; nothing uploaded", destination.account_id);
-            continue;
-        }
-        accounts.push_back(*account);
-    }
-    if (accounts.empty()) return update_status_line();
-    std::vector<CopyToUpload> copies;
+    cloud::UploadsToPrepare uploads = uploads_of_request(request);
+    for (const reelwarden::transfer::CloudDestination& destination : request.cloud_destinations)
+        if (!destination.from_source) uploads.accounts.push_back(destination.account_id);
+    if (uploads.accounts.empty() || request.plan.destinations.empty()) return update_status_line();
+    uploads.primary = request.plan.destinations.front();
     for (const reelwarden::transfer::TransferRow& row : summary.rows) {
         if (row.destination != 0 || !uploadable(row.outcome.kind)) continue;
-        copies.push_back(
+        uploads.copies.push_back(
             {.path = row.destination_path.path(),
              .checksum = row.checksum,
              .sidecar = ui_.settings().cloud.include_xmp ? row.sidecar_path.path() : std::filesystem::path(),
              .already_there = row.outcome.kind == reelwarden::transfer::FileOutcome::Kind::AlreadyThere});
     }
-    // The copies are looked at on the Primary, which may be a share that hangs: off this thread. Until their
-    // jobs are queued the batch counts as in preparation, and the transfer window waits for them.
-    const std::uint64_t batch = request.batch;
-    if (batch != 0) batches_in_preparation_.insert(batch);
-    ui_.transfer().uploads_being_queued(batch);
-    std::optional<std::filesystem::path> first;
-    if (!request.plan.destinations.empty()) first = request.plan.destinations.front();
-    bg::spawn(
-        ui_.shared_from_this(),
-        [accounts, first = std::move(first), copies = std::move(copies), batch] {
-            std::vector<std::vector<cloud::Job>> jobs;
-            for (const settings::CloudAccount& account : accounts)
-                jobs.push_back(first ? upload_jobs(account, *first, copies, batch) : std::vector<cloud::Job>{});
-            return jobs;
-        },
-        [request = std::make_shared<const reelwarden::transfer::TransferRequest>(request), accounts](
-            IngestUi& ui, bg::Outcome<std::vector<std::vector<cloud::Job>>> jobs) {
-            ui.jobs().queue_uploads_later(*request, accounts, std::move(jobs));
-        });
+    // Kept first: a quit or a crash before the jobs are queued leaves them to the next start.
+    uploads_to_prepare_.push_back(uploads);
+    save_uploads_to_prepare();
+    prepare_uploads(uploads, false);
     update_status_line();
 }
 
-void IngestJobs::queue_uploads_later(const reelwarden::transfer::TransferRequest& request,
+void IngestJobs::prepare_uploads(const cloud::UploadsToPrepare& uploads, bool held) {
+    const auto log = base::logging::get("reelwarden::ingest::ui");
+    std::vector<settings::CloudAccount> accounts;
+    for (const std::string& id : uploads.accounts) {
+        const auto account = std::ranges::find(ui_.settings().cloud.accounts, id, &settings::CloudAccount::id);
+        if (account == ui_.settings().cloud.accounts.end())
+            log->warn("cloud account {} is gone; nothing uploaded", id);
+        else
+            accounts.push_back(*account);
+    }
+    // The copies are looked at on the Primary, which may be a share that hangs: off this thread. Until their
+    // jobs are queued the batch counts as in preparation, and the transfer window waits for them.
+    const std::uint64_t batch = uploads.batch;
+    if (batch != 0) batches_in_preparation_.insert(batch);
+    UploadsOfBatch& of_batch = uploads_of_batches_[batch];
+    ++of_batch.under_way;
+    of_batch.held = of_batch.held || held;
+    ui_.transfer().uploads_being_queued(batch);
+    bg::spawn(
+        ui_.shared_from_this(),
+        [accounts, uploads] {
+            // A Primary not there (a drive not plugged in at the next start) is a failure, not copies gone:
+            // the record stays for a start that finds it.
+            std::error_code error;
+            if (!std::filesystem::is_directory(uploads.primary, error))
+                throw std::runtime_error(fmt::format("the Primary {} is not there", base::escaped_path(uploads.primary)));
+            std::vector<std::vector<cloud::Job>> jobs;
+            for (const settings::CloudAccount& account : accounts)
+                jobs.push_back(upload_jobs(account, uploads.primary, uploads.copies, uploads.batch));
+            return jobs;
+        },
+        [uploads = std::make_shared<const cloud::UploadsToPrepare>(uploads), accounts](
+            IngestUi& ui, bg::Outcome<std::vector<std::vector<cloud::Job>>> jobs) {
+            ui.jobs().on_uploads_prepared(*uploads, accounts, std::move(jobs));
+        });
+}
+
+void IngestJobs::on_uploads_prepared(const cloud::UploadsToPrepare& uploads,
                                      const std::vector<settings::CloudAccount>& accounts,
                                      bg::Outcome<std::vector<std::vector<cloud::Job>>> jobs) {
     const auto log = base::logging::get("reelwarden::ingest::ui");
-    batches_in_preparation_.erase(request.batch);
-    if (!jobs) log->error("the uploads from the Primary could not be prepared: {}", jobs.error().reason);
+    UploadsOfBatch& of_batch = uploads_of_batches_[uploads.batch];
+    --of_batch.under_way;
+    of_batch.latest = uploads;
+    // A failure keeps the record, for the next start to prepare again.
+    if (!jobs)
+        log->error("the uploads from the Primary could not be prepared, and are left to the next start: {}",
+                   jobs.error().reason);
     for (std::size_t i = 0; jobs && i < accounts.size() && i < jobs->size(); ++i) {
-        std::vector<cloud::Job>& account_jobs = (*jobs)[i];
-        log->info("{} files queued for {}", account_jobs.size(), cloud::cloud_account_display_name(accounts[i]));
-        watch_cloud_uploads(request, accounts[i].id, account_jobs);
+        if (std::ranges::find(of_batch.accounts, accounts[i].id, &settings::CloudAccount::id) ==
+            of_batch.accounts.end())
+            of_batch.accounts.push_back(accounts[i]);
+        std::vector<cloud::Job>& merged = of_batch.jobs[accounts[i].id];
+        for (cloud::Job& job : (*jobs)[i]) {
+            std::erase_if(merged, [&](const cloud::Job& earlier) { return earlier.path == job.path; });
+            merged.push_back(std::move(job));
+        }
+    }
+    if (jobs) of_batch.prepared.push_back(uploads);
+    end_preparation(uploads.batch);
+    if (of_batch.under_way > 0) return;  // its jobs are queued with the last one's
+
+    UploadsOfBatch done = std::move(of_batch);
+    uploads_of_batches_.erase(uploads.batch);
+    for (const settings::CloudAccount& account : done.accounts) {
+        std::vector<cloud::Job>& account_jobs = done.jobs[account.id];
+        for (cloud::Job& job : account_jobs) job.held = done.held;
+        log->info("{} files queued for {}", account_jobs.size(), cloud::cloud_account_display_name(account));
+        watch_cloud_uploads(done.latest, account.id, account_jobs);
         if (upload_queue_) upload_queue_->enqueue(std::move(account_jobs));
     }
-    ui_.transfer().uploads_queued(request.batch);
+    // Queued and saved by now: their records go.
+    for (const cloud::UploadsToPrepare& prepared : done.prepared)
+        if (const auto kept = std::ranges::find(uploads_to_prepare_, prepared); kept != uploads_to_prepare_.end())
+            uploads_to_prepare_.erase(kept);
+    save_uploads_to_prepare();
+    ui_.transfer().uploads_queued(uploads.batch);
     update_status_line();
 }
 
-void IngestJobs::watch_cloud_uploads(const reelwarden::transfer::TransferRequest& request,
-                                     const std::string& account_id, std::vector<cloud::Job> jobs) {
-    if (request.batch == 0 || jobs.empty()) return;
+void IngestJobs::end_preparation(std::uint64_t batch) {
+    if (const auto one = batches_in_preparation_.find(batch); one != batches_in_preparation_.end())
+        batches_in_preparation_.erase(one);
+}
+
+std::set<std::uint64_t> IngestJobs::batches_in_preparation() const {
+    return {batches_in_preparation_.begin(), batches_in_preparation_.end()};
+}
+
+void IngestJobs::watch_cloud_uploads(const cloud::UploadsToPrepare& batch, const std::string& account_id,
+                                     std::vector<cloud::Job> jobs) {
+    if (batch.batch == 0 || jobs.empty()) return;
     const auto account = std::ranges::find(ui_.settings().cloud.accounts, account_id, &settings::CloudAccount::id);
     if (account == ui_.settings().cloud.accounts.end()) return;
     std::erase_if(pending_cloud_logs_, [&](const cloud::PendingCloudLog& log) {
-        return log.batch == request.batch && log.account.id == account_id;
+        return log.batch == batch.batch && log.account.id == account_id;
     });
     pending_cloud_logs_.push_back({.account = *account,
-                                   .source_name = request.source_name,
+                                   .source_name = batch.source_name,
                                    .jobs = std::move(jobs),
-                                   .log_folder = request.log_folder,
-                                   .batch = request.batch,
-                                   .upload_log = request.log_format.has_value()});
+                                   .log_folder = batch.log_folder,
+                                   .batch = batch.batch,
+                                   .upload_log = batch.upload_log});
     save_pending_logs();
     if (!cloud_log_timer_.isActive()) cloud_log_timer_.start();
+}
+
+void IngestJobs::save_uploads_to_prepare() {
+    const auto file = uploads_to_prepare_file();
+    if (!upload_queue_ || !file || !upload_queue_->may_write(*file)) return;
+    cloud::save_uploads_to_prepare(*file, uploads_to_prepare_);
 }
 
 void IngestJobs::save_pending_logs() {
@@ -228,7 +304,7 @@ void IngestJobs::on_cloud_log_timer() {
         auto tick = cloud::write_cloud_transfer_logs(pending_cloud_logs_, *upload_queue_, std::time(nullptr));
         // Their sidecars are uploaded: the staging folder loses what no queued job names.
         if (const auto root = staging_root(); root && !tick.cleanable.empty())
-            cloud::clean_cloud_staging(*root, *upload_queue_, batches_in_preparation_);
+            cloud::clean_cloud_staging(*root, *upload_queue_, batches_in_preparation());
         save_pending_logs();
         if (!tick.to_name.empty() && !naming_logs_) name_cloud_logs(std::move(tick.to_name));
     }
@@ -255,7 +331,7 @@ void IngestJobs::try_again() {
 }
 
 void IngestJobs::on_retry_plan(std::uint64_t batch, PlanOutcome result) {
-    batches_in_preparation_.erase(batch);
+    end_preparation(batch);
     if (auto failure = begin_ingest(std::move(result)); !failure.empty())
         ui_.transfer_window().set_status_text(desktop::qt_text(failure));
 }
@@ -263,6 +339,11 @@ void IngestJobs::on_retry_plan(std::uint64_t batch, PlanOutcome result) {
 std::optional<std::filesystem::path> IngestJobs::pending_logs_file() const {
     if (!ui_.settings_path() || !ui_.settings_path()->has_parent_path()) return std::nullopt;
     return ui_.settings_path()->parent_path() / "cloud-logs.json";
+}
+
+std::optional<std::filesystem::path> IngestJobs::uploads_to_prepare_file() const {
+    if (!ui_.settings_path() || !ui_.settings_path()->has_parent_path()) return std::nullopt;
+    return ui_.settings_path()->parent_path() / "uploads-to-prepare.json";
 }
 
 std::optional<std::filesystem::path> IngestJobs::staging_root() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "cloud/cloud_transfer_log.h"
 #include "cloud/pending_log_file.h"
 #include "cloud/upload_queue.h"
+#include "cloud/uploads_to_prepare.h"
 #include "ingest/prepare_ingest.h"
 #include "transfer/transfer_events.h"
 #include "transfer/transfer_request.h"
@@ -30,6 +32,9 @@ class IngestTimeShift;
 class IngestUi;
 class IngestWindowState;
 struct SourceScan;
+
+// A batch's uploads as a request names them: its batch and log fields, no accounts nor copies yet.
+cloud::UploadsToPrepare uploads_of_request(const reelwarden::transfer::TransferRequest& request);
 
 class IngestJobs {
 public:
@@ -47,7 +52,8 @@ public:
     void on_destination_unanswered();
     using PlanOutcome = bg::Outcome<std::expected<reelwarden::ingest::PreparedIngest, std::string>>;
     void on_ingest_plan(std::uint64_t batch, PlanOutcome result);
-    const std::set<std::uint64_t>& batches_in_preparation() const { return batches_in_preparation_; }
+    // The batches a preparation of which is under way (its plan, or the uploads from its Primary).
+    std::set<std::uint64_t> batches_in_preparation() const;
     // The window's capture read of its source ended (or the source changed): a preparation waiting for it goes on.
     void on_window_captures_done();
     // ExifTool's start ended: a preparation waiting for it goes on, once the window's capture read is in.
@@ -56,18 +62,13 @@ public:
 
     void update_status_line();
     void retry_uploads();
-    // A copy on the Primary whose upload follows the transfer; its sidecar goes too when not empty.
-    struct CopyToUpload {
-        std::filesystem::path path;
-        std::optional<std::uint64_t> checksum;
-        std::filesystem::path sidecar;
-        bool already_there = false;  // its job looks in the bucket first
-    };
     // Queues the uploads from the Primary of a transfer that ended, once their files are looked at in the
-    // background.
+    // background; until then they are kept in uploads-to-prepare.json, which the next start takes up.
     void on_upload_later(const reelwarden::transfer::TransferRequest& request,
                          const reelwarden::transfer::TransferSummary& summary);
-    void watch_cloud_uploads(const reelwarden::transfer::TransferRequest& request, const std::string& account,
+    // Follows the account's jobs of the batch (only its batch and log fields are read) to their cloud transfer
+    // log.
+    void watch_cloud_uploads(const cloud::UploadsToPrepare& batch, const std::string& account,
                              std::vector<cloud::Job> jobs);
     void on_cloud_log_timer();
     // Prepares the ingest last handed to the transfer window once more; its failure shows there.
@@ -77,6 +78,8 @@ public:
     std::optional<std::filesystem::path> staging_root() const;
     // "cloud-logs.json" in the config folder, where the pending logs outlive a quit; none without one.
     std::optional<std::filesystem::path> pending_logs_file() const;
+    // "uploads-to-prepare.json" there, where the uploads not yet queued outlive a quit; none without one.
+    std::optional<std::filesystem::path> uploads_to_prepare_file() const;
 
 private:
     using PlanHandler = void (IngestJobs::*)(std::uint64_t batch, PlanOutcome result);
@@ -88,11 +91,18 @@ private:
     // The window's scan when it is of `source` (its capture data may still be being read), or null.
     const SourceScan* window_scan_of(const std::filesystem::path& source) const;
     void on_retry_plan(std::uint64_t batch, PlanOutcome result);
-    // The jobs of on_upload_later, one list per account, watched for their logs and queued in that order.
-    void queue_uploads_later(const reelwarden::transfer::TransferRequest& request,
+    // Makes the jobs of the uploads in the background; `held`: they were left by the last run, and wait for
+    // Resume as its queued jobs do.
+    void prepare_uploads(const cloud::UploadsToPrepare& uploads, bool held);
+    // One list of jobs per account of `uploads` that it still names. Once no other preparation of its batch is
+    // under way, the jobs of all of them (a later job of a path in place of an earlier one) are watched for
+    // their logs and queued, once, and their record leaves the file.
+    void on_uploads_prepared(const cloud::UploadsToPrepare& uploads,
                              const std::vector<settings::CloudAccount>& accounts,
                              bg::Outcome<std::vector<std::vector<cloud::Job>>> jobs);
-    void save_pending_logs();  // when they or their outcomes changed
+    void save_uploads_to_prepare();
+    void end_preparation(std::uint64_t batch);  // one of the batch's preparations has ended
+    void save_pending_logs();                   // when they or their outcomes changed
     // Looks up in the background the names new logs take, free in the bucket too, then writes them.
     void name_cloud_logs(std::vector<cloud::LogToName> logs);
     // The prepared ingest handed to the transfer, or the one line that says why it was not.
@@ -111,8 +121,20 @@ private:
     std::optional<std::vector<cloud::SavedCloudLog>> saved_logs_;
     QTimer cloud_log_timer_;
     bool naming_logs_ = false;  // a look-up of name_cloud_logs is under way
-    std::set<std::uint64_t> batches_in_preparation_;
-    std::optional<std::uint64_t> start_check_;  // the press of Start being judged
+    // A batch once per preparation of it under way: a Try again of a batch whose uploads are being prepared
+    // prepares it twice at once.
+    std::multiset<std::uint64_t> batches_in_preparation_;
+    std::vector<cloud::UploadsToPrepare> uploads_to_prepare_;  // as uploads-to-prepare.json holds them
+    struct UploadsOfBatch {
+        int under_way = 0;  // preparations of its uploads
+        bool held = false;
+        cloud::UploadsToPrepare latest;                       // the last one ended: its log fields are the batch's
+        std::map<std::string, std::vector<cloud::Job>> jobs;  // by account id
+        std::vector<settings::CloudAccount> accounts;         // in the order their jobs are queued
+        std::vector<cloud::UploadsToPrepare> prepared;        // whose records leave the file once queued
+    };
+    std::map<std::uint64_t, UploadsOfBatch> uploads_of_batches_;  // whose preparation is under way
+    std::optional<std::uint64_t> start_check_;                    // the press of Start being judged
     std::uint64_t last_start_check_ = 0;
     std::optional<reelwarden::ingest::IngestChoice> handed_over_;  // the last run's, for Try again
     struct WaitingPreparation {

@@ -152,7 +152,7 @@ void IngestJobs::prepare_now(reelwarden::ingest::IngestChoice choice, PlanHandle
 }
 
 void IngestJobs::on_ingest_plan(std::uint64_t batch, PlanOutcome result) {
-    batches_in_preparation_.erase(batch);
+    end_preparation(batch);
     IngestWindowState& w = ui_.window();
     w.set_busy(false);
     if (auto failure = begin_ingest(std::move(result)); !failure.empty()) w.set_status_text(desktop::qt_text(failure));
@@ -174,7 +174,7 @@ std::string IngestJobs::begin_ingest(PlanOutcome result) {
 
     std::vector<cloud::Job> jobs;
     for (reelwarden::ingest::CloudUploads& uploads : prepared.uploads) {
-        watch_cloud_uploads(prepared.request, uploads.account_id, uploads.jobs);
+        watch_cloud_uploads(uploads_of_request(prepared.request), uploads.account_id, uploads.jobs);
         std::ranges::move(uploads.jobs, std::back_inserter(jobs));
     }
     if (!jobs.empty()) {

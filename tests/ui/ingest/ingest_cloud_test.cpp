@@ -3,14 +3,17 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "base/text.h"
 #include "cloud/staging_cleaner.h"
+#include "cloud/uploads_to_prepare.h"
 #include "cloud/upload_thread.h"
 #include "support/command_output.h"
 #include "support/gui_test_main.h"
 #include "support/local_s3.h"
+#include "support/log_capture.h"
 #include "support/refusing_fs.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
@@ -127,6 +130,25 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
             << ui->window().status_text().toStdString();
     }
+    // The same to a Primary on `share`, which stops answering as the copy ends: before the end is handed on
+    // (`ends` times, as when a later run of the batch ends too), after `as_it_stops`.
+    void copy_as_the_share_stops(testing::RefusingFs& share, const std::function<void()>& as_it_stops = {},
+                                 int ends = 1) {
+        fs::create_directories(share.folder() / "Primary");
+        ui->transfer().on_finished = [share = &share, as_it_stops, ends, finished = ui->transfer().on_finished](
+                                         const auto& request, const auto& summary) {
+            share->pause();
+            if (as_it_stops) as_it_stops();
+            for (int end = 0; end < ends; ++end) finished(request, summary);
+        };
+        ui->open();
+        ui->source_card().set_source(IngestSource{.path = card});
+        ui->destinations().set_primary_destination(share.root() / "Primary");
+        ui->destinations().set_cloud_backup("acc");
+        ui->jobs().start_ingest();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
+            << ui->window().status_text().toStdString();
+    }
     // The same with the queue paused, up to the cloud transfer log left pending.
     void copy_with_the_uploads_paused() {
         queue->pause();
@@ -239,20 +261,8 @@ TEST_F(IngestCloud, AShareThatHangsAsTheCopyEndsHoldsNoCallOfTheWindow) {
     std::string why;
     testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
     if (!why.empty()) GTEST_SKIP() << why;
-    fs::create_directories(share.folder() / "Primary");
     std::optional<testing::ReleaseAfter> release;
-    ui->transfer().on_finished = [&, finished = ui->transfer().on_finished](const auto& request, const auto& summary) {
-        share.pause();
-        release.emplace(share, std::chrono::seconds(10));
-        finished(request, summary);
-    };
-    ui->open();
-    ui->source_card().set_source(IngestSource{.path = card});
-    ui->destinations().set_primary_destination(share.root() / "Primary");
-    ui->destinations().set_cloud_backup("acc");
-    ui->jobs().start_ingest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
-        << ui->window().status_text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(copy_as_the_share_stops(share, [&] { release.emplace(share, std::chrono::seconds(10)); }));
     ASSERT_TRUE(release.has_value());
     const auto cards = ui->transfer_window().cloud_cards().rows();
     ASSERT_EQ(cards.size(), 1u);
@@ -263,6 +273,125 @@ TEST_F(IngestCloud, AShareThatHangsAsTheCopyEndsHoldsNoCallOfTheWindow) {
     share.resume();
     ASSERT_TRUE(uploads_done());
     EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 3 files, each checked against its checksum.");
+}
+
+// A quit while the uploads from the Primary are being made (its share has stopped answering as the copy ends)
+// loses none of them: the next start makes them again once the share answers, they wait for Resume with the
+// rest of the last run's, and then every copy goes up and the log says so.
+TEST_F(IngestCloud, AQuitWhileTheUploadsArePreparedLeavesThemToTheNextStart) {
+    std::string why;
+    testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(copy_as_the_share_stops(share));
+    ASSERT_FALSE(ui->jobs().batches_in_preparation().empty());
+    ASSERT_TRUE(queue->snapshot_all().rows.empty());
+    {
+        // The share still hangs at the next start: nothing of it waits on it.
+        testing::ReleaseAfter release(share, std::chrono::seconds(20));
+        ASSERT_NO_FATAL_FAILURE(restart());
+        EXPECT_FALSE(release.released()) << "the quit or the start waited on the share";
+    }
+    share.resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->snapshot_all().rows.size() == 3; }, 60000));
+    for (const cloud::JobRow& row : queue->snapshot_all().rows) EXPECT_TRUE(row.held) << row.path;
+
+    queue->resume();
+    ASSERT_TRUE(uploads_done());
+    for (const char* name : {"IMG_0001.JPG", "IMG_0001.ARW", "IMG_0002.JPG"})
+        expect_object(std::string("/") + name, read_file(card / "DCIM/100CANON" / name));
+    const auto lines = cloud_log_lines();
+    EXPECT_EQ(std::ranges::count_if(
+                  lines, [](const std::string& line) { return line.find(",uploaded,") != std::string::npos; }),
+              3)
+        << fmt::format("{}", fmt::join(lines, "\n"));
+    EXPECT_EQ(read_file(config / "uploads-to-prepare.json"), "[]");
+}
+
+// A Primary not there at the next start (its drive not plugged in yet) keeps the uploads left unqueued for a
+// start that finds it, rather than count its copies as gone.
+TEST_F(IngestCloud, UploadsWhosePrimaryIsNotThereAtTheStartWaitForAStartThatFindsIt) {
+    const fs::path primary = dir / "Primary";
+    const cloud::UploadsToPrepare left{.batch = 7,
+                                       .accounts = {"acc"},
+                                       .primary = primary,
+                                       .copies = {{.path = primary / "IMG_0001.JPG", .checksum = std::nullopt}},
+                                       .source_name = "Card A"};
+    write_file(config / "uploads-to-prepare.json", cloud::serialize_uploads_to_prepare({left}));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().batches_in_preparation().empty(); }, 30000));
+    EXPECT_TRUE(queue->snapshot_all().rows.empty());
+    EXPECT_EQ(cloud::parse_uploads_to_prepare(read_file(config / "uploads-to-prepare.json")),
+              std::vector<cloud::UploadsToPrepare>{left});
+
+    write_file(primary / "IMG_0001.JPG", read_file(card / "DCIM/100CANON/IMG_0001.JPG"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->snapshot_all().rows.size() == 1; }, 30000));
+    EXPECT_TRUE(queue->snapshot_all().rows.front().held);
+    queue->resume();
+    ASSERT_TRUE(uploads_done());
+    expect_object("IMG_0001.JPG", read_file(card / "DCIM/100CANON/IMG_0001.JPG"));
+    EXPECT_EQ(read_file(config / "uploads-to-prepare.json"), "[]");
+}
+
+// A Try again while the batch's uploads from the Primary are being made prepares the batch twice at once: it
+// stays in preparation (its staged files kept) until both have ended, and each copy goes up once.
+TEST_F(IngestCloud, ATryAgainWhileTheUploadsArePreparedHoldsTheBatchInPreparation) {
+    std::string why;
+    testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    const fs::path shared_card = share.root() / "Card A";
+    for (const char* name : {"IMG_0001.JPG", "IMG_0001.ARW", "IMG_0002.JPG"})
+        write_file(share.folder() / "Card A/DCIM/100CANON" / name, read_file(card / "DCIM/100CANON" / name));
+    // The card stops answering as the copy ends, and Try again is pressed: its plan waits on the card while the
+    // uploads from the Primary are made.
+    std::optional<testing::ReleaseAfter> release;
+    int ends = 0;
+    ui->transfer().on_finished = [&, finished = ui->transfer().on_finished](const auto& request, const auto& summary) {
+        finished(request, summary);
+        if (++ends > 1) return;
+        share.pause();
+        release.emplace(share, std::chrono::seconds(20));
+        ui->jobs().try_again();
+    };
+    ui->open();
+    ui->source_card().set_source(IngestSource{.path = shared_card});
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ui->destinations().set_cloud_backup("acc");
+    ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 60000)) << ui->window().status_text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->snapshot_all().rows.size() == 3; }, 30000));
+    EXPECT_FALSE(ui->jobs().batches_in_preparation().empty()) << "the plan of Try again is still under way";
+    ASSERT_TRUE(release.has_value());
+    EXPECT_FALSE(release->released()) << "a call of the window's thread waited on the card";
+
+    share.resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 2; }, 60000)) << ui->transfer_window().status_text().toStdString();
+    ASSERT_TRUE(uploads_done());
+    for (const char* name : {"IMG_0001.JPG", "IMG_0001.ARW", "IMG_0002.JPG"})
+        expect_object(std::string("/") + name, read_file(card / "DCIM/100CANON" / name));
+    EXPECT_EQ(log_files().size(), 1u);
+}
+
+// Two ends of one batch whose uploads from a Primary that hangs are being made at once (a Try again's run
+// ending before the first run's uploads are made): once the share answers the batch's jobs are queued once,
+// and the transfer window's card waits for both.
+TEST_F(IngestCloud, TwoPreparationsOfOneBatchQueueItOnce) {
+    std::string why;
+    testing::RefusingFs share(testing::RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    testing::LogCapture log("reelwarden::ingest::ui");
+    ASSERT_NO_FATAL_FAILURE(copy_as_the_share_stops(share, {}, 2));
+    ASSERT_FALSE(ui->jobs().batches_in_preparation().empty());
+    share.resume();
+    ASSERT_TRUE(uploads_done());
+    const auto lines = log.lines();
+    EXPECT_EQ(
+        std::ranges::count_if(
+            lines, [](const std::string& line) { return line.find("files queued for Archive") != std::string::npos; }),
+        1)
+        << fmt::format("{}", fmt::join(lines, "\n"));
+    EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 3 files, each checked against its checksum.");
+    EXPECT_EQ(log_files().size(), 1u);
 }
 
 // Two names that are not UTF-8 and read alike go up under keys of their own: each file is in the bucket
