@@ -52,6 +52,8 @@ public:
     // selection and edits.
     enum class OpenSheet { AsIs, ListAgain };
     void open_folder(const std::filesystem::path& folder, bool background, OpenSheet open = OpenSheet::AsIs);
+    // A sheet open on `folder` lists it again as ListAgain does, staying where it is among the tabs; none opens.
+    void list_again_where_open(const std::filesystem::path& folder);
     // The folder of "--open", by its absolute path; a folder that does not exist is said, not opened.
     void open_folder_from_command_line(const std::filesystem::path& folder);
     void show_open_folder_dialog();

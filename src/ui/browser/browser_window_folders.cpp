@@ -93,6 +93,11 @@ void BrowserWindowController::open_folder(const std::filesystem::path& folder, b
               });
 }
 
+void BrowserWindowController::list_again_where_open(const std::filesystem::path& folder) {
+    for (const auto& sheet : sheets_)
+        if (base::paths_equal(sheet.folder, folder)) return list_again(sheet.id);
+}
+
 void BrowserWindowController::list_again(std::uint32_t id) {
     const browser_window::ContactSheet* sheet = sheet_by_id(id);
     if (!sheet) return;

@@ -36,7 +36,12 @@
 
 namespace reelwarden::ui::ingest {
 
-using OpenFoldersHandler = std::function<void(std::vector<std::filesystem::path> folders, bool in_background)>;
+// Opens folders as sheets; `list_again` lists again those whose sheet is open already (what they hold may
+// have changed since).
+using OpenFoldersHandler =
+    std::function<void(std::vector<std::filesystem::path> folders, bool in_background, bool list_again)>;
+// Folders a run wrote to: sheets open on them list them again, no folder opens.
+using FoldersWrittenHandler = std::function<void(std::vector<std::filesystem::path> folders)>;
 
 class IngestUi : public std::enable_shared_from_this<IngestUi> {
 public:
@@ -76,6 +81,7 @@ public:
 
     // Start-up's hand-ins.
     void set_open_folders_handler(OpenFoldersHandler handler) { *open_folders_ = std::move(handler); }
+    void set_folders_written_handler(FoldersWrittenHandler handler) { *folders_written_ = std::move(handler); }
     std::function<void()> on_metadata_template_changed;
 
     // Opening and closing.
@@ -123,6 +129,7 @@ private:
     QTimer refresh_timer_;
     QTimer exiftool_timer_;
     std::shared_ptr<OpenFoldersHandler> open_folders_ = std::make_shared<OpenFoldersHandler>();
+    std::shared_ptr<FoldersWrittenHandler> folders_written_ = std::make_shared<FoldersWrittenHandler>();
     std::optional<ingest_window::TransferEstimate> transfer_estimate_;
 
     // Each part is built with the parts it calls; some are built after it, and none is called before all are.

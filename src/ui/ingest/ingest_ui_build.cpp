@@ -78,10 +78,14 @@ void IngestUi::register_callbacks() {
     QObject::connect(&exiftool_timer_, &QTimer::timeout,
                      [tick = weakly(self, &IngestUi::on_exiftool_timer)] { tick(); });
 
-    // The transfer controller's hooks.
+    // The transfer controller's hooks. Its sheets open as they are: those open already listed again at the
+    // run's end.
     transfer_->on_open_folders = [cell = open_folders_](std::vector<std::filesystem::path> folders,
                                                         bool in_background) {
-        if (*cell) (*cell)(std::move(folders), in_background);
+        if (*cell) (*cell)(std::move(folders), in_background, false);
+    };
+    transfer_->on_folders_written = [cell = folders_written_](std::vector<std::filesystem::path> folders) {
+        if (*cell) (*cell)(std::move(folders));
     };
     transfer_->on_notify = [settings = settings_](const std::string& title, const std::string& body) {
         shell::notify_transfer_finished(*settings, title, body);

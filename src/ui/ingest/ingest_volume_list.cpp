@@ -182,7 +182,7 @@ void IngestVolumeList::open_volume(const volumes::Volume& volume) {
             bg::spawn(
                 ui_.shared_from_this(), [root = volume.root] { return photo_folders_job(root); },
                 [cell = ui_.open_folders()](IngestUi&, bg::Outcome<std::vector<std::filesystem::path>> folders) {
-                    if (folders && *cell) (*cell)(std::move(*folders), false);
+                    if (folders && *cell) (*cell)(std::move(*folders), false, true);
                 });
             return;
         case settings::VolumeDoubleClick::Source: drops_.assign_path_to_role(Slot::Source, volume.root); return;

@@ -53,12 +53,18 @@ cloud::CloudUploads start_cloud_backup(const std::optional<std::filesystem::path
 // browser, and settings applied in Preferences reach the browser, the Ingest window and the appearance.
 void connect_controllers(Program& program, const std::shared_ptr<settings::Settings>& settings) {
     const std::shared_ptr<ingest::IngestUi>& ingest = program.ingest->ui;
-    ingest->set_open_folders_handler(
-        [weak = std::weak_ptr(program.browser)](std::vector<std::filesystem::path> folders, bool background) {
+    ingest->set_open_folders_handler([weak = std::weak_ptr(program.browser)](std::vector<std::filesystem::path> folders,
+                                                                             bool background, bool list_again) {
+        using OpenSheet = browser::BrowserWindowController::OpenSheet;
+        if (const auto app = weak.lock())
+            for (std::size_t i = 0; i < folders.size(); ++i)
+                app->browser_window().open_folder(folders[i], i > 0 || background,
+                                                  list_again ? OpenSheet::ListAgain : OpenSheet::AsIs);
+    });
+    ingest->set_folders_written_handler(
+        [weak = std::weak_ptr(program.browser)](std::vector<std::filesystem::path> folders) {
             if (const auto app = weak.lock())
-                for (std::size_t i = 0; i < folders.size(); ++i)
-                    app->browser_window().open_folder(folders[i], i > 0 || background,
-                                                      browser::BrowserWindowController::OpenSheet::ListAgain);
+                for (const std::filesystem::path& folder : folders) app->browser_window().list_again_where_open(folder);
         });
     browser::fill_startup_actions(program.browser, program.startup_actions);
     program.preferences->prefs->set_on_applied(browser::prefs_applied_handler(

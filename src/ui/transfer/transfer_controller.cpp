@@ -374,6 +374,9 @@ void TransferController::on_transfer_finished(reelwarden::transfer::TransferRequ
     const bool in_background = request.open_in_background;
     last_run_ = reelwarden::ingest::TransferJobResult{
         std::move(request), std::make_shared<const reelwarden::transfer::TransferSummary>(std::move(summary))};
+    // At once: a sheet open on a folder the run wrote to changes by a few cells, no flood for a screen reader.
+    if (const auto& written = last_run_->summary->photo_folders; !written.empty() && on_folders_written)
+        on_folders_written(std::vector<std::filesystem::path>(written.begin(), written.end()));
     // The run's working memory (the engine's buffers and queues, the events taken) and what was kept of the
     // run before are free now: it goes back, so that a day of runs, re-runs of a large card among them, does
     // not pile up in the process.

@@ -83,6 +83,8 @@ public:
 
     // Filled by the Ingest window's controller; an empty slot makes its action do nothing.
     std::function<void(std::vector<std::filesystem::path> folders, bool in_background)> on_open_folders;
+    // The photo folders a run wrote to, told as it ends, whatever it does after: sheets open on them catch up.
+    std::function<void(std::vector<std::filesystem::path> folders)> on_folders_written;
     std::function<void(reelwarden::transfer::TransferRequest request)> on_retry;
     std::function<void(const std::string& title, const std::string& body)> on_notify;
     std::function<void(const reelwarden::transfer::TransferRequest& request,

@@ -138,6 +138,28 @@ TEST_F(AppTest, AnOpenFolderListedAgainTakesWhatCameAndKeepsWhatTheUserDid) {
     EXPECT_EQ(browser().rows()->rowCount(), 4);
 }
 
+// The folders an ingest wrote to: the sheet open on one of them lists it again where it is among the tabs, the
+// active sheet staying active, and a folder no sheet shows opens none.
+TEST_F(AppTest, AFolderWrittenToIsListedAgainWhereItIsOpen) {
+    ASSERT_TRUE(make_jpegs(dir / "day", {"A.JPG"}));
+    ASSERT_TRUE(make_jpegs(dir / "other", {"O.JPG"}));
+    const auto app = build(without_exiftool());
+    auto& browser_window = app->browser_window();
+    browser_window.open_folder(dir / "day", false);
+    browser_window.open_folder(dir / "other", false);
+    ASSERT_TRUE(loaded(*app));
+    ASSERT_TRUE(make_jpegs(dir / "new", {"B.JPG"}));
+    fs::rename(dir / "new" / "B.JPG", dir / "day" / "B.JPG");
+
+    browser_window.list_again_where_open(dir / "day");
+    browser_window.list_again_where_open(dir / "new");
+    ASSERT_TRUE(process_until([&] { return app->sheets()[0].items.size() == 2; }, 20000));
+    ASSERT_TRUE(loaded(*app));
+    EXPECT_EQ(app->sheets().size(), 2u);
+    EXPECT_EQ(browser_window.active(), app->sheets()[1].id);
+    EXPECT_EQ(app->sheets()[1].items.size(), 1u);
+}
+
 // The names of the files opened in a folder from now on, as inotify reports them.
 class FilesOpened {
 public:

@@ -10,9 +10,9 @@ it, its metadata read by ExifTool ("Selected: 0 of 10000"). From then on inotify
 brings up the Ingest window, Tab goes to "Start ingest" and Return starts the run. Once the run says
 "Transfer complete", the open sheet must count the three new photos ("Selected: 0 of 10003"), with none of
 the old photos' sidecars opened again, and the new photos must show first in it (the sheet sorts by name).
-The seconds from the run's result to the sheet's new count, as the test's listener on the accessibility bus
-heard both texts come, are printed (no limit here: speed targets live in bench/). Every process it starts is stopped again, also when a check fails. Exits 77
-(skipped) when a facility is missing.
+The sheet's new count must come within two seconds of the run's result, as the test's listener on the
+accessibility bus heard both texts come; the seconds are printed (bench/README.md keeps the figures). Every
+process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import ctypes
 import os
@@ -31,6 +31,8 @@ from desktop_session import (AccessibleApplication, Checks, came, focus_events, 
 
 DISPLAYS = range(151, 160)
 PHOTOS = 10_000
+# The most seconds from the run's result to the open sheet's new count.
+CAUGHT_UP_WITHIN = 2.0
 CARD = ("IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG")
 SIDECAR = ('<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">'
            '<rdf:Description rdf:about="" xmlns:xmp="http://ns.adobe.com/xap/1.0/" xmp:Rating="{rating}"/>'
@@ -177,11 +179,21 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     total = PHOTOS + len(CARD)
     # The status bar's label, asked alone: a walk of the whole tree takes longer than the relist.
     listed = came(lambda: status.name.startswith(f"Selected: 0 of {total} "), "the sheet's new count", seconds=60)
-    # Timed by the listener, which heard both texts come; the walks above only wait for them.
-    result = heard_first(lambda name: name.startswith("Transfer complete"), started)
-    count = heard_first(lambda name: name.startswith(f"Selected: 0 of {total} "), started)
-    if result and count:
-        print(f"the sheet's new count came {count - result:.2f} s after the run's result")
+    # Timed by the listener, which heard both texts come; the walks above only wait for them, and may see a
+    # text before the listener has written it down.
+    def heard_both():
+        result = heard_first(lambda name: name.startswith("Transfer complete"), started)
+        count = heard_first(lambda name: name.startswith(f"Selected: 0 of {total} "), started)
+        return (result, count) if result and count else None
+
+    heard_in_time = listed and came(heard_both, "the listener to hear the result and the new count", seconds=30)
+    times = heard_both() if heard_in_time else None
+    if times:
+        caught_up = times[1] - times[0]
+        print(f"the sheet's new count came {caught_up:.2f} s after the run's result")
+    checks.expect(times and caught_up <= CAUGHT_UP_WITHIN,
+                  f"the sheet's new count comes within {CAUGHT_UP_WITHIN:.0f} s of the run's result "
+                  f"({f'{caught_up:.2f} s' if times else 'not both heard'})")
     checks.expect(listed, f"the open sheet counts the three new photos, {total} ({status.name})")
 
     opened, overflowed = watch.opened()

@@ -99,6 +99,7 @@ struct Controller {
     TransferWindowState window;
     TransferController controller{window};
     std::vector<std::pair<std::vector<std::filesystem::path>, bool>> opened;
+    std::vector<std::vector<std::filesystem::path>> written;
     std::vector<reelwarden::transfer::TransferRequest> retried;
     std::vector<std::string> notified;
     int finished = 0;
@@ -109,6 +110,9 @@ struct Controller {
         testing::gui_application();
         controller.on_open_folders = [this](std::vector<std::filesystem::path> folders, bool background) {
             opened.emplace_back(std::move(folders), background);
+        };
+        controller.on_folders_written = [this](std::vector<std::filesystem::path> folders) {
+            written.push_back(std::move(folders));
         };
         controller.on_retry = [this](reelwarden::transfer::TransferRequest request) {
             retried.push_back(std::move(request));
@@ -240,6 +244,8 @@ TEST(TransferController, FollowsACleanRunToTwoDestinations) {
     EXPECT_EQ(c.notified, std::vector<std::string>{"Transfer complete"});
     EXPECT_EQ(c.finished, 1);
     EXPECT_TRUE(c.opened.empty());  // its outcome is said before the folders open
+    // while sheets open on them catch up at once
+    EXPECT_EQ(c.written, std::vector<std::vector<std::filesystem::path>>{{dir / "a/2023"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !c.opened.empty(); }, 10000));
     ASSERT_EQ(c.opened.size(), 1u);
     EXPECT_EQ(c.opened[0].first, std::vector<std::filesystem::path>{dir / "a/2023"});
@@ -571,6 +577,8 @@ TEST(TransferController, CloseRequestDuringACopyAndTheClosingActions) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !c.controller.copying(); }, 20000));
     EXPECT_EQ(c.window.outcome_title(), "Transfer cancelled");
     EXPECT_FALSE(c.window.close_requested());
+    // What the cancelled run wrote shows in the sheets open on it.
+    EXPECT_EQ(c.written, std::vector<std::vector<std::filesystem::path>>{{dir / "a/2023"}});
 
     c.window.try_again();
     ASSERT_EQ(c.retried.size(), 1u);
