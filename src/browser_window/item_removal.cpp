@@ -1,15 +1,21 @@
 #include "browser_window/item_removal.h"
 
 #include <filesystem>
+#include <unordered_set>
 
 namespace reelwarden::browser_window {
 
 namespace {
 
-std::set<std::filesystem::path> main_files(const std::vector<project::MediaItem>& items) {
-    std::set<std::filesystem::path> files;
+// The items' main files by their spelling, which one folder's listings give alike: a day's sheet is matched
+// against its listing on the UI thread, where hashing the text is much quicker than ordering paths by parts.
+using MainFiles = std::unordered_set<std::filesystem::path::string_type>;
+
+MainFiles main_files(const std::vector<project::MediaItem>& items) {
+    MainFiles files;
+    files.reserve(items.size());
     for (const project::MediaItem& item : items)
-        if (!item.files.empty()) files.insert(item.files.front());
+        if (!item.files.empty()) files.insert(item.files.front().native());
     return files;
 }
 
@@ -47,18 +53,18 @@ void rekey_items(std::set<SheetItemKey>& keys, std::uint32_t sheet, const NewInd
 }
 
 std::set<std::size_t> unlisted_items(const ContactSheet& sheet, const std::vector<project::MediaItem>& listed) {
-    const std::set<std::filesystem::path> still = main_files(listed);
+    const MainFiles still = main_files(listed);
     std::set<std::size_t> gone;
     for (std::size_t i = 0; i < sheet.items.size(); ++i)
-        if (sheet.items[i].files.empty() || !still.contains(sheet.items[i].files.front())) gone.insert(i);
+        if (sheet.items[i].files.empty() || !still.contains(sheet.items[i].files.front().native())) gone.insert(i);
     return gone;
 }
 
 std::vector<project::MediaItem> add_newly_listed(ContactSheet& sheet, const std::vector<project::MediaItem>& listed) {
-    const std::set<std::filesystem::path> shown = main_files(sheet.items);
+    const MainFiles shown = main_files(sheet.items);
     std::vector<project::MediaItem> added;
     for (const project::MediaItem& item : listed)
-        if (!item.files.empty() && !shown.contains(item.files.front())) {
+        if (!item.files.empty() && !shown.contains(item.files.front().native())) {
             added.push_back(item);
             sheet.items.push_back(item);
         }
