@@ -11,8 +11,10 @@ brings up the Ingest window, Tab goes to "Start ingest" and Return starts the ru
 "Transfer complete", the open sheet must count the three new photos ("Selected: 0 of 10003"), with none of
 the old photos' sidecars opened again, and the new photos must show first in it (the sheet sorts by name).
 The sheet's new count must come within two seconds of the run's result, as the test's listener on the
-accessibility bus heard both texts come; the seconds are printed (bench/README.md keeps the figures). Every
-process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is missing.
+accessibility bus heard both texts come; the seconds are printed (bench/README.md keeps the figures). The
+sheet takes the new cards as the run ends, and Orca, listening, must still say the outcome. Every process it
+starts, Orca among them, is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
+missing.
 """
 import ctypes
 import os
@@ -28,6 +30,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, focus_events, heard, photograph,  # noqa: E402
                              press_keys, program_options, require_desktop_facilities, require_programs,
                              run_in_fake_home, start_program, wait_for, write_config)
+from orca_speech import Orca, require_orca  # noqa: E402
 
 DISPLAYS = range(151, 160)
 PHOTOS = 10_000
@@ -155,12 +158,14 @@ def main():
     options = program_options()
     require_desktop_facilities()
     require_programs("ffmpeg", "xdotool", "exiftool")
+    require_orca()
     return run_in_fake_home("reelwarden-big-sheet", DISPLAYS, write_home, lambda *session: drive(*session, options))
 
 
 def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     day = day_folder(home)
+    orca = Orca(processes, environment, home)
     opening = time.monotonic()
     start_program(processes, program_environment, [options.program, "--open", day], cwd=home)
     program = AccessibleApplication(pyatspi, "Reelwarden", seconds=60)
@@ -174,6 +179,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     wait_for(lambda: program.labels_with(f"\u00b7 {len(CARD)} files"), "the card's photos", seconds=60)
     tab_to_start(environment)
     started = time.monotonic()
+    mark = orca.mark()
     press_keys(environment, "Return")
     wait_for(lambda: program.label_showing("Transfer complete"), "the run's end", seconds=90)
     total = PHOTOS + len(CARD)
@@ -195,6 +201,9 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                   f"the sheet's new count comes within {CAUGHT_UP_WITHIN:.0f} s of the run's result "
                   f"({f'{caught_up:.2f} s' if times else 'not both heard'})")
     checks.expect(listed, f"the open sheet counts the three new photos, {total} ({status.name})")
+    checks.expect(orca.heard(mark, "Transfer complete", seconds=20),
+                  f'the run\'s outcome is spoken while the sheet takes them, "Transfer complete" (Orca said '
+                  f'{orca.since(mark)})')
 
     opened, overflowed = watch.opened()
     read_again = sorted(name for name in opened if name.endswith(".xmp") and name.startswith("R5A_"))
