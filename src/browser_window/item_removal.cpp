@@ -7,15 +7,18 @@ namespace reelwarden::browser_window {
 
 namespace {
 
-// The items' main files by their spelling, which one folder's listings give alike: a day's sheet is matched
-// against its listing on the UI thread, where hashing the text is much quicker than ordering paths by parts.
-using MainFiles = std::unordered_set<std::filesystem::path::string_type>;
+// Hashed, paths equal as paths (however their folder is spelt): a day's sheet is matched against its listing on
+// the UI thread, where ordering 10,000 paths by their parts took several times as long.
+struct PathHash {
+    std::size_t operator()(const std::filesystem::path& path) const { return std::filesystem::hash_value(path); }
+};
+using MainFiles = std::unordered_set<std::filesystem::path, PathHash>;
 
 MainFiles main_files(const std::vector<project::MediaItem>& items) {
     MainFiles files;
     files.reserve(items.size());
     for (const project::MediaItem& item : items)
-        if (!item.files.empty()) files.insert(item.files.front().native());
+        if (!item.files.empty()) files.insert(item.files.front());
     return files;
 }
 
@@ -56,7 +59,7 @@ std::set<std::size_t> unlisted_items(const ContactSheet& sheet, const std::vecto
     const MainFiles still = main_files(listed);
     std::set<std::size_t> gone;
     for (std::size_t i = 0; i < sheet.items.size(); ++i)
-        if (sheet.items[i].files.empty() || !still.contains(sheet.items[i].files.front().native())) gone.insert(i);
+        if (sheet.items[i].files.empty() || !still.contains(sheet.items[i].files.front())) gone.insert(i);
     return gone;
 }
 
@@ -64,7 +67,7 @@ std::vector<project::MediaItem> add_newly_listed(ContactSheet& sheet, const std:
     const MainFiles shown = main_files(sheet.items);
     std::vector<project::MediaItem> added;
     for (const project::MediaItem& item : listed)
-        if (!item.files.empty() && !shown.contains(item.files.front().native())) {
+        if (!item.files.empty() && !shown.contains(item.files.front())) {
             added.push_back(item);
             sheet.items.push_back(item);
         }

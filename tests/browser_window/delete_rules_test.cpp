@@ -170,5 +170,23 @@ TEST(ItemRelisting, KeepsWhatStaysAddsWhatCameAndNamesWhatWent) {
     EXPECT_EQ(sheet.items.size(), 6u);
 }
 
+// A sheet whose items were listed with its folder spelt otherwise (a separator given twice) matches them as the
+// same files: none goes, none comes again.
+TEST(ItemRelisting, MatchesFilesAsPathsHoweverTheirFolderIsSpelt) {
+    ContactSheet sheet;
+    std::vector<project::MediaItem> listed;
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        project::MediaItem item;
+        item.files = {fs::path("/shoot//day") / name};
+        sheet.items.push_back(item);
+        item.files = {fs::path("/shoot/day") / name};
+        listed.push_back(item);
+    }
+    filter_and_sort(sheet);
+    EXPECT_TRUE(unlisted_items(sheet, listed).empty());
+    EXPECT_TRUE(add_newly_listed(sheet, listed).empty());
+    EXPECT_EQ(sheet.items.size(), 2u);
+}
+
 }  // namespace
 }  // namespace reelwarden::browser_window
