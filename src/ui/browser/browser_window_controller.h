@@ -48,11 +48,12 @@ public:
     void install_handlers(const std::shared_ptr<BrowserController>& controller);
 
     // Folders and tabs. A folder already open only comes forward, unless `open` asks for it to be listed
-    // again (an ingest has added to it): its sheet then takes what came and keeps the user's place,
-    // selection and edits.
+    // again (what it holds may have changed, a card's folders opened once more): its sheet then takes what
+    // came and keeps the user's place, selection and edits.
     enum class OpenSheet { AsIs, ListAgain };
     void open_folder(const std::filesystem::path& folder, bool background, OpenSheet open = OpenSheet::AsIs);
-    // A sheet open on `folder` lists it again as ListAgain does, staying where it is among the tabs; none opens.
+    // A sheet open on `folder` lists it again as ListAgain does (an ingest has added to it), staying where it
+    // is among the tabs; none opens.
     void list_again_where_open(const std::filesystem::path& folder);
     // The folder of "--open", by its absolute path; a folder that does not exist is said, not opened.
     void open_folder_from_command_line(const std::filesystem::path& folder);
