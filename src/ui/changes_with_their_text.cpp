@@ -73,6 +73,17 @@ bool being_made(QObject* object) {
     return item && !QQuickItemPrivate::get(item)->componentComplete;
 }
 
+// Whether `object` is a part of an item of a list (a file's row, a cell of the contact sheet) and does not have the
+// keyboard itself: the item's own name and description say what its parts show, and its parts' changes, a row's
+// state turning from a spinner to "Verified" for each file a run copies, would reach a screen reader by hundreds
+// a second, each read long after, and hold back the key pressed meanwhile.
+bool part_of_an_item(QAccessibleInterface& object) {
+    if (object.state().focused) return false;
+    for (QAccessibleInterface* above = object.parent(); above; above = above->parent())
+        if (above->role() == QAccessible::ListItem) return true;
+    return false;
+}
+
 // Takes a name or description change to send with its text; false for any other event, or where the
 // desktop bridge is not what carries the events (the offscreen platform). The texts of an item being made are
 // taken and not sent: a view that scrolls makes rows of cells, each with its name, captions, stars and label,
@@ -82,7 +93,7 @@ bool taken(QAccessibleEvent& event) {
     if (!name && event.type() != QAccessible::DescriptionChanged) return false;
     QAccessibleInterface* object = event.accessibleInterface();
     if (!desktop_bridge() || !object || !object->isValid()) return false;
-    if (being_made(event.object())) return true;
+    if (being_made(event.object()) || part_of_an_item(*object)) return true;
     const TextChange change{QAccessible::uniqueId(object), name};
     if (std::find(pending.begin(), pending.end(), change) != pending.end()) return true;
     send_held_later();
@@ -231,6 +242,7 @@ bool held_visibility(QAccessibleEvent& event) {
     if (!shown && event.type() != QAccessible::ObjectHide) return false;
     QAccessibleInterface* object = event.accessibleInterface();
     if (!desktop_bridge() || !object || !object->isValid()) return false;
+    if (part_of_an_item(*object)) return true;
     const QAccessible::Id id = QAccessible::uniqueId(object);
     const auto held = std::ranges::find(visibility_pending, id, &VisibilityChange::object);
     if (held != visibility_pending.end()) {
