@@ -73,14 +73,15 @@ bool being_made(QObject* object) {
     return item && !QQuickItemPrivate::get(item)->componentComplete;
 }
 
-// Whether `object` is a part of an item of a list (a file's row, a cell of the contact sheet) and does not have the
-// keyboard itself: the item's own name and description say what its parts show, and its parts' changes, a row's
-// state turning from a spinner to "Verified" for each file a run copies, would reach a screen reader by hundreds
-// a second, each read long after, and hold back the key pressed meanwhile.
-bool part_of_an_item(QAccessibleInterface& object) {
+// Whether `object` is a part of an item of a list (a file's row, a cell of the contact sheet), or with `itself` such
+// an item, and does not have the keyboard: a screen reader reads an item as it takes the keyboard, its own name and
+// description saying what its parts show. A large run's rows, each file's state turning from a spinner to
+// "Verified" and each row shown anew for the files the view follows, sent their changes by hundreds a second,
+// each read long after, and held back the key pressed meanwhile.
+bool in_an_item(QAccessibleInterface& object, bool itself) {
     if (object.state().focused) return false;
-    for (QAccessibleInterface* above = object.parent(); above; above = above->parent())
-        if (above->role() == QAccessible::ListItem) return true;
+    for (QAccessibleInterface* at = itself ? &object : object.parent(); at; at = at->parent())
+        if (at->role() == QAccessible::ListItem) return true;
     return false;
 }
 
@@ -93,7 +94,7 @@ bool taken(QAccessibleEvent& event) {
     if (!name && event.type() != QAccessible::DescriptionChanged) return false;
     QAccessibleInterface* object = event.accessibleInterface();
     if (!desktop_bridge() || !object || !object->isValid()) return false;
-    if (being_made(event.object()) || part_of_an_item(*object)) return true;
+    if (being_made(event.object()) || in_an_item(*object, true)) return true;
     const TextChange change{QAccessible::uniqueId(object), name};
     if (std::find(pending.begin(), pending.end(), change) != pending.end()) return true;
     send_held_later();
@@ -242,7 +243,7 @@ bool held_visibility(QAccessibleEvent& event) {
     if (!shown && event.type() != QAccessible::ObjectHide) return false;
     QAccessibleInterface* object = event.accessibleInterface();
     if (!desktop_bridge() || !object || !object->isValid()) return false;
-    if (part_of_an_item(*object)) return true;
+    if (in_an_item(*object, false)) return true;
     const QAccessible::Id id = QAccessible::uniqueId(object);
     const auto held = std::ranges::find(visibility_pending, id, &VisibilityChange::object);
     if (held != visibility_pending.end()) {

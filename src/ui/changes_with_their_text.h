@@ -8,8 +8,8 @@
 // are told by the row, not each by an event read long after it was gone. The focus is told once the loop turns
 // too, where it came to rest (sooner where an event of the object that took it follows), and a new name of
 // the object that has it is followed by its description, as the object is read when it takes the focus.
-// The texts an item is made with, and the changes of the parts of a list's item (its own name and description say
-// what they show) but for a part with the keyboard, are not sent. Every other event goes to Qt's bridge as
+// The texts an item is made with, the changes of texts of a list's items, and the changes of their parts (an item's
+// own name and description say what they show), are not sent but for what has the keyboard. Every other event goes to Qt's bridge as
 // before. Each event is counted as sent for the readers' backlog (ui/bus_backlog.h).
 
 namespace reelwarden::ui {
