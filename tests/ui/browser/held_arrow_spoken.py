@@ -123,7 +123,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                           f"({max(0.0, focused - last_key):.2f} s)")
             delay = orca.heard_after(last_key_of_day - 0.05, lambda said, name=landed[1]: said.startswith(name),
                                      seconds=90)
-            took = orca.took_after(last_key_of_day - 0.05, f"object:state-changed:focused for [list item | {landed[1]}]")
+            took = orca.took_after(last_key_of_day - 0.05,
+                                   f"object:state-changed:focused for [list item | {landed[1]}]")
             own = last_key_of_day + delay - took if delay is not None and took is not None else None
             checks.expect(own is not None and own <= WITHIN,
                           f"{hold}, spoken within {WITHIN} s of Orca taking its focus ("
@@ -133,8 +134,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
             events = len(program_events(first_key))
             columns = sheet.queryTable().nColumns
             checks.expect(events <= presses * (columns + MOVING_ON),
-                          f"{hold}, {events} events on the bus: no more than the {columns} cells of each row that comes "
-                          f"and the focus and selection moving on, {columns + MOVING_ON} a row")
+                          f"{hold}, {events} events on the bus: no more than the {columns} cells of each row that "
+                          f"comes and the focus and selection moving on, {columns + MOVING_ON} a row")
         shown[place] = showings(orca) - before
     # A cell scrolled under the pointer at rest shows no hover actions: they would come and go with each row.
     checks.expect(shown["over the sheet"] <= 1.2 * shown["off the sheet"],
