@@ -5,10 +5,12 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
+#include <QtQuick/private/qquickitem_p.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -77,13 +79,35 @@ void send(const TextChange& change) {
     bridge->dBusConnection().send(signal);
 }
 
+// Whether `object` is an item still being made, its properties set before it is complete: the texts it is made
+// with are no change to anyone on the bus, which has not met it yet.
+bool being_made(QObject* object) {
+    auto* item = qobject_cast<QQuickItem*>(object);
+    return item && !QQuickItemPrivate::get(item)->componentComplete;
+}
+
+// Whether `object` is a part of an item of a list (a file's row, a cell of the contact sheet), or with `itself` such
+// an item, and does not have the keyboard: a screen reader reads an item as it takes the keyboard, its own name and
+// description saying what its parts show. A large run's rows, each file's state turning from a spinner to
+// "Verified" and each row shown anew for the files the view follows, sent their changes by hundreds a second,
+// each read long after, and held back the key pressed meanwhile.
+bool in_an_item(QAccessibleInterface& object, bool itself) {
+    if (object.state().focused) return false;
+    for (QAccessibleInterface* at = itself ? &object : object.parent(); at; at = at->parent())
+        if (at->role() == QAccessible::ListItem) return true;
+    return false;
+}
+
 // Takes a name or description change to send with its text; false for any other event, or where the
-// desktop bridge is not what carries the events (the offscreen platform).
+// desktop bridge is not what carries the events (the offscreen platform). The texts of an item being made are
+// taken and not sent: a view that scrolls makes rows of cells, each with its name, captions, stars and label,
+// and an event for each, read long after the row had gone again, kept a screen reader from the key's cell.
 bool taken(QAccessibleEvent& event) {
     const bool name = event.type() == QAccessible::NameChanged;
     if (!name && event.type() != QAccessible::DescriptionChanged) return false;
     QAccessibleInterface* object = event.accessibleInterface();
     if (!desktop_bridge() || !object || !object->isValid()) return false;
+    if (being_made(event.object()) || in_an_item(*object, true)) return true;
     const TextChange change{QAccessible::uniqueId(object), name};
     if (std::find(pending.begin(), pending.end(), change) != pending.end()) return true;
     send_held_later();
@@ -232,6 +256,7 @@ bool held_visibility(QAccessibleEvent& event) {
     if (!shown && event.type() != QAccessible::ObjectHide) return false;
     QAccessibleInterface* object = event.accessibleInterface();
     if (!desktop_bridge() || !object || !object->isValid()) return false;
+    if (in_an_item(*object, false)) return true;
     const QAccessible::Id id = QAccessible::uniqueId(object);
     const auto held = std::ranges::find(visibility_pending, id, &VisibilityChange::object);
     if (held != visibility_pending.end()) {

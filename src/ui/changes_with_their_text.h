@@ -11,7 +11,9 @@
 // control whose description fills in after it takes the focus (`description_fills_in`) has the changes of it
 // sent without the text while it has the focus: the screen reader reads the new text when asked, and does not
 // say the control a second time.
-// Every other event goes to Qt's bridge as before. Each event is counted as sent for the readers' backlog
+// The texts an item is made with, the changes of texts of a list's items, and the changes of their parts (an
+// item's own name and description say what they show), are not sent but for what has the keyboard. Every other
+// event goes to Qt's bridge as before. Each event is counted as sent for the readers' backlog
 // (ui/bus_backlog.h).
 
 namespace reelwarden::ui {

@@ -84,6 +84,23 @@ class Orca:
         found = came(delay, f"Orca to say {wanted!r}", seconds)
         return delay() if found else None
 
+    def took_after(self, since, event):
+        """The time of day (seconds since midnight) at which Orca took the first event from the bus after `since`
+        (a time_of_day()) whose line in its log holds `event` ("object:state-changed:focused for [list item |
+        IMG_0001.JPG]"), as its event manager logs it on taking it; None where it has not."""
+        try:
+            with open(self.log, errors="replace") as file:
+                lines = file.readlines()
+        except OSError:
+            return None
+        for line in lines:
+            if "EVENT MANAGER: " + event in line and (stamp := STAMP.match(line)):
+                hours, minutes, seconds = stamp.groups()
+                at = int(hours) * 3600 + int(minutes) * 60 + float(seconds)
+                if at - since + (86400 if at < since - 43200 else 0) >= 0:
+                    return at
+        return None
+
     def mark(self):
         """Where what is spoken from now on starts, for since() and heard()."""
         return len(self.spoken())

@@ -97,7 +97,8 @@ def press_help_entry(program, entry):
 def without_a_folder(pyatspi, processes, environment, program_environment, home, options, checks):
     land = Landing(None, environment, checks)
     land.mark()
-    running = start_program(processes, program_environment, [options.program])
+    # Run in the fake home: a dialog with no folder of its own lists the folder the program runs in.
+    running = start_program(processes, program_environment, [options.program], cwd=home)
     program = land.program = AccessibleApplication(pyatspi, MAIN)
     wait_for(lambda: program.active(MAIN), "the main window with the keyboard")
     land.expect(MAIN, "combo box", "Sort favorites", "the main window at start with no folder open")
@@ -147,7 +148,11 @@ def without_a_folder(pyatspi, processes, environment, program_environment, home,
     land.press("space")
     wait_for(lambda: program.showing("push button", "Save"), "the save dialog")
     dialog = wait_for(lambda: program.showing("dialog"), "the save dialog's part")[0]
-    # The dialog is the toolkit's, which chooses its own control to start on.
+    # The dialog is the toolkit's, which chooses its own control to start on, and lists its folder (the fake
+    # home) in the background: the keyboard can go to the list's first entry only once the entries show, so
+    # where it lands is read then, not while a loaded machine still lists them.
+    wait_for(lambda: all(program.showing("list item", name) for name in ("Shuttle A", "Shuttle B", "shoot")),
+             "the save dialog's listing of the home", seconds=60)
     inside = lambda: program.focused() in [control[2:] for control in controls_of(program, dialog)]  # noqa: E731
     checks.expect(came(inside, "the keyboard in the save dialog"), f"the save dialog on opening has the keyboard "
                                                                    f"({program.focused()})")

@@ -7,28 +7,34 @@ Usage: a_large_card_spoken.py <reelwarden program> [--files N]
 A fake home holds settings.json with a folder source of N photos (50,000 unless given; a few bytes each, in
 folders of 1,000), one destination and no opening of the ingested folders, and an "exiftool" on the search
 path that cannot start (capture dates are the files' own). With Orca listening, Space on "Start ingest" starts
-the run and the transfer window is heard as it takes the keyboard. While the files go by thousands a second,
-Tab is pressed, and what it lands on must be spoken within 2 s of the key; the end, "Transfer complete", must be
-spoken within 2 s of the window's status leaving "Copying"; then Shift+Tab, after the run, within 2 s, and Tab on
-to the Files list is heard with every file, as a row of its table. The times are read from Orca's own log, each
-utterance stamped as Orca spoke it. The run must also bring Orca far fewer objects shown than it has files: the
-rows shown follow the run, not made anew for each file. Every process it starts, Orca among them, is stopped
-again, also when a check fails. Exits 77 (skipped) where Orca or another facility is missing.
+the run and the transfer window is heard as it takes the keyboard. While the files go by thousands a second, a
+tenth of the run done, Tab is pressed, and what it lands on must be spoken within 2 s of the key; the end,
+"Transfer complete", must be spoken within 2 s of the window's status leaving "Copying"; then Shift+Tab, after
+the run, within 2 s, and Tab on to the Files list is heard with every file, as a row of its table. The times are
+read from Orca's own log, each utterance stamped as Orca spoke it. The run must also bring Orca far fewer objects
+shown than it has files: the rows shown follow the run, not made anew for each file; and the rows, read as they
+take the keyboard, tell a hundred changes at most, whatever the run's files. Every process it starts, Orca among
+them, is stopped again, also when a check fails. Exits 77 (skipped) where Orca or another facility is missing.
 """
 import argparse
 import os
+import re
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, came, press_keys, require_desktop_facilities,  # noqa: E402
-                             require_programs, run_in_fake_home, start_program, tab_until, visible_windows,
-                             wait_for)
+from desktop_session import (AccessibleApplication, Checks, came, heard, press_keys,  # noqa: E402
+                             require_desktop_facilities, require_programs, run_in_fake_home, start_program, tab_until,
+                             visible_windows, wait_for)
 from orca_speech import Orca, require_orca, time_of_day  # noqa: E402
 from a_large_card_heard import write_home  # noqa: E402
 
 DISPLAYS = range(810, 820)
 WITHIN = 2.0  # seconds from a key, or from the end, to Orca's words
+UNDER_WAY = 10  # percent of the run done before the key during it
+# The changes the Files list's rows may tell during a run, whatever its files: a row is read as it takes the
+# keyboard, so the rows the view shows anew and their files' states turning to "Verified" tell nothing of their own.
+ROWS_TOLD = 100
 
 
 def showings(orca):
@@ -38,6 +44,15 @@ def showings(orca):
             return sum("state-changed:showing" in line for line in file)
     except OSError:
         return 0
+
+
+def copied_share(status):
+    """The share of the run done, as its status says it ("Copying · 56%"); 100 once it says otherwise."""
+    try:
+        found = re.search(r"(\d+)%", status.name or "")
+    except Exception:  # the label went away: the outcome shows
+        return 100
+    return int(found.group(1)) if found and (status.name or "").startswith("Copying") else 100
 
 
 def answered(checks, program, environment, orca, key, what):
@@ -69,7 +84,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                      seconds=120)[0]
     wait_for(lambda: start.queryComponent().grabFocus() and program.focused() == ("push button", "Start ingest"),
              "the keyboard on Start ingest")
-    shown_before = showings(orca)
+    shown_before, heard_before = showings(orca), len(heard())
     pressed = time_of_day()
     press_keys(environment, "space")
     came(lambda: program.focused() == ("page tab", "Files"), "the transfer window with the keyboard", seconds=300)
@@ -78,6 +93,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                   + (f" ({moved:.2f} s after Space)" if moved is not None else ""))
 
     status = wait_for(lambda: program.labels_with("Copying \u00b7"), "the run's status", seconds=60)[0]
+    # Tab once the files go by thousands a second, the run well under way, not as it sets out.
+    wait_for(lambda: copied_share(status) >= UNDER_WAY, f"the run {UNDER_WAY}% through", seconds=300)
     answered(checks, program, environment, orca, "Tab", "during the run")
     still = (status.name or "").startswith("Copying")
     checks.expect(still, f"... while the run still copies ({status.name!r}; more files make a longer run)")
@@ -103,6 +120,10 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                   f'Tab to the Files list after the run is heard with every file, "{size}" ({passed}, Orca said '
                   f"{orca.since(mark)[-4:]})")
 
+    rows_told = [event for event in heard()[heard_before:] if event.get("role") == "list item"]
+    checks.expect(len(rows_told) <= ROWS_TOLD,
+                  f"the Files list's rows tell {len(rows_told)} changes during the run of {files} files, no more than "
+                  f"{ROWS_TOLD}")
     shown = showings(orca) - shown_before
     checks.expect(shown < files // 10,
                   f"the run brings Orca {shown} objects shown or gone for {files} files: the rows shown follow it, "
